@@ -1,0 +1,22 @@
+# Sourced by ./run and ./test: installs the Debian packages a task needs when any is missing.
+
+# What the program needs to build and to run.
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsndfile1-dev libpulse-dev
+  fonts-ipafont-gothic fonts-liberation)
+# What the tests need besides: GoogleTest, a virtual X server with a key sender, a sound
+# server with its tools, and clang for the fuzzer.
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils sox
+  clang libclang-rt-14-dev)
+
+ensure_packages() {
+  local missing=() package
+  for package in "$@"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}

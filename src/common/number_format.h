@@ -1,0 +1,32 @@
+#pragma once
+// Number texts shared by the drill, the records and the windows.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace yubimaru {
+
+// A number in print form: a blank for the plus sign (or "-"), at most 15 significant
+// digits, no trailing zeros after the point and no "0" before it: 1 -> " 1", 0.5 -> " .5".
+std::string numberText(double value);
+
+// A value with a fixed number of decimals, as the pictures "####0.0", "####0.00" and
+// "###0.00" ask: at least one digit before the point, no grouping, as many decimals as the
+// picture has after its point, halves rounded away from zero. The rounding works on the
+// decimal value a person would read (15 significant digits for a double, 7 for a float),
+// so 0.05 gives "0.1" although the nearest double lies just below 0.05.
+std::string formatNumber(double value, std::string_view picture);
+std::string formatNumber(float value, std::string_view picture);
+
+// The question count typed into the count box. Blanks, tabs and line feeds are ignored
+// wherever they stand; then a sign, digits, a decimal part and an exponent are read up to
+// the first other character. Rounded halves-to-even and clipped to -32768..32767.
+std::int16_t parseCount(std::string_view text);
+
+// A 16-bit counter step that stops at the largest value instead of wrapping round.
+constexpr std::int16_t saturatingIncrement(std::int16_t value) {
+    return value == INT16_MAX ? value : static_cast<std::int16_t>(value + 1);
+}
+
+}  // namespace yubimaru

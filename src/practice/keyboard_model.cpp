@@ -1,0 +1,35 @@
+#include "practice/keyboard_model.h"
+
+namespace yubimaru {
+namespace {
+
+bool isKey(KeyIndex k) { return k >= 1 && k <= keyCount; }
+
+}  // namespace
+
+std::string charOfKey(KeyIndex k) {
+    return isKey(k) ? std::string(1, keyChars[k - 1]) : std::string();
+}
+
+FingerIndex fingerOf(KeyIndex k) {
+    return isKey(k) ? static_cast<FingerIndex>(fingerOfKey[k - 1] - '0') : FingerIndex{0};
+}
+
+KeyIndex keyOfChar(std::string_view c) {
+    if (c.empty()) return 1;
+    const auto position = keyChars.find(c);
+    return position == std::string_view::npos ? KeyIndex{0} : static_cast<KeyIndex>(position + 1);
+}
+
+KeyIndex practiceKey(int n) {
+    if (n < 1 || n > keyCount) return keyOfChar("");
+    return keyOfChar(practiceOrder.substr(n - 1, 1));
+}
+
+std::optional<char> translateKeyCode(int code) {
+    if (code > 100) code -= 144;
+    if (code < 0 || code > 255) return std::nullopt;
+    return static_cast<char>(static_cast<unsigned char>(code));
+}
+
+}  // namespace yubimaru

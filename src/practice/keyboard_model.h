@@ -1,0 +1,46 @@
+#pragma once
+// The fixed tables of the drill: the 39 keys, the finger that types each, the column
+// order of the sequential walk, the finger colours, and key code to character.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace yubimaru {
+
+using KeyIndex = std::int16_t;     // 1..39, a position in keyChars
+using FingerIndex = std::int16_t;  // 0..7, left little finger to right little finger
+using Color = std::uint32_t;       // 0xRRGGBB
+
+inline constexpr KeyIndex keyCount = 39;
+inline constexpr FingerIndex fingerCount = 8;
+inline constexpr Color black = 0x000000;
+
+inline constexpr std::string_view keyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.0123456789-";
+inline constexpr std::string_view fingerOfKey = "032223345456446703134311405670123344567";
+inline constexpr std::string_view practiceOrder = "6YHN7UJM8IK,9OL.0P-5TGB4RFV3EDC2WSX1QAZ";
+inline constexpr std::array<std::string_view, fingerCount> fingerNames = {
+    "小", "薬", "中", "人", "人", "中", "薬", "小"};
+inline constexpr std::array<Color, fingerCount> fingerColors = {
+    0xFF8080, 0xFFC080, 0xFFC0FF, 0xFFFF00, 0x00FF00, 0x00FFFF, 0xC0FFC0, 0xFF80FF};
+
+// The one-character text of key k; empty outside 1..39.
+std::string charOfKey(KeyIndex k);
+
+// The finger that types key k.
+FingerIndex fingerOf(KeyIndex k);
+
+// The first position of c in keyChars: 1 for an empty c, 0 when c is not a drill key.
+KeyIndex keyOfChar(std::string_view c);
+
+// The n-th key of the sequential walk; 1 ("A") beyond the 39th.
+KeyIndex practiceKey(int n);
+
+// The character a Windows virtual-key code types: codes above 100 are shifted down by
+// 144 so that the punctuation keys (188..190) land on ",", "-" and "."; a result in
+// 0..255 is that byte. Codes 101..143 (keypad, function keys) give no character.
+std::optional<char> translateKeyCode(int code);
+
+}  // namespace yubimaru
