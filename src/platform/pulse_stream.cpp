@@ -1,0 +1,84 @@
+#include "platform/pulse_stream.h"
+
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace yubimaru {
+
+namespace {
+
+// The server's buffer for the stream. Small, so a sound starts soon after it is written and a
+// cancelled sound stops within a few blocks; large enough not to run dry on a busy machine.
+constexpr pa_usec_t bufferedUsec = 40'000;
+// Written per call, so a cancel request is noticed between blocks.
+constexpr int blocksPerSecond = 100;
+
+}  // namespace
+
+void PulseStream::play(const SoundClip& clip, const std::atomic<bool>& cancel) {
+    if (clip.frames() == 0) return;
+    // A kept stream that fails on its first write was most likely dropped by a restarted server:
+    // one more try on a fresh connection.
+    const bool reused = isOpen() && rate_ == clip.rate && channels_ == clip.channels;
+    if (stream(clip, cancel) == Outcome::FailedAtStart && reused) stream(clip, cancel);
+}
+
+PulseStream::Outcome PulseStream::stream(const SoundClip& clip, const std::atomic<bool>& cancel) {
+    if (isOpen() && (rate_ != clip.rate || channels_ != clip.channels)) close();
+    if (!isOpen() && !open(clip.rate, clip.channels)) return Outcome::FailedAtStart;
+
+    int error = 0;
+    const std::size_t blockFrames = static_cast<std::size_t>(std::max(1, clip.rate / blocksPerSecond));
+    const std::size_t frames = clip.frames();
+    for (std::size_t at = 0; at < frames; at += blockFrames) {
+        if (cancel) {
+            pa_simple_flush(stream_, &error);
+            return Outcome::Cancelled;
+        }
+        const std::size_t count = std::min(blockFrames, frames - at) * static_cast<std::size_t>(clip.channels);
+        const float* data = clip.samples.data() + at * static_cast<std::size_t>(clip.channels);
+        if (pa_simple_write(stream_, data, count * sizeof(float), &error) < 0) {
+            close();
+            return at == 0 ? Outcome::FailedAtStart : Outcome::Failed;
+        }
+    }
+    // Returns once the server has played everything written: the end of the sound.
+    if (pa_simple_drain(stream_, &error) < 0) {
+        close();
+        return Outcome::Failed;
+    }
+    return Outcome::Played;
+}
+
+bool PulseStream::open(int rate, int channels) {
+    if (rate <= 0 || channels <= 0 || channels > static_cast<int>(PA_CHANNELS_MAX)) return false;
+    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate),
+                              static_cast<std::uint8_t>(channels)};
+    if (!pa_sample_spec_valid(&spec)) return false;
+
+    pa_buffer_attr buffer{};
+    buffer.maxlength = static_cast<std::uint32_t>(-1);
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferedUsec, &spec));
+    buffer.prebuf = static_cast<std::uint32_t>(-1);
+    buffer.minreq = static_cast<std::uint32_t>(-1);
+    buffer.fragsize = static_cast<std::uint32_t>(-1);
+
+    int error = 0;
+    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &spec, nullptr, &buffer,
+                            &error);
+    if (!stream_) return false;
+    rate_ = rate;
+    channels_ = channels;
+    return true;
+}
+
+void PulseStream::close() {
+    if (stream_) pa_simple_free(stream_);
+    stream_ = nullptr;
+    rate_ = 0;
+    channels_ = 0;
+}
+
+}  // namespace yubimaru

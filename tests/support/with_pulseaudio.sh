@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# Runs a command against a private PulseAudio server with a null sink, so sound tests play real
+# audio without a desktop session (also as root, with no session bus, in CI).
+#
+#   with_pulseaudio.sh CMD [ARGS...]
+#
+# The command sees PULSE_SERVER (the private socket) and YUBIMARU_PULSE_PID (the server's process
+# id, for tests that stop it). The server is stopped afterwards, also on failure, and the
+# command's exit code is returned.
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 CMD [ARGS...]" >&2
+    exit 2
+fi
+
+work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-pulse.XXXXXX") || exit 1
+server_pid=""
+keep_alive_pid=""
+command_pid=""
+
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    # A test may leave the server stopped; a stopped process ignores TERM until it runs again.
+    kill -CONT "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+cleanup() {
+    stop_process "$command_pid"
+    stop_process "$keep_alive_pid"
+    stop_process "$server_pid"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Everything the server and its clients keep lives in the temporary folder; nothing touches the
+# user's own sound session.
+mkdir -p "$work_dir/runtime" "$work_dir/state" "$work_dir/config"
+chmod 700 "$work_dir/runtime"
+socket="$work_dir/runtime/native"
+export XDG_RUNTIME_DIR="$work_dir/runtime"
+export PULSE_RUNTIME_PATH="$work_dir/runtime"
+export PULSE_STATE_PATH="$work_dir/state"
+export XDG_CONFIG_HOME="$work_dir/config"
+export PULSE_SERVER="unix:$socket"
+unset DISPLAY DBUS_SESSION_BUS_ADDRESS
+
+pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
+    --use-pid-file=no --realtime=no --high-priority=no --log-target=stderr -n \
+    -L "module-null-sink sink_name=yubimaru_null sink_properties=device.description=yubimaru_null" \
+    -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
+    2>"$work_dir/server.log" &
+server_pid=$!
+
+ready=no
+for _ in $(seq 100); do
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+        break
+    fi
+    if pactl info >/dev/null 2>&1; then
+        ready=yes
+        break
+    fi
+    sleep 0.1
+done
+if [ "$ready" != yes ]; then
+    echo "with_pulseaudio.sh: the PulseAudio server did not start; its log:" >&2
+    cat "$work_dir/server.log" >&2
+    exit 1
+fi
+
+# An idle null sink renders up to 2 s ahead, so a stream starting on it would begin late. One
+# silent stream with a short latency keeps the sink rendering in small blocks.
+pacat -p --latency-msec=10 --raw --device=yubimaru_null /dev/zero 2>"$work_dir/keep-alive.log" &
+keep_alive_pid=$!
+sleep 2
+if ! kill -0 "$keep_alive_pid" 2>/dev/null; then
+    echo "with_pulseaudio.sh: the keep-alive stream did not start; its log:" >&2
+    cat "$work_dir/keep-alive.log" >&2
+    exit 1
+fi
+
+export YUBIMARU_PULSE_PID="$server_pid"
+# In the background so a signal to this script is handled at once (and stops the command too).
+"$@" <&0 &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+exit "$status"
