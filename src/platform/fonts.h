@@ -1,0 +1,24 @@
+#pragma once
+// The Windows faces the windows are designed in, and the Debian faces that stand in for them.
+
+#include <QFont>
+#include <QString>
+
+namespace yubimaru {
+
+inline const QString msGothic = QStringLiteral("ＭＳ ゴシック");
+inline const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
+inline const QString courierNew = QStringLiteral("Courier New");
+
+// Registers IPAGothic, IPAPGothic and Liberation Mono as the faces to use for the three
+// Windows faces. fontconfig alone maps the two gothic faces to a face without Japanese
+// glyphs, so the substitution must be in place before the first window is built.
+void registerFontSubstitutes();
+
+// A face in a size given in points. The windows are laid out in pixels at 96 dpi (15 twips
+// to a pixel), so the size is fixed in the same pixels (a point is 4/3 of one) and the text
+// keeps its place in the layout whatever dpi the screen reports; Qt scales both alike on a
+// HiDPI screen.
+QFont designFont(const QString& family, double points, bool bold);
+
+}  // namespace yubimaru

@@ -1,0 +1,204 @@
+#include "windows/ranking_window.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/fonts.h"
+#include "windows/reset_window.h"
+
+namespace yubimaru {
+
+namespace {
+
+// Places are given in twips; at 96 dpi a logical pixel is 15 twips.
+constexpr int px(int twips) { return (twips + 7) / 15; }
+
+const QColor nameBackground = Qt::white;
+const QColor recordBackground(0xFF, 0xFF, 0x00);
+
+// A label sized to its text with its top left corner at (left, top) twips.
+QLabel* makeTextLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->adjustSize();
+    label->move(px(left), px(top));
+    return label;
+}
+
+// A label of a fixed place and size, given in twips.
+QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return label;
+}
+
+void paint(QLabel* label, QColor fore, QColor back) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, fore);
+    palette.setColor(QPalette::Window, back);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+}
+
+void setBackground(QLabel* label, QColor back) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, back);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* parent)
+    // A fixed frame with a title bar only: no minimize, maximize or close button.
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ranking_(ranking), sound_(sound) {
+    setObjectName("Form3");
+    setWindowTitle("ランキング");
+    setGeometry(px(4140), px(1965), px(5220), px(5010));
+    setFixedSize(size());
+
+    makeTextLabel(this, "Label1", "名前", 900, 120);
+    makeTextLabel(this, "Label2", "タイム", 3600, 120);
+
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        const int top = 360 + 360 * i;
+
+        // The place number stands right-aligned against the left edge of the names.
+        auto* number = new QLabel(QString::number(i + 1), this);
+        number->setObjectName(QString("Label3_%1").arg(i));
+        number->setFont(designFont(msGothic, 12, true));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->adjustSize();
+        number->move(px(735) - number->width(), px(top));
+
+        auto* name = makeBoxLabel(this, QString("nameLabel_%1").arg(i), "Label1", QRect(900, top, 2535, 315));
+        name->setFont(designFont(msGothic, 12, true));
+        paint(name, QColor(0x00, 0x00, 0x80), nameBackground);
+        nameLabels_[i] = name;
+
+        auto* time = makeBoxLabel(this, QString("timeLabel_%1").arg(i), "Label2", QRect(3600, top, 1455, 315));
+        time->setFont(designFont(msGothic, 14.25, true));
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        paint(time, QColor(0xFF, 0xFF, 0x00), Qt::black);
+        timeLabels_[i] = time;
+
+        auto* star = new QLabel("★", this);
+        star->setObjectName(QString("starLabel_%1").arg(i));
+        star->setFont(designFont(msPGothic, 14.25, false));
+        QPalette palette = star->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+        star->setPalette(palette);
+        star->adjustSize();
+        star->move(px(120), px(300 + 360 * i));
+        star->hide();
+        starLabels_[i] = star;
+    }
+
+    newNameText_ = new QLineEdit(this);
+    newNameText_->setObjectName("newNameText");
+    newNameText_->setGeometry(px(360), px(4080), px(3075), px(315));
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("OKButton");
+    ok->setGeometry(px(3600), px(4080), px(1455), px(435));
+    connect(ok, &QPushButton::clicked, this, &RankingWindow::confirm);
+
+    auto* reset = new QPushButton("Reset", this);
+    reset->setObjectName("resetButton");
+    reset->setGeometry(px(4020), px(4620), px(1035), px(255));
+
+    resetWindow_ = new ResetWindow(this);
+    connect(reset, &QPushButton::clicked, resetWindow_, [this] {
+        resetWindow_->show();
+        resetWindow_->raise();
+        resetWindow_->activateWindow();
+    });
+    connect(resetWindow_, &ResetWindow::resetConfirmed, this, &RankingWindow::resetRanking);
+}
+
+void RankingWindow::showRankingFromCommand() {
+    fillPlaces("");
+    newNameText_->hide();
+    nameBoxOpened_ = false;
+    showOnTop();
+}
+
+void RankingWindow::showRankingAfterRun(double t) {
+    ranking_.insertTime(t);
+    const bool record = ranking_.newRecord();
+    if (record) sound_.play("newrecord.wav", false);
+    fillPlaces(" ");
+    if (record) markPlace(ranking_.newRecordPos(), true);
+    // The box keeps whatever was typed last, so a returning user finds the name there.
+    newNameText_->setVisible(record);
+    nameBoxOpened_ = record;
+    showOnTop();
+}
+
+void RankingWindow::showCleared() {
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        nameLabels_[i]->setText("");
+        timeLabels_[i]->setText("");
+    }
+}
+
+void RankingWindow::fillPlaces(const QString& namePrefix) {
+    const auto& places = ranking_.places();
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        nameLabels_[i]->setText(namePrefix + QString::fromStdString(places[i].name));
+        timeLabels_[i]->setText(QString::fromStdString(ranking_.timeText(i)));
+    }
+}
+
+void RankingWindow::markPlace(int place, bool marked) {
+    if (place < 0 || place >= Ranking::placeCount) return;
+    starLabels_[place]->setVisible(marked);
+    setBackground(nameLabels_[place], marked ? recordBackground : nameBackground);
+}
+
+void RankingWindow::confirm() {
+    const int place = ranking_.newRecordPos();
+    if (ranking_.newRecord() && nameBoxOpened_) {
+        const QString name = newNameText_->text();
+        ranking_.setName(name.toStdString());
+        nameLabels_[place]->setText(name);
+    }
+    nameBoxOpened_ = false;
+    markPlace(place, false);
+    hide();
+    emit closed();
+}
+
+void RankingWindow::resetRanking() {
+    ranking_.clear();
+    showCleared();
+    // The record the name box was opened for is gone with the table: a name typed now
+    // would land on an emptied place and be saved as a name without a time.
+    if (nameBoxOpened_) {
+        nameBoxOpened_ = false;
+        markPlace(ranking_.newRecordPos(), false);
+        newNameText_->hide();
+    }
+}
+
+void RankingWindow::showOnTop() {
+    show();
+    raise();
+    activateWindow();
+}
+
+void RankingWindow::closeEvent(QCloseEvent* event) {
+    // Only the window system's request is refused; closing from the program (for
+    // instance when the application quits) goes through.
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace yubimaru
