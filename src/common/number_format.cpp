@@ -1,9 +1,11 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace yubimaru {
 namespace {
@@ -19,9 +21,12 @@ struct Decimal {
 // rounding, with trailing zeros dropped.
 Decimal toDecimal(double value, int significant) {
     Decimal d;
+    // to_chars, unlike printf, ignores the process locale: the text keeps its decimal point
+    // under a locale that writes a decimal comma.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significant - 1, value);
-    std::string_view text(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                                       significant - 1);
+    std::string_view text(buffer, written.ptr - buffer);
     if (text.front() == '-') {
         d.negative = true;
         text.remove_prefix(1);
@@ -30,7 +35,9 @@ Decimal toDecimal(double value, int significant) {
     for (char c : text.substr(0, e)) {
         if (c != '.') d.digits.push_back(c);
     }
-    d.exponent = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+    const auto exponentText = text.substr(e + 1 + (text[e + 1] == '+' ? 1 : 0));
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), d.exponent);
+    d.exponent += 1;
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     if (d.digits.empty()) d.negative = false;
     return d;
@@ -144,7 +151,14 @@ std::int16_t parseCount(std::string_view text) {
         if (skipDigits()) numberEnd = i;
     }
 
-    const double value = std::strtod(compact.substr(0, numberEnd).c_str(), nullptr);
+    // from_chars reads the decimal point whatever the locale; it takes no leading "+".
+    std::size_t from = compact[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto parsed = std::from_chars(compact.data() + from, compact.data() + numberEnd, value);
+    if (parsed.ec == std::errc::result_out_of_range) {
+        const bool tiny = compact.find("e-") < numberEnd || compact.find("E-") < numberEnd;
+        value = tiny ? 0.0 : (compact[from] == '-' ? -HUGE_VAL : HUGE_VAL);
+    }
     const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
     return static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
 }

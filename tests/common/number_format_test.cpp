@@ -106,6 +106,8 @@ TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
         {"99999", 32767},
         {"-99999", -32768},
         {"1e400", 32767},
+        {"-1e400", -32768},
+        {"1e-400", 0},
         {"３０", 0},          // full-width digits are not digits here
     };
     for (const auto& c : cases) EXPECT_EQ(parseCount(c.text), c.count) << '"' << c.text << '"';

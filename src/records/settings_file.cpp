@@ -1,0 +1,46 @@
+#include "records/settings_file.h"
+
+#include <utility>
+
+#include "common/number_format.h"
+#include "records/file_access.h"
+#include "records/settings_format.h"
+
+namespace yubimaru {
+namespace {
+
+// Far above any real "Key.conf" (a few hundred bytes), low enough that a wrong file in
+// its place cannot exhaust the memory.
+constexpr std::size_t maxFileSize = 1 << 20;
+
+std::string fileName(const std::filesystem::path& file) { return "設定ファイル「" + file.string() + "」"; }
+
+}  // namespace
+
+SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec)
+    : file_(std::move(file)), codec_(codec) {}
+
+std::variant<std::int16_t, SettingsError> SettingsFile::load(Ranking& ranking) const {
+    auto content = readSmallFile(file_, maxFileSize);
+    if (const auto* failure = std::get_if<FileFailure>(&content)) {
+        return SettingsError{fileName(file_) + "を" + failure->step + "（" + failure->reason + "）。"};
+    }
+    auto parsed = parseSettings(std::get<std::string>(content), codec_);
+    if (const auto* error = std::get_if<SettingsParseError>(&parsed)) {
+        return SettingsError{fileName(file_) + "を読み込めません。" + error->problem};
+    }
+    const SettingsData& data = std::get<SettingsData>(parsed);
+    ranking.places() = data.places;
+    return data.count;
+}
+
+std::optional<SettingsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) const {
+    const std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
+    if (auto failure = replaceFileContents(file_, text)) {
+        return SettingsError{fileName(file_) + "を保存できません。" + failure->step + "（" + failure->reason +
+                             "）。前の内容はそのまま残っています。"};
+    }
+    return std::nullopt;
+}
+
+}  // namespace yubimaru

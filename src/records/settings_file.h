@@ -1,0 +1,43 @@
+#pragma once
+// "Key.conf": the ranking and the last question count, kept from one start of the program
+// to the next.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/text_codec.h"
+#include "records/ranking.h"
+
+namespace yubimaru {
+
+// A file problem in words for the message box: what went wrong, and with which file.
+struct SettingsError {
+    std::string message;
+};
+
+class SettingsFile {
+public:
+    // `codec` gives the file's code page (932 on the systems the file comes from); it must
+    // outlive this object.
+    SettingsFile(std::filesystem::path file, const TextCodec& codec);
+
+    // Fills the ten places of `ranking` (the record flags stay) and returns the stored
+    // question count. On an error `ranking` is left as it was. The file is only read.
+    std::variant<std::int16_t, SettingsError> load(Ranking& ranking) const;
+
+    // Writes the ranking and `parseCount(countText)`. The new content replaces the old in
+    // one step, so on an error the old file stays as it was.
+    std::optional<SettingsError> save(const Ranking& ranking, std::string_view countText) const;
+
+    const std::filesystem::path& path() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+    const TextCodec& codec_;
+};
+
+}  // namespace yubimaru

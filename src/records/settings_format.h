@@ -1,0 +1,52 @@
+#pragma once
+// The text of "Key.conf": 21 values, one per line with CR LF, in the code page of the codec —
+// for each of the ten places its name and its time, then the question count.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/text_codec.h"
+#include "records/ranking.h"
+
+namespace yubimaru {
+
+inline constexpr int settingsValueCount = 2 * Ranking::placeCount + 1;
+
+// The longest run time the file keeps (about 31 years); longer ones are stored as this.
+inline constexpr double maxStoredTime = 1e9;
+
+struct SettingsData {
+    Ranking::Places places{};
+    std::int16_t count = 0;
+};
+
+// What made the text unreadable, in words for the user (Japanese), without the file's name.
+struct SettingsParseError {
+    std::string problem;
+};
+
+// Reads the 21 values field by field. A field starts after any blanks and tabs and ends at
+// a comma or the end of its line (CR LF, LF or CR); a field that starts with a double quote
+// runs to the next double quote on its line. Names are decoded; times and the count are
+// decimal numbers in print form (" 12.3 ") or plain ("12.3"); an empty number field is 0.
+// Times are made storable as `storableTime` says; counts are clipped to 16 bits.
+std::variant<SettingsData, SettingsParseError> parseSettings(std::string_view bytes,
+                                                             const TextCodec& codec);
+
+// Writes the 21 lines so that they always read back as 21 values: times and the count in
+// print form with one trailing blank, names encoded and made safe by `storableName`, and a
+// name holding a comma written inside double quotes.
+std::string formatSettings(const Ranking::Places& places, std::int16_t count, const TextCodec& codec);
+
+// A time the file can hold and read back: NaN and times below 0 (a clock fault; the ranking
+// only knows positive times) become 0, an empty place; times above `maxStoredTime` are clipped.
+double storableTime(double time);
+
+// A name that keeps its line: a double quote becomes the full-width "＂" (U+FF02, which
+// code page 932 holds) because no quoted field can contain one, and control characters
+// (CR, LF, tab, ...) become blanks.
+std::string storableName(std::string_view name);
+
+}  // namespace yubimaru

@@ -1,0 +1,382 @@
+#include "records/settings_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/number_format.h"
+#include "platform/code_page_932.h"
+#include "records/settings_format.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string repeat(const std::string& text, int times) {
+    std::string result;
+    for (int i = 0; i < times; ++i) result += text;
+    return result;
+}
+
+// "Key.conf" as the program on Windows leaves it: code page 932, CR LF, numbers in print form.
+const std::string windowsFile =
+    "\x8E\x52\x93\x63\x81\x40\x91\xBE\x98\x59\r\n 12.3 \r\n"  // 山田　太郎
+    "\xC0\xDB\xB3\r\n 15.25 \r\n"                             // ﾀﾛｳ
+    "\x81\x60\x87\x40\r\n 20 \r\n"                            // ～①
+    "ABC\r\n 31.4159265358979 \r\n" +
+    repeat("\r\n 0 \r\n", 6) + " 30 \r\n";
+
+const std::vector<RankEntry> windowsEntries = {
+    {"山田　太郎", 12.3}, {"ﾀﾛｳ", 15.25}, {"～①", 20}, {"ABC", 31.4159265358979}};
+
+Ranking::Places placesOf(const std::vector<RankEntry>& entries) {
+    Ranking::Places places{};
+    for (std::size_t i = 0; i < entries.size(); ++i) places[i] = entries[i];
+    return places;
+}
+
+void expectPlaces(const Ranking::Places& actual, const Ranking::Places& expected) {
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << "place " << i;
+        EXPECT_EQ(actual[i].time, expected[i].time) << "place " << i;
+    }
+}
+
+std::vector<std::string> crlfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    EXPECT_EQ(start, text.size()) << "text after the last CR LF";
+    return lines;
+}
+
+// A fresh folder for each test, removed afterwards.
+class SettingsFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "yubimaru-settings-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        path_ = folder_ / "Key.conf";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void writeFile(const std::string& bytes) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    std::string readFile() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::set<std::string> folderEntries() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
+        return names;
+    }
+    SettingsFile file() const { return SettingsFile(path_, codec_); }
+
+    // Loads, expecting success.
+    std::int16_t load(Ranking& ranking) const {
+        auto result = file().load(ranking);
+        if (const auto* error = std::get_if<SettingsError>(&result)) {
+            ADD_FAILURE() << error->message;
+            return 0;
+        }
+        return std::get<std::int16_t>(result);
+    }
+
+    Cp932Codec codec_;
+    fs::path folder_;
+    fs::path path_;
+};
+
+TEST_F(SettingsFileTest, AClearedTableWithCount30GivesTenEmptyPairsAndTheCount) {
+    Ranking ranking;
+    ranking.insertTime(12.3);
+    ranking.clear();
+
+    ASSERT_FALSE(file().save(ranking, "30"));
+
+    EXPECT_EQ(readFile(), repeat("\r\n 0 \r\n", 10) + " 30 \r\n");
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"}) << "the new file replaced the old";
+}
+
+TEST_F(SettingsFileTest, JapaneseNamesRoundTripByteForByte) {
+    Ranking ranking;
+    ranking.places() = placesOf({{"漢字ﾃｽﾄ～①", 9.5}, {"鈴木", 10}});
+
+    ASSERT_FALSE(file().save(ranking, " 40 "));
+    EXPECT_EQ(readFile(), "\x8A\xBF\x8E\x9A\xC3\xBD\xC4\x81\x60\x87\x40\r\n 9.5 \r\n"
+                          "\x97\xE9\x96\xD8\r\n 10 \r\n" +
+                              repeat("\r\n 0 \r\n", 8) + " 40 \r\n");
+
+    Ranking loaded;
+    EXPECT_EQ(load(loaded), 40);
+    expectPlaces(loaded.places(), ranking.places());
+}
+
+TEST_F(SettingsFileTest, AWindowsFileReadsAndIsSavedBackByteForByte) {
+    writeFile(windowsFile);
+    Ranking ranking;
+    const std::int16_t count = load(ranking);
+    EXPECT_EQ(count, 30);
+    expectPlaces(ranking.places(), placesOf(windowsEntries));
+    EXPECT_EQ(readFile(), windowsFile) << "a load leaves the file as it was";
+
+    ASSERT_FALSE(file().save(ranking, numberText(count)));
+    EXPECT_EQ(readFile(), windowsFile);
+}
+
+TEST_F(SettingsFileTest, AFileWithLineFeedsOnlyReadsAlikeAndIsSavedWithCrLf) {
+    std::string lineFeedsOnly = windowsFile;
+    for (std::size_t at; (at = lineFeedsOnly.find("\r\n")) != std::string::npos;) lineFeedsOnly.erase(at, 1);
+    writeFile(lineFeedsOnly);
+
+    Ranking ranking;
+    EXPECT_EQ(load(ranking), 30);
+    expectPlaces(ranking.places(), placesOf(windowsEntries));
+
+    ASSERT_FALSE(file().save(ranking, "30"));
+    EXPECT_EQ(readFile(), windowsFile);
+}
+
+// How single fields read: the name of place 0, the time of place 0 and the count line.
+struct ReadCase {
+    const char* label;
+    std::string nameLine;
+    std::string timeLine;
+    std::string countLine;
+    std::string name;
+    double time;
+    std::int16_t count;
+};
+
+class SettingsFileRead : public SettingsFileTest, public testing::WithParamInterface<ReadCase> {};
+
+TEST_P(SettingsFileRead, ReadsTheFieldAsStored) {
+    const ReadCase& c = GetParam();
+    writeFile(c.nameLine + "\r\n" + c.timeLine + "\r\n" + repeat("\r\n 0 \r\n", 9) + c.countLine + "\r\n");
+
+    Ranking ranking;
+    EXPECT_EQ(load(ranking), c.count);
+    EXPECT_EQ(ranking.places()[0].name, c.name);
+    EXPECT_EQ(ranking.places()[0].time, c.time);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, SettingsFileRead,
+    testing::Values(
+        ReadCase{"PlainNumbers", "a", "12.3", "25", "a", 12.3, 25},
+        ReadCase{"PrintForms", "a", " .5 ", " 30 ", "a", 0.5, 30},
+        ReadCase{"LeadingBlanksAndTabsOfANameAreSkipped", " \t  \x8E\x52\x93\x63", "1", "1", "山田", 1, 1},
+        ReadCase{"TrailingBlanksOfANameStay", "ab  ", "1", "1", "ab  ", 1, 1},
+        ReadCase{"QuotedNameKeepsItsComma", "\"a,b\"", "1", "1", "a,b", 1, 1},
+        ReadCase{"UnclosedQuoteEndsAtTheLineEnd", "\"ab", "1", "1", "ab", 1, 1},
+        ReadCase{"QuotedNumbers", "a", "\"2.5\"", "\"7\"", "a", 2.5, 7},
+        ReadCase{"EmptyNumberFieldsAreZero", "a", "", "", "a", 0, 0},
+        ReadCase{"ExponentForm", "a", "1.5E+3", "2e1", "a", 1500, 20},
+        ReadCase{"CountRoundsHalvesToEven", "a", "1", "12.5", "a", 1, 12},
+        ReadCase{"CountAboveSixteenBitsIsClipped", "a", "1", "40000", "a", 1, 32767},
+        ReadCase{"CountBelowSixteenBitsIsClipped", "a", "1", "-1E+300", "a", 1, -32768},
+        ReadCase{"NegativeTimeIsAnEmptyPlace", "a", "-3", "1", "a", 0, 1},
+        ReadCase{"HugeTimeIsClipped", "a", "1E+999", "1", "a", maxStoredTime, 1}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+
+TEST(NumberText, ShowsACountReadFromAPlainLineInPrintForm) { EXPECT_EQ(numberText(25), " 25"); }
+
+// What a save writes for a name and a time at place 0 and for the count text, and what
+// loading that file gives back.
+struct WriteCase {
+    const char* label;
+    std::string name;
+    double time;
+    std::string countText;
+    std::string nameLine;
+    std::string timeLine;
+    std::string countLine;
+    std::string nameRead;
+};
+
+class SettingsFileWrite : public SettingsFileTest, public testing::WithParamInterface<WriteCase> {};
+
+TEST_P(SettingsFileWrite, WritesTwentyOneLinesThatReadBack) {
+    const WriteCase& c = GetParam();
+    Ranking ranking;
+    ranking.places()[0] = {c.name, c.time};
+
+    ASSERT_FALSE(file().save(ranking, c.countText));
+
+    const std::vector<std::string> lines = crlfLines(readFile());
+    ASSERT_EQ(lines.size(), 21u);
+    EXPECT_EQ(lines[0], c.nameLine);
+    EXPECT_EQ(lines[1], c.timeLine);
+    EXPECT_EQ(lines[20], c.countLine);
+
+    Ranking loaded;
+    load(loaded);
+    EXPECT_EQ(loaded.places()[0].name, c.nameRead);
+    EXPECT_EQ(numberText(loaded.places()[0].time) + " ", c.timeLine);
+}
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SettingsFileWrite,
+    testing::Values(
+        WriteCase{"PlainValues", "abc", 12.3, "30", "abc", " 12.3 ", " 30 ", "abc"},
+        WriteCase{"FractionWithoutLeadingZero", "", 0.5, "0", "", " .5 ", " 0 ", ""},
+        WriteCase{"NameWithACommaIsQuoted", "a,b", 1, "1", "\"a,b\"", " 1 ", " 1 ", "a,b"},
+        WriteCase{"DoubleQuotesBecomeFullWidth", "\"hi\"", 1, "1", "\xFA\x57hi\xFA\x57", " 1 ", " 1 ", "＂hi＂"},
+        WriteCase{"ControlCharactersBecomeBlanks", "a\tb\r\nc", 1, "1", "a b  c", " 1 ", " 1 ", "a b  c"},
+        WriteCase{"EmojiBecomesAQuestionMark", "😀たろう", 1, "1", "?\x82\xBD\x82\xEB\x82\xA4", " 1 ", " 1 ", "?たろう"},
+        WriteCase{"NotANumberTimeIsAnEmptyPlace", "a", nan, "1", "a", " 0 ", " 1 ", "a"},
+        WriteCase{"NegativeTimeIsAnEmptyPlace", "a", -5, "1", "a", " 0 ", " 1 ", "a"},
+        WriteCase{"InfiniteTimeIsClipped", "a", infinity, "1", "a", " 1000000000 ", " 1 ", "a"},
+        WriteCase{"HugeTimeIsClipped", "a", 1e300, "1", "a", " 1000000000 ", " 1 ", "a"},
+        WriteCase{"CountAboveSixteenBitsIsClipped", "a", 1, "99999", "a", " 1 ", " 32767 ", "a"},
+        WriteCase{"CountBelowSixteenBitsIsClipped", "a", 1, "-99999", "a", " 1 ", "-32768 ", "a"},
+        WriteCase{"CountWithoutANumberIsZero", "a", 1, "abc", "a", " 1 ", " 0 ", "a"}),
+    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
+
+// Files that cannot be read: each gives a message naming the file and the problem, and
+// neither the ranking nor the file changes.
+struct BrokenCase {
+    const char* label;
+    std::optional<std::string> bytes;  // nothing: no file at all
+    std::string problem;               // part of the message
+};
+
+std::string binaryBytes() {
+    std::mt19937 random(932);
+    std::string bytes(4096, '\0');
+    for (char& c : bytes) c = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+class SettingsFileBroken : public SettingsFileTest, public testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
+    const BrokenCase& c = GetParam();
+    if (c.bytes) writeFile(*c.bytes);
+    Ranking ranking;
+    ranking.places() = placesOf(windowsEntries);
+
+    auto result = file().load(ranking);
+
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+    const std::string& message = std::get<SettingsError>(result).message;
+    EXPECT_NE(message.find(path_.string()), std::string::npos) << message;
+    EXPECT_NE(message.find(c.problem), std::string::npos) << message;
+    expectPlaces(ranking.places(), placesOf(windowsEntries));
+    if (c.bytes) {
+        EXPECT_EQ(readFile(), *c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileBroken,
+    testing::Values(
+        BrokenCase{"Missing", std::nullopt, "を開けません（No such file or directory）"},
+        BrokenCase{"Empty", "", "値が 0 個しかありません（21 個必要です）"},
+        BrokenCase{"TwentyLines", repeat("\r\n 0 \r\n", 10), "値が 20 個しかありません"},
+        BrokenCase{"WordForATime", "a\r\nabc\r\n" + repeat("\r\n 0 \r\n", 9) + " 30 \r\n",
+                   "2 行目の1 位のタイム「abc」が数値ではありません"},
+        BrokenCase{"NumberWithTrailingText", "a\r\n12.3s\r\n" + repeat("\r\n 0 \r\n", 9) + " 30 \r\n",
+                   "1 位のタイム「12.3s」が数値ではありません"},
+        BrokenCase{"WordForTheCount", repeat("\r\n 0 \r\n", 10) + "thirty\r\n",
+                   "21 行目の問題数「thirty」が数値ではありません"},
+        BrokenCase{"CommaInAnOldUnquotedName", "a,b\r\n 1 \r\n" + repeat("\r\n 0 \r\n", 9) + " 30 \r\n",
+                   "1 位のタイム「b」が数値ではありません"},
+        BrokenCase{"Binary", binaryBytes(), "を読み込めません。"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+
+TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsReportedOnLoad) {
+    fs::create_directory(path_);
+    Ranking ranking;
+    auto result = file().load(ranking);
+    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
+    EXPECT_NE(std::get<SettingsError>(result).message.find("Is a directory"), std::string::npos);
+}
+
+// Saving failures: the message names the file and the step, and what was there stays.
+TEST_F(SettingsFileTest, AFailedRenameIsReportedAndLeavesNoNewFileBehind) {
+    fs::create_directory(path_);  // a folder cannot be replaced by a file
+    std::ofstream(path_ / "inside") << "kept";
+
+    auto error = file().save(Ranking{}, "30");
+
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find(path_.string()), std::string::npos) << error->message;
+    EXPECT_NE(error->message.find("置き換えられません"), std::string::npos) << error->message;
+    EXPECT_TRUE(fs::is_directory(path_));
+    EXPECT_TRUE(fs::exists(path_ / "inside"));
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"});
+}
+
+TEST_F(SettingsFileTest, ASaveIntoAMissingFolderIsReported) {
+    const SettingsFile missing(folder_ / "gone" / "Key.conf", codec_);
+    auto error = missing.save(Ranking{}, "30");
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->message.find("gone/Key.conf"), std::string::npos) << error->message;
+    EXPECT_NE(error->message.find("一時ファイルを作れません（No such file or directory）"), std::string::npos)
+        << error->message;
+}
+
+using SettingsFileDeathTest = SettingsFileTest;
+
+// A full disk, made with a file size limit (which binds root too) in a child process.
+TEST_F(SettingsFileDeathTest, AWriteFailingHalfwayLeavesTheOldFileIntact) {
+    writeFile(windowsFile);
+    Ranking ranking;
+    ranking.places() = placesOf({{"新しい名前", 1}});
+
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit unlimited{};
+            getrlimit(RLIMIT_FSIZE, &unlimited);
+            rlimit limit = unlimited;
+            limit.rlim_cur = 16;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            auto error = file().save(ranking, "30");
+            setrlimit(RLIMIT_FSIZE, &unlimited);  // the message goes to a file too
+            std::fputs(error ? error->message.c_str() : "saved", stderr);
+            std::exit(error ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "書き込めません（File too large）");
+
+    EXPECT_EQ(readFile(), windowsFile);
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"});
+}
+
+TEST_F(SettingsFileTest, ASaveReplacesALinkedFileAndKeepsItsPermissions) {
+    const fs::path real = folder_ / "real.conf";
+    std::ofstream(real) << "old";
+    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    fs::create_symlink(real, path_);
+
+    ASSERT_FALSE(file().save(Ranking{}, "30"));
+
+    EXPECT_TRUE(fs::is_symlink(path_));
+    EXPECT_EQ(readFile(), repeat("\r\n 0 \r\n", 10) + " 30 \r\n");
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace yubimaru
