@@ -14,20 +14,12 @@
 #include "common/number_format.h"
 #include "platform/fonts.h"
 #include "windows/answer_box.h"
+#include "windows/form_layout.h"
 
 namespace yubimaru {
 namespace {
 
 const QString programTitle = QStringLiteral("ゆびまる");
-
-// The window is designed in twips; at 96 dpi a logical pixel is 15 of them.
-constexpr int pixels(int twips) { return twips / 15; }
-
-QRect twipRect(int left, int top, int width, int height) {
-    return {pixels(left), pixels(top), pixels(width), pixels(height)};
-}
-
-QColor toQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
 
@@ -37,7 +29,6 @@ class ColorLabel : public QLabel {
 public:
     ColorLabel(QWidget* parent, const QString& name, bool bordered) : QLabel(parent), bordered_(bordered) {
         setObjectName(name);
-        setAutoFillBackground(true);
         if (bordered_) setContentsMargins(1, 1, 1, 1);
     }
 
@@ -54,13 +45,6 @@ private:
     bool bordered_;
 };
 
-void setColors(QWidget* widget, Color fore, Color back) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, toQColor(fore));
-    palette.setColor(QPalette::Window, toQColor(back));
-    widget->setPalette(palette);
-}
-
 // A coloured display label at a fixed place.
 QLabel* displayLabel(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
                      Qt::Alignment alignment, Color fore, Color back, bool bordered = false) {
@@ -68,16 +52,7 @@ QLabel* displayLabel(QWidget* parent, const QString& name, const QRect& place, c
     label->setGeometry(place);
     label->setFont(font);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    setColors(label, fore, back);
-    return label;
-}
-
-// A caption label sized to its text.
-QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->move(pixels(left), pixels(top));
-    label->adjustSize();
+    setColors(label, toQColor(fore), toQColor(back));
     return label;
 }
 
@@ -322,7 +297,7 @@ void MainWindow::showTyped(const std::string& text) {
 
 void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
     if (k < 1 || k > keyCount) return;
-    setColors(keyLabels_[k - 1], fore, back);
+    setColors(keyLabels_[k - 1], toQColor(fore), toQColor(back));
 }
 
 void MainWindow::repaintKey(KeyIndex k) {
@@ -332,7 +307,7 @@ void MainWindow::repaintKey(KeyIndex k) {
 
 void MainWindow::paintFinger(FingerIndex f, Color fore, Color back) {
     if (f < 0 || f >= fingerCount) return;
-    setColors(fingerLabels_[f], fore, back);
+    setColors(fingerLabels_[f], toQColor(fore), toQColor(back));
 }
 
 void MainWindow::showTotalTime(const std::string& text) { timeLabel_->setText(toQString(text)); }

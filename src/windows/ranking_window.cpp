@@ -1,6 +1,5 @@
 #include "windows/ranking_window.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,35 +13,15 @@ namespace yubimaru {
 
 namespace {
 
-// Places are given in twips; at 96 dpi a logical pixel is 15 twips.
-constexpr int px(int twips) { return (twips + 7) / 15; }
-
 const QColor nameBackground = Qt::white;
 const QColor recordBackground(0xFF, 0xFF, 0x00);
-
-// A label sized to its text with its top left corner at (left, top) twips.
-QLabel* makeTextLabel(QWidget* parent, const QString& name, const QString& text, int left, int top) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->adjustSize();
-    label->move(px(left), px(top));
-    return label;
-}
 
 // A label of a fixed place and size, given in twips.
 QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
     return label;
-}
-
-void paint(QLabel* label, QColor fore, QColor back) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, fore);
-    palette.setColor(QPalette::Window, back);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
 }
 
 void setBackground(QLabel* label, QColor back) {
@@ -54,15 +33,9 @@ void setBackground(QLabel* label, QColor back) {
 }  // namespace
 
 RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* parent)
-    // A fixed frame with a title bar only: no minimize, maximize or close button.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), ranking_(ranking), sound_(sound) {
-    setObjectName("Form3");
-    setWindowTitle("ランキング");
-    setGeometry(px(4140), px(1965), px(5220), px(5010));
-    setFixedSize(size());
-
-    makeTextLabel(this, "Label1", "名前", 900, 120);
-    makeTextLabel(this, "Label2", "タイム", 3600, 120);
+    : FixedWindow("Form3", "ランキング", twipRect(4140, 1965, 5220, 5010), parent), ranking_(ranking), sound_(sound) {
+    captionLabel(this, "Label1", 900, 120, "名前");
+    captionLabel(this, "Label2", 3600, 120, "タイム");
 
     for (int i = 0; i < Ranking::placeCount; ++i) {
         const int top = 360 + 360 * i;
@@ -73,17 +46,17 @@ RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* pare
         number->setFont(designFont(msGothic, 12, true));
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         number->adjustSize();
-        number->move(px(735) - number->width(), px(top));
+        number->move(pixels(735) - number->width(), pixels(top));
 
         auto* name = makeBoxLabel(this, QString("nameLabel_%1").arg(i), "Label1", QRect(900, top, 2535, 315));
         name->setFont(designFont(msGothic, 12, true));
-        paint(name, QColor(0x00, 0x00, 0x80), nameBackground);
+        setColors(name, toQColor(0x000080), nameBackground);
         nameLabels_[i] = name;
 
         auto* time = makeBoxLabel(this, QString("timeLabel_%1").arg(i), "Label2", QRect(3600, top, 1455, 315));
         time->setFont(designFont(msGothic, 14.25, true));
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paint(time, QColor(0xFF, 0xFF, 0x00), Qt::black);
+        setColors(time, toQColor(0xFFFF00), Qt::black);
         timeLabels_[i] = time;
 
         auto* star = new QLabel("★", this);
@@ -93,30 +66,26 @@ RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* pare
         palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
         star->setPalette(palette);
         star->adjustSize();
-        star->move(px(120), px(300 + 360 * i));
+        star->move(pixels(120), pixels(300 + 360 * i));
         star->hide();
         starLabels_[i] = star;
     }
 
     newNameText_ = new QLineEdit(this);
     newNameText_->setObjectName("newNameText");
-    newNameText_->setGeometry(px(360), px(4080), px(3075), px(315));
+    newNameText_->setGeometry(twipRect(360, 4080, 3075, 315));
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKButton");
-    ok->setGeometry(px(3600), px(4080), px(1455), px(435));
+    ok->setGeometry(twipRect(3600, 4080, 1455, 435));
     connect(ok, &QPushButton::clicked, this, &RankingWindow::confirm);
 
     auto* reset = new QPushButton("Reset", this);
     reset->setObjectName("resetButton");
-    reset->setGeometry(px(4020), px(4620), px(1035), px(255));
+    reset->setGeometry(twipRect(4020, 4620, 1035, 255));
 
     resetWindow_ = new ResetWindow(this);
-    connect(reset, &QPushButton::clicked, resetWindow_, [this] {
-        resetWindow_->show();
-        resetWindow_->raise();
-        resetWindow_->activateWindow();
-    });
+    connect(reset, &QPushButton::clicked, resetWindow_, [this] { showOnTop(resetWindow_); });
     connect(resetWindow_, &ResetWindow::resetConfirmed, this, &RankingWindow::resetRanking);
 }
 
@@ -124,7 +93,7 @@ void RankingWindow::showRankingFromCommand() {
     fillPlaces("");
     newNameText_->hide();
     nameBoxOpened_ = false;
-    showOnTop();
+    showOnTop(this);
 }
 
 void RankingWindow::showRankingAfterRun(double t) {
@@ -136,7 +105,7 @@ void RankingWindow::showRankingAfterRun(double t) {
     // The box keeps whatever was typed last, so a returning user finds the name there.
     newNameText_->setVisible(record);
     nameBoxOpened_ = record;
-    showOnTop();
+    showOnTop(this);
 }
 
 void RankingWindow::showCleared() {
@@ -183,22 +152,6 @@ void RankingWindow::resetRanking() {
         markPlace(ranking_.newRecordPos(), false);
         newNameText_->hide();
     }
-}
-
-void RankingWindow::showOnTop() {
-    show();
-    raise();
-    activateWindow();
-}
-
-void RankingWindow::closeEvent(QCloseEvent* event) {
-    // Only the window system's request is refused; closing from the program (for
-    // instance when the application quits) goes through.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 }  // namespace yubimaru

@@ -4,13 +4,12 @@
 // ranking and asks for a name if the time took a place. Its OK always leads back to the
 // main window.
 
-#include <QWidget>
 #include <array>
 
 #include "platform/sound_player.h"
 #include "records/ranking.h"
+#include "windows/form_layout.h"
 
-class QCloseEvent;
 class QLabel;
 class QLineEdit;
 
@@ -18,7 +17,7 @@ namespace yubimaru {
 
 class ResetWindow;
 
-class RankingWindow : public QWidget {
+class RankingWindow : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -36,17 +35,12 @@ signals:
     // OK was pressed and the window has hidden itself: the main window is to show.
     void closed();
 
-protected:
-    // The frame has no close button; a close request from the window system is refused
-    // so that OK stays the only way back to the main window.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void fillPlaces(const QString& namePrefix);
     void markPlace(int place, bool marked);
     void confirm();
     void resetRanking();
-    void showOnTop();
 
     Ranking& ranking_;
     SoundPlayer& sound_;

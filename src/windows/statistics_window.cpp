@@ -1,6 +1,5 @@
 #include "windows/statistics_window.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -12,25 +11,14 @@ namespace yubimaru {
 
 namespace {
 
-// Places are given in twips; at 96 dpi a logical pixel is 15 twips.
-constexpr int px(int twips) { return (twips + 7) / 15; }
-
 constexpr int rowsPerColumn = 13;
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, const QFont& font) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setFont(font);
     return label;
-}
-
-void paint(QLabel* label, QColor fore, QColor back) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, fore);
-    palette.setColor(QPalette::Window, back);
-    label->setPalette(palette);
-    label->setAutoFillBackground(true);
 }
 
 void addColumnHeads(QWidget* window) {
@@ -57,16 +45,10 @@ void addColumnHeads(QWidget* window) {
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
-    // A fixed frame with a title bar only: no minimize, maximize or close button.
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), stats_(stats) {
-    setObjectName("Form2");
-    setWindowTitle("成績一覧");
-    setGeometry(px(1620), px(1860), px(7965), px(5400));
-    setFixedSize(size());
-
+    : FixedWindow("Form2", "成績一覧", twipRect(1620, 1860, 7965, 5400), parent), stats_(stats) {
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKButton");
-    ok->setGeometry(px(3180), px(4860), px(1575), px(315));
+    ok->setGeometry(twipRect(3180, 4860, 1575, 315));
     connect(ok, &QPushButton::clicked, this, &StatisticsWindow::confirm);
 
     addColumnHeads(this);
@@ -87,13 +69,13 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
         auto* accuracy = makeLabel(this, QString("Label1_%1").arg(i), "1.00",
                                    QRect(accuracyLeft[column], top, 675, 255), figureFont);
         accuracy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paint(accuracy, QColor(0xFF, 0xFF, 0x00), Qt::black);
+        setColors(accuracy, toQColor(0xFFFF00), Qt::black);
         accuracyLabels_[i] = accuracy;
 
         auto* time = makeLabel(this, QString("timeLabel_%1").arg(i), "10.00",
                                QRect(timeLeft[column], top, 975, 255), figureFont);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        paint(time, QColor(0x80, 0xFF, 0x80), Qt::black);
+        setColors(time, toQColor(0x80FF80), Qt::black);
         timeLabels_[i] = time;
     }
 }
@@ -109,7 +91,7 @@ void StatisticsWindow::fillStatistics() {
 void StatisticsWindow::showStatisticsFromCommand() {
     fillStatistics();
     statsFromButton_ = true;
-    showOnTop();
+    showOnTop(this);
 }
 
 void StatisticsWindow::showStatisticsAfterRun() {
@@ -118,7 +100,7 @@ void StatisticsWindow::showStatisticsAfterRun() {
     // now, so its OK must lead on to the ranking and from there back to the main window,
     // which has hidden itself. Left set, OK would stop and leave no window to go on from.
     statsFromButton_ = false;
-    showOnTop();
+    showOnTop(this);
 }
 
 void StatisticsWindow::confirm() {
@@ -128,22 +110,6 @@ void StatisticsWindow::confirm() {
         return;
     }
     emit resultsConfirmed();
-}
-
-void StatisticsWindow::showOnTop() {
-    show();
-    raise();
-    activateWindow();
-}
-
-void StatisticsWindow::closeEvent(QCloseEvent* event) {
-    // Only the window system's request is refused; closing from the program (for
-    // instance when the application quits) goes through.
-    if (event->spontaneous()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
 }
 
 }  // namespace yubimaru

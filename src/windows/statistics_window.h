@@ -3,18 +3,17 @@
 // from the main window's command, just to look, or at the end of a finished timed run,
 // where its OK leads on to the ranking.
 
-#include <QWidget>
 #include <array>
 
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
+#include "windows/form_layout.h"
 
-class QCloseEvent;
 class QLabel;
 
 namespace yubimaru {
 
-class StatisticsWindow : public QWidget {
+class StatisticsWindow : public FixedWindow {
     Q_OBJECT
 
 public:
@@ -34,14 +33,9 @@ signals:
     // OK of an opening after a finished run: the run's time is to go to the ranking.
     void resultsConfirmed();
 
-protected:
-    // The frame has no close button; a close request from the window system is refused
-    // so that OK stays the only way on.
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void confirm();
-    void showOnTop();
 
     const KeyStats& stats_;
     std::array<QLabel*, keyCount> accuracyLabels_{};  // Label1(i)

@@ -1,0 +1,36 @@
+# A Debian package of the installed program: `cpack` in the build folder writes
+# yubimaru_<version>_<arch>.deb. Included from cmake/install.cmake, after the install rules.
+set(YUBIMARU_PACKAGE_MAINTAINER "ゆびまる developers <yubimaru@example.org>"
+    CACHE STRING "Maintainer field of the Debian package")
+
+# Values reach CPack as written here, with no second round of escaping.
+set(CPACK_VERBATIM_VARIABLES ON)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME yubimaru)
+set(CPACK_PACKAGE_CONTACT "${YUBIMARU_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "touch-typing trainer with a Japanese interface")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+ゆびまる drills the letters, the digits, the comma, the period and the minus
+key one key at a time: a large character is shown, the user presses its key,
+and a picture of the keyboard shows by colour which finger types it. A timed
+mode shows per-key accuracy and answer times and keeps a ranking of the ten
+best runs.]=])
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_STRIP_FILES ON)
+
+# The shared libraries (Qt 6, libsndfile, libpulse, the C++ runtime) come from dpkg-shlibdeps,
+# with the versions the program was built against. The fonts are looked up by name at run time,
+# so they are listed here: the Japanese face and the one standing in for Courier New.
+# Qt's X11 platform plugin is part of libqt6gui6 on Debian 12, so it needs no entry.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation")
+# Sounds are played through a PulseAudio server; without one the program runs silently.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+
+# The `package_source` target: the sources without build folders and version control.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/build-[^/]*/" "\\.swp$")
+
+include(CPack)

@@ -1,0 +1,45 @@
+#pragma once
+// What the windows share in how they are laid out: places designed in twips, colours given
+// as 0xRRGGBB, and fixed windows with a title bar only.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "practice/keyboard_model.h"
+
+class QCloseEvent;
+class QLabel;
+
+namespace yubimaru {
+
+// The windows are designed in twips; at 96 dpi a logical pixel is 15 of them.
+constexpr int pixels(int twips) { return (twips + 7) / 15; }
+
+QRect twipRect(int left, int top, int width, int height);
+
+QColor toQColor(Color c);
+
+// The text and background colours of a widget that fills its own background.
+void setColors(QWidget* widget, const QColor& fore, const QColor& back);
+
+// A label sized to its text with its top left corner at (left, top) twips.
+QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
+
+// Shows a window and brings it to the front with the keyboard, also where no window
+// manager hands the focus over.
+void showOnTop(QWidget* window);
+
+// A top-level window of fixed size with a title bar only: no minimize, maximize or close
+// button. A close request from the window system is refused, so the window goes away only
+// through its own commands; the program itself can still close it.
+class FixedWindow : public QWidget {
+public:
+    FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace yubimaru
