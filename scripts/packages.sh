@@ -4,10 +4,10 @@
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsndfile1-dev libpulse-dev
   fonts-ipafont-gothic fonts-liberation)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender, a sound
-# server with its tools, clang for the fuzzer, and the desktop-entry and AppStream validators
+# server with its tools, python3 for the real-window tests, clang for the fuzzer, and the desktop-entry and AppStream validators
 # with dpkg-dev for the install and package test.
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils sox
-  clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
+  python3 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
 
 ensure_packages() {
   local missing=() package

@@ -24,6 +24,10 @@ QColor toQColor(Color c);
 // The text and background colours of a widget that fills its own background.
 void setColors(QWidget* widget, const QColor& fore, const QColor& back);
 
+// Right-aligned figures on a coloured background keep this gap to the edge, so the last
+// bold digit is not cut by it.
+constexpr int figureIndent = 2;
+
 // A label sized to its text with its top left corner at (left, top) twips.
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
 

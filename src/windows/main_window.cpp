@@ -149,10 +149,12 @@ void MainWindow::buildClockFrame() {
     timeLabel_ = displayLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315), clockFont,
                               Qt::AlignRight, 0xFFFF00, black);
     timeLabel_->setText(QStringLiteral("0"));
+    timeLabel_->setIndent(figureIndent);
     captionLabel(frame2, QStringLiteral("Label5"), 360, 840, QStringLiteral("現在の文字の経過時間"));
     timeLabel2_ = displayLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315), clockFont,
                                Qt::AlignRight, 0xFFFF00, black);
     timeLabel2_->setText(QStringLiteral("0"));
+    timeLabel2_->setIndent(figureIndent);
 }
 
 void MainWindow::buildModeFrame() {

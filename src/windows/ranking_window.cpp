@@ -56,6 +56,7 @@ RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* pare
         auto* time = makeBoxLabel(this, QString("timeLabel_%1").arg(i), "Label2", QRect(3600, top, 1455, 315));
         time->setFont(designFont(msGothic, 14.25, true));
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time->setIndent(figureIndent);
         setColors(time, toQColor(0xFFFF00), Qt::black);
         timeLabels_[i] = time;
 

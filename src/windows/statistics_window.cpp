@@ -69,12 +69,14 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
         auto* accuracy = makeLabel(this, QString("Label1_%1").arg(i), "1.00",
                                    QRect(accuracyLeft[column], top, 675, 255), figureFont);
         accuracy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        accuracy->setIndent(figureIndent);
         setColors(accuracy, toQColor(0xFFFF00), Qt::black);
         accuracyLabels_[i] = accuracy;
 
         auto* time = makeLabel(this, QString("timeLabel_%1").arg(i), "10.00",
                                QRect(timeLeft[column], top, 975, 255), figureFont);
         time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time->setIndent(figureIndent);
         setColors(time, toQColor(0x80FF80), Qt::black);
         timeLabels_[i] = time;
     }

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of the real program on a private virtual X server: the main
+# window during a timed run, the statistics window after it, and the ranking window with the
+# run's new record marked and a name typed. Builds nothing.
+#
+#   scripts/screenshots.sh [PROGRAM]    (default: build/ci/src/windows/yubimaru)
+#
+# Writes docs/images/main-window.png, statistics-window.png and ranking-window.png. The program
+# runs in a temporary folder with a prepared "Key.conf"; no sound server is needed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+program=${1:-$root/build/ci/src/windows/yubimaru}
+if [ ! -x "$program" ]; then
+    echo "screenshots.sh: no program at $program (build it first, e.g. cmake --build --preset ci)" >&2
+    exit 1
+fi
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+mkdir -p "$root/docs/images"
+
+# No sound server: the program plays nothing and the pictures do not wait for it.
+unset PULSE_SERVER
+exec "$root/tests/support/with_xvfb.sh" python3 -B - "$program" "$root" <<'EOF'
+import os
+import sys
+import time
+
+program_path, root = sys.argv[1], sys.argv[2]
+sys.path.insert(0, os.path.join(root, "tests", "windows"))
+import road_support as road  # noqa: E402
+import road_x11 as x11  # noqa: E402
+
+images = os.path.join(root, "docs", "images")
+places = [("佐藤", " 2.4 "), ("山田", " 48.5 "), ("鈴木", " 63.2 "), ("Smith", " 75 ")]
+questions = 20
+missed_at = {2, 9}       # a wrong key first at these questions, so some accuracies fall below 1
+pictured_at = 12         # the main window's picture, with this question asked
+
+
+def save(window, name):
+    path = os.path.join(images, name)
+    x11.window_image(window).save_png(path)
+    print("wrote", os.path.relpath(path, root))
+
+
+def wrong_key_for(char):
+    return "Q" if char != "Q" else "P"
+
+
+program = road.Program(program_path, os.path.join(root, "data"), road.key_conf_bytes(places, " 20 "))
+try:
+    program.wait_for_main_window()
+    program.click_main(road.START_BUTTON)
+    program.dismiss_message()
+
+    previous = None
+    for number in range(1, questions + 1):
+        image = program.wait_for_image(
+            "question %d" % number,
+            lambda img: len(program.asked_keys(img)) == 1 and program.asked_keys(img) != [previous])
+        asked = program.asked_keys(image)[0]
+        time.sleep(0.2)  # a person's pace, so the clocks and times look like a real run
+        if number in missed_at:
+            x11.key(road.KEY_NAMES[wrong_key_for(asked)])
+            time.sleep(0.3)
+        if number == pictured_at:
+            save(program.main, "main-window.png")
+        x11.key(road.KEY_NAMES[asked])
+        previous = asked
+
+    program.dismiss_message()
+    statistics = program.wait_for_window(road.STATISTICS_TITLE)
+    time.sleep(0.3)  # let it paint
+    save(statistics, "statistics-window.png")
+    x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+
+    ranking = program.wait_for_window(road.RANKING_TITLE)
+    x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+    x11.focus(ranking)
+    x11.type_text("田中")
+    time.sleep(0.3)
+    save(ranking, "ranking-window.png")
+    x11.click(*road.centre(x11.geometry(ranking)[:2], road.RANKING_OK))
+    x11.wait_for("the main window back", program.main_visible)
+    program.click_main(road.END_BUTTON)
+    program.wait_for_exit()
+finally:
+    program.stop()
+EOF

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Runs a command on a private virtual X server, so window tests see a real X display without a
+# desktop session (also as root, with no DISPLAY and no standard input, in CI).
+#
+#   with_xvfb.sh CMD [ARGS...]
+#
+# The server takes the first free display number, has one 1280x1024 screen of 24-bit colour and
+# no window manager. The command sees DISPLAY; the server is stopped afterwards, also on failure,
+# and the command's exit code is returned.
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+    echo "usage: $0 CMD [ARGS...]" >&2
+    exit 2
+fi
+
+work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-xvfb.XXXXXX") || exit 1
+server_pid=""
+command_pid=""
+
+# Both functions run from the EXIT trap.
+# shellcheck disable=SC2317
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# shellcheck disable=SC2317
+cleanup() {
+    stop_process "$command_pid"
+    stop_process "$server_pid"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The server writes its display number to the file once it accepts clients; with -displayfd it
+# picks a number no other server holds, so tests may run side by side.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$work_dir/display" </dev/null >"$work_dir/server.log" 2>&1 &
+server_pid=$!
+
+display=""
+for _ in $(seq 200); do
+    if ! kill -0 "$server_pid" 2>/dev/null; then
+        break
+    fi
+    display=$(tr -dc '0-9' <"$work_dir/display")
+    if [ -n "$display" ]; then
+        break
+    fi
+    sleep 0.05
+done
+if [ -z "$display" ]; then
+    echo "with_xvfb.sh: Xvfb did not start; its log:" >&2
+    cat "$work_dir/server.log" >&2
+    exit 1
+fi
+
+export DISPLAY=":$display"
+# The command is to use this server and nothing of a desktop session it may have come from.
+unset WAYLAND_DISPLAY XAUTHORITY
+export QT_QPA_PLATFORM=xcb
+
+# In the background so a signal to this script is handled at once (and stops the command too).
+"$@" <&0 &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+exit "$status"

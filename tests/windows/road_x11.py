@@ -1,0 +1,144 @@
+"""Looking at and typing into a real X display from tests and scripts, with the standard library
+and the X tools only: screenshots through xwd, windows and keys through xdotool, PNG output.
+
+The program under test offers no side channel, so what it shows is read from the screen."""
+
+import struct
+import subprocess
+import time
+import zlib
+
+
+class Image:
+    """Pixels of a screen area as packed RGB bytes, with (x, y) in screen coordinates."""
+
+    def __init__(self, left, top, width, height, rgb):
+        self.left, self.top, self.width, self.height = left, top, width, height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        """The colour at screen point (x, y) as 0xRRGGBB."""
+        i = 3 * ((y - self.top) * self.width + (x - self.left))
+        r, g, b = self.rgb[i:i + 3]
+        return (r << 16) | (g << 8) | b
+
+    def save_png(self, path):
+        raw = b"".join(b"\x00" + self.rgb[3 * y * self.width:3 * (y + 1) * self.width]
+                       for y in range(self.height))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                      + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def _mask_shift(mask):
+    shift = 0
+    while mask and not mask & 1:
+        mask >>= 1
+        shift += 1
+    return shift
+
+
+def parse_xwd(data):
+    """Decodes a TrueColor ZPixmap XWD dump (what xwd writes for a 24-bit screen)."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    red_mask, green_mask, blue_mask = fields[14], fields[15], fields[16]
+    colour_count = fields[19]
+    left, top = fields[22], fields[23]
+    # On a 24-bit Xvfb screen xwd packs 3 bytes a pixel into lines padded well beyond that.
+    pixel_bytes = bits_per_pixel // 8
+    start = header_size + 12 * colour_count
+    endian = "little" if byte_order == 0 else "big"
+    shifts = [_mask_shift(m) for m in (red_mask, green_mask, blue_mask)]
+    out = bytearray(3 * width * height)
+    if pixel_bytes in (3, 4) and endian == "little" and shifts == [16, 8, 0]:
+        # The common case, done in bulk: B G R (and a spare byte) per pixel.
+        n = pixel_bytes
+        for y in range(height):
+            line = data[start + y * bytes_per_line:start + y * bytes_per_line + n * width]
+            o = 3 * width * y
+            out[o:o + 3 * width:3] = line[2::n]
+            out[o + 1:o + 3 * width:3] = line[1::n]
+            out[o + 2:o + 3 * width:3] = line[0::n]
+    else:
+        for y in range(height):
+            for x in range(width):
+                p = start + y * bytes_per_line + x * pixel_bytes
+                value = int.from_bytes(data[p:p + pixel_bytes], endian)
+                o = 3 * (y * width + x)
+                out[o] = (value & red_mask) >> shifts[0]
+                out[o + 1] = (value & green_mask) >> shifts[1]
+                out[o + 2] = (value & blue_mask) >> shifts[2]
+    return Image(left, top, width, height, bytes(out))
+
+
+def window_image(window):
+    """What one window shows now, placed at its position on the screen.
+
+    Each window is read on its own: without a window manager, Xvfb's screen shows a modal
+    Qt message box as a black rectangle although the box itself holds its picture."""
+    data = subprocess.run(["xwd", "-id", str(window), "-silent"], check=True,
+                          stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
+    return parse_xwd(data)
+
+
+def xdotool(*args, check=True):
+    result = subprocess.run(["xdotool", *args], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+    if check and result.returncode != 0:
+        raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), result.stderr.strip()))
+    return result.stdout
+
+
+def visible_windows(name):
+    """Ids of the mapped top-level windows whose title is exactly name."""
+    out = xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
+    return [int(w) for w in out.split()]
+
+
+def geometry(window):
+    """(left, top, width, height) of a window on the screen."""
+    values = {}
+    for line in xdotool("getwindowgeometry", "--shell", str(window)).splitlines():
+        key, _, value = line.partition("=")
+        values[key] = int(value)
+    return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+
+def wait_for(what, probe, timeout=20.0, interval=0.05):
+    """Calls probe until it returns something true and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+def click(x, y):
+    # No --sync: it waits for the pointer to move, which never happens when it is there already.
+    # The X server handles the move and the click in the order they were sent.
+    xdotool("mousemove", str(x), str(y), "click", "1")
+
+
+def focus(window):
+    """Gives the window the X keyboard focus, as a window manager would on a click."""
+    xdotool("windowfocus", "--sync", str(window))
+
+
+def key(*names):
+    """Real key presses through the XTEST extension, to whichever window has the focus."""
+    xdotool("key", "--clearmodifiers", *names)
+
+
+def type_text(text):
+    xdotool("type", "--delay", "40", text)
