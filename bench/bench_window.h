@@ -1,0 +1,112 @@
+#pragma once
+// What the in-process window benchmarks share: the real main window over the real engine,
+// with the program's fonts, a "Key.conf" in a temporary folder and a sound player that stays
+// silent, and a way to open a timed run past its modal start message.
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "platform/code_page_932.h"
+#include "platform/fonts.h"
+#include "platform/sound_player.h"
+#include "practice/key_stats.h"
+#include "practice/random_source.h"
+#include "records/ranking.h"
+#include "records/settings_file.h"
+#include "windows/main_window.h"
+
+namespace yubimaru::bench {
+
+// Seconds on the monotonic clock, the clock both benchmarks time with.
+inline double nowSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Qt's offscreen platform unless another is asked for, so a benchmark needs no screen;
+// then the application font set up as the program's main does it.
+inline void prepareApplication() {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+inline void setProgramFonts() {
+    registerFontSubstitutes();
+    QApplication::setFont(designFont(msPGothic, 9, false));
+}
+
+class SilentSound : public SoundPlayer {
+public:
+    void play(const std::string&, bool) override {}
+};
+
+// Accepts every modal message box as soon as it is open, as a user pressing Enter would.
+class MessageBoxCloser : public QObject {
+public:
+    MessageBoxCloser() {
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->accept();
+        });
+        timer_.start();
+    }
+
+private:
+    QTimer timer_;
+};
+
+// The main window as the program builds it, loaded from a copy of the shipped "Key.conf"
+// and shown.
+class BenchWindow {
+public:
+    BenchWindow() {
+        if (!folder_.isValid() || !QFile::copy(QStringLiteral(YUBIMARU_DATA_DIR "/Key.conf"), keyConf())) {
+            std::fprintf(stderr, "cannot copy %s into a temporary folder\n", YUBIMARU_DATA_DIR "/Key.conf");
+            std::exit(2);
+        }
+        if (const auto problem = window_.startUp()) {
+            std::fprintf(stderr, "start-up failed: %s\n", problem->c_str());
+            std::exit(2);
+        }
+        window_.show();
+        window_.activateWindow();
+        QApplication::processEvents();
+    }
+
+    MainWindow& window() { return window_; }
+
+    // Opens a timed run of `count` questions the way a user does it: the count typed into
+    // its box, the start button clicked and the start message accepted. Returns once the
+    // run is going (its clocks are ticking).
+    void startTimedRun(int count) {
+        window_.findChild<QLineEdit*>(QStringLiteral("MondaisuTextBox"))->setText(QString::number(count));
+        MessageBoxCloser closer;
+        window_.findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+        if (!window_.run().running()) {
+            std::fprintf(stderr, "the run did not start\n");
+            std::exit(2);
+        }
+    }
+
+private:
+    QString keyConf() const { return folder_.filePath(QStringLiteral("Key.conf")); }
+
+    QTemporaryDir folder_;
+    Cp932Codec codec_;
+    KeyStats stats_;
+    SeededRandom random_{0.25};
+    Ranking ranking_;
+    SilentSound sound_;
+    SettingsFile settings_{keyConf().toStdString(), codec_};
+    MainWindow window_{stats_, random_, ranking_, sound_, settings_};
+};
+
+}  // namespace yubimaru::bench
