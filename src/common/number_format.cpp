@@ -77,14 +77,17 @@ std::string formatDecimal(double value, std::string_view picture, int significan
         scaled.append(kept > static_cast<int>(scaled.size()) ? kept - scaled.size() : 0, '0');
         roundUp = kept < static_cast<int>(d.digits.size()) && d.digits[kept] >= '5';
     }
-    if (scaled.empty()) scaled = "0";
+    if (scaled.empty()) scaled.push_back('0');
     if (roundUp) incrementDigits(scaled);
 
     // Put the point back, with at least one digit before it.
     if (static_cast<int>(scaled.size()) <= decimals) scaled.insert(0, decimals + 1 - scaled.size(), '0');
     std::string text = scaled.substr(0, scaled.size() - decimals);
     text.erase(0, std::min(text.find_first_not_of('0'), text.size() - 1));
-    if (decimals > 0) text += "." + scaled.substr(scaled.size() - decimals);
+    if (decimals > 0) {
+        text.push_back('.');
+        text.append(scaled, scaled.size() - decimals);
+    }
 
     const bool allZero = text.find_first_not_of("0.") == std::string::npos;
     return (d.negative && !allZero) ? "-" + text : text;
@@ -105,7 +108,10 @@ std::string numberText(double value) {
     if (d.exponent > 15 || d.exponent < -3) {
         // Too long for plain digits: mantissa and exponent, as 1E+16.
         text += d.digits.substr(0, 1);
-        if (length > 1) text += "." + d.digits.substr(1);
+        if (length > 1) {
+            text.push_back('.');
+            text.append(d.digits, 1);
+        }
         const int e = d.exponent - 1;
         char buffer[16];
         std::snprintf(buffer, sizeof buffer, "E%c%02d", e < 0 ? '-' : '+', std::abs(e));

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QPainter>
 
 namespace yubimaru {
 
@@ -31,6 +32,31 @@ void showOnTop(QWidget* window) {
     window->show();
     window->raise();
     window->activateWindow();
+}
+
+FrameBox::FrameBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption)
+    : QWidget(parent), caption_(caption) {
+    setObjectName(name);
+    setGeometry(place);
+}
+
+void FrameBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QFontMetrics metrics = fontMetrics();
+    const int lineTop = metrics.height() / 2;
+
+    // An etched rectangle: a dark line with a light one just inside it.
+    const QRect outline = rect().adjusted(0, lineTop, -2, -2);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(outline);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(outline.translated(1, 1));
+
+    // The caption interrupts the top edge.
+    const QRect captionRect(pixels(120), 0, metrics.horizontalAdvance(caption_) + 4, metrics.height());
+    painter.fillRect(captionRect, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(captionRect, Qt::AlignCenter, caption_);
 }
 
 FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent)

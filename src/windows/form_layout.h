@@ -35,6 +35,20 @@ QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, co
 // manager hands the focus over.
 void showOnTop(QWidget* window);
 
+// A frame with a caption in its top edge, holding controls placed relative to its corner.
+// Drawn here rather than by QGroupBox, whose style loads every image plugin at the first
+// paint and so costs the start-up about 10 ms.
+class FrameBox : public QWidget {
+public:
+    FrameBox(QWidget* parent, const QString& name, const QRect& place, const QString& caption);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString caption_;
+};
+
 // A top-level window of fixed size with a title bar only: no minimize, maximize or close
 // button. A close request from the window system is refused, so the window goes away only
 // through its own commands; the program itself can still close it.

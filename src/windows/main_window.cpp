@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QGroupBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
@@ -56,11 +55,8 @@ QLabel* displayLabel(QWidget* parent, const QString& name, const QRect& place, c
     return label;
 }
 
-QGroupBox* frame(QWidget* parent, const QString& name, const QRect& place, const QString& caption) {
-    auto* box = new QGroupBox(caption, parent);
-    box->setObjectName(name);
-    box->setGeometry(place);
-    return box;
+QWidget* frame(QWidget* parent, const QString& name, const QRect& place, const QString& caption) {
+    return new FrameBox(parent, name, place, caption);
 }
 
 template <typename Widget>
