@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -63,7 +64,7 @@ KeyPress usKeyPress(char c) {
 }
 
 double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(sorted.size() - 1)));
     return sorted[std::min(i, sorted.size() - 1)];
 }
 

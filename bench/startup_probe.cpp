@@ -42,8 +42,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 struct Probe {
@@ -138,7 +136,8 @@ double cpuMs(pid_t pid) {
     DIR* dir = opendir(tasks.c_str());
     if (!dir) return -1;
     double total = 0;
-    while (const dirent* entry = readdir(dir)) {
+    // Only this thread reads the directory, so readdir is safe here.
+    while (const dirent* entry = readdir(dir)) {  // cppcheck-suppress readdirCalled
         if (entry->d_name[0] == '.') continue;
         std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
         double onCpu = 0;

@@ -1,13 +1,13 @@
 # Sourced by ./run and ./test: installs the Debian packages a task needs when any is missing.
 
 # What the program needs to build and to run.
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libsndfile1-dev libpulse-dev
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libsndfile1-dev libpulse-dev
   fonts-ipafont-gothic fonts-liberation)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender, a sound
 # server with its tools, python3 for the real-window tests, clang for the fuzzer, and the desktop-entry and AppStream validators
-# with dpkg-dev for the install and package test.
+# with dpkg-dev for the install and package test, clang-tidy and cppcheck for the static analysis.
 test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils sox
-  python3 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev)
+  python3 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev clang-tidy cppcheck)
 
 ensure_packages() {
   local missing=() package

@@ -48,8 +48,9 @@ std::string convert(const char* to, const char* from, std::string_view input,
     if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         return std::string(input);
     }
-    const iconv_t converter = iconv_open(to, from);
-    const bool haveConverter = converter != reinterpret_cast<iconv_t>(-1);
+    iconv_t converter = iconv_open(to, from);
+    // iconv_open reports failure as (iconv_t)-1, an integer made a pointer by its interface.
+    const bool haveConverter = converter != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 
     std::string output;
     output.reserve(input.size());

@@ -241,7 +241,8 @@ TEST_P(HungServerPlayTest, WaitedSoundGivesUpAndPlayingResumesWithTheServer) {
     stopped.resume();
     // The player plays again once the server answers: a waited sound holds the caller again.
     double held = 0;
-    const auto giveUp = Clock::now() + 5s;
+    // Spelled out: cppcheck 2.10 stops on a duration literal that later takes part in a comparison.
+    const auto giveUp = Clock::now() + std::chrono::seconds(5);
     while (held < 250 && Clock::now() < giveUp) {
         std::this_thread::sleep_for(100ms);
         start = Clock::now();

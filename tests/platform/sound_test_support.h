@@ -46,7 +46,7 @@ public:
     std::vector<RecordedBlock> stop();
 
 private:
-    void run(void* stream);
+    void run(void* opaque);  // opaque: the pa_simple stream to read
 
     std::atomic<bool> stop_{false};
     std::atomic<bool> started_{false};

@@ -36,14 +36,14 @@ public:
     void setStartEnabled(bool enabled) override { calls.push_back(std::string("setStartEnabled ") + (enabled ? "1" : "0")); }
     void setEndEnabled(bool enabled) override { calls.push_back(std::string("setEndEnabled ") + (enabled ? "1" : "0")); }
     void setEndCaption(const std::string& text) override { calls.push_back("setEndCaption " + text); }
-    void focusAnswerBox() override { calls.push_back("focusAnswerBox"); }
-    void clearAnswerBox() override { calls.push_back("clearAnswerBox"); }
+    void focusAnswerBox() override { calls.emplace_back("focusAnswerBox"); }
+    void clearAnswerBox() override { calls.emplace_back("clearAnswerBox"); }
     void setTicking(bool on) override { calls.push_back(std::string("setTicking ") + (on ? "1" : "0")); }
     void message(const std::string& text) override { calls.push_back("message " + text); }
     void playSound(const std::string& file, bool wait) override {
         calls.push_back("playSound " + file + (wait ? " wait" : " nowait"));
     }
-    void showResults() override { calls.push_back("showResults"); }
+    void showResults() override { calls.emplace_back("showResults"); }
 
     // The calls whose text starts with prefix, in order.
     std::vector<std::string> only(const std::string& prefix) const {

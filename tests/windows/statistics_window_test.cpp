@@ -87,6 +87,7 @@ protected:
     // also their key code.
     void playRun(const std::vector<Answer>& answers) {
         std::vector<KeyIndex> keys;
+        keys.reserve(answers.size());
         for (const Answer& a : answers) keys.push_back(a.key);
         random_.ask(keys);
         run_.start(std::to_string(answers.size()));
