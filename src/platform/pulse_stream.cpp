@@ -54,19 +54,19 @@ PulseStream::Outcome PulseStream::stream(const SoundClip& clip, const std::atomi
 
 bool PulseStream::open(int rate, int channels) {
     if (rate <= 0 || channels <= 0 || channels > static_cast<int>(PA_CHANNELS_MAX)) return false;
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate),
+    const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate),
                               static_cast<std::uint8_t>(channels)};
-    if (!pa_sample_spec_valid(&spec)) return false;
+    if (!pa_sample_spec_valid(&sampleFormat)) return false;
 
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferedUsec, &spec));
+    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferedUsec, &sampleFormat));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
 
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &spec, nullptr, &buffer,
+    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &sampleFormat, nullptr, &buffer,
                             &error);
     if (!stream_) return false;
     rate_ = rate;

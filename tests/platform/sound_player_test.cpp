@@ -25,7 +25,7 @@ using namespace std::chrono_literals;
 using test::Clock;
 using test::millisecondsSince;
 using test::SinkRecorder;
-using test::ToneSpec;
+using test::ToneShape;
 
 constexpr float silence = 0.02f;  // the sink plays exact zeros between sounds
 
@@ -37,9 +37,9 @@ protected:
         }
     }
 
-    std::string tone(const std::string& name, const ToneSpec& spec) {
+    std::string tone(const std::string& name, const ToneShape& shape) {
         const auto path = folder_ / name;
-        test::writeToneWav(path, spec);
+        test::writeToneWav(path, shape);
         return path.string();
     }
 
@@ -51,7 +51,7 @@ TEST_F(SoundPlayerTest, WaitedSoundHoldsTheCallerUntilItHasBeenPlayedWhole) {
     // channels, or the sound comes out at the wrong speed.
     struct Case {
         const char* name;
-        ToneSpec spec;
+        ToneShape shape;
     };
     const Case cases[] = {
         {"pcm16_44100_mono.wav", {44100, 1, 0, 0.3, 0.5, 440}},
@@ -62,7 +62,7 @@ TEST_F(SoundPlayerTest, WaitedSoundHoldsTheCallerUntilItHasBeenPlayedWhole) {
     PulseSoundPlayer player;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto path = tone(c.name, c.spec);
+        const auto path = tone(c.name, c.shape);
         SinkRecorder recorder;
         std::this_thread::sleep_for(50ms);
 

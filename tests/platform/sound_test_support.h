@@ -14,7 +14,7 @@ namespace yubimaru::test {
 
 using Clock = std::chrono::steady_clock;
 
-struct ToneSpec {
+struct ToneShape {
     int rate = 44100;
     int channels = 1;
     int format = 0;  // libsndfile format; 0 means 16-bit PCM WAV
@@ -24,7 +24,7 @@ struct ToneSpec {
 };
 
 // Writes a steady sine tone (no fades, so its start and end are sharp in a recording).
-void writeToneWav(const std::filesystem::path& path, const ToneSpec& tone);
+void writeToneWav(const std::filesystem::path& path, const ToneShape& tone);
 
 // Loudest sample of each few-millisecond block, with the time the block arrived.
 struct RecordedBlock {
