@@ -19,20 +19,8 @@ server_pid=""
 keep_alive_pid=""
 command_pid=""
 
-stop_process() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || return 0
-    # A test may leave the server stopped; a stopped process ignores TERM until it runs again.
-    kill -CONT "$pid" 2>/dev/null
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# shellcheck source=stop_process.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 
 cleanup() {
     stop_process "$command_pid"

@@ -18,21 +18,10 @@ work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-xvfb.XXXXXX") || exit 1
 server_pid=""
 command_pid=""
 
-# Both functions run from the EXIT trap.
-# shellcheck disable=SC2317
-stop_process() {
-    local pid=$1
-    [ -n "$pid" ] || return 0
-    kill -0 "$pid" 2>/dev/null || return 0
-    kill -TERM "$pid" 2>/dev/null
-    for _ in $(seq 50); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-}
+# shellcheck source=stop_process.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 
+# Runs from the EXIT trap.
 # shellcheck disable=SC2317
 cleanup() {
     stop_process "$command_pid"

@@ -1,0 +1,19 @@
+# Sourced by the test wrappers: stops a background process they started, politely first.
+
+# Sends TERM, waits up to 5 s, then KILL. A stopped process ignores TERM until it runs again
+# (a sound test may leave its server stopped), so it is continued first.
+# Called from EXIT traps.
+# shellcheck disable=SC2317
+stop_process() {
+    local pid=$1
+    [ -n "$pid" ] || return 0
+    kill -0 "$pid" 2>/dev/null || return 0
+    kill -CONT "$pid" 2>/dev/null
+    kill -TERM "$pid" 2>/dev/null
+    for _ in $(seq 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
