@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the test wrappers: stops a background process they started, politely first.
 
 # Sends TERM, waits up to 5 s, then KILL. A stopped process ignores TERM until it runs again

@@ -22,6 +22,8 @@ command_pid=""
 # shellcheck source=stop_process.sh
 source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
 
+# Runs from the EXIT trap.
+# shellcheck disable=SC2317
 cleanup() {
     stop_process "$command_pid"
     stop_process "$keep_alive_pid"
