@@ -5,22 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "records/ranking_places.h"
+
 namespace yubimaru {
 namespace {
 
-// Places from a list of (name, time); the rest stay empty.
-Ranking::Places placesOf(const std::vector<RankEntry>& entries) {
-    Ranking::Places places{};
-    for (std::size_t i = 0; i < entries.size(); ++i) places[i] = entries[i];
-    return places;
-}
-
-void expectPlaces(const Ranking::Places& actual, const Ranking::Places& expected) {
-    for (int i = 0; i < Ranking::placeCount; ++i) {
-        EXPECT_EQ(actual[i].name, expected[i].name) << "place " << i;
-        EXPECT_EQ(actual[i].time, expected[i].time) << "place " << i;
-    }
-}
+using testing::expectPlaces;
+using testing::placesOf;
 
 const std::vector<RankEntry> fullTable = {{"a", 10}, {"b", 15}, {"c", 20}, {"d", 25}, {"e", 30},
                                           {"f", 35}, {"g", 40}, {"h", 45}, {"i", 48}, {"j", 50}};
@@ -34,7 +25,7 @@ struct InsertionCase {
     std::vector<RankEntry> after;
 };
 
-class RankingInsertion : public testing::TestWithParam<InsertionCase> {};
+class RankingInsertion : public ::testing::TestWithParam<InsertionCase> {};
 
 TEST_P(RankingInsertion, TakesTheLowestPlaceWithAGreaterTimeOrNone) {
     const InsertionCase& c = GetParam();
@@ -50,7 +41,7 @@ TEST_P(RankingInsertion, TakesTheLowestPlaceWithAGreaterTimeOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, RankingInsertion,
-    testing::Values(
+    ::testing::Values(
         InsertionCase{"EmptyTable", {}, 12.3, true, 0, {{"", 12.3}}},
         InsertionCase{"EqualTimeGoesBelow",
                       {{"a", 10}, {"b", 20}, {"c", 30}},
@@ -61,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fullTable, 5.0, true, 0,
                       {{"", 5}, {"a", 10}, {"b", 15}, {"c", 20}, {"d", 25}, {"e", 30}, {"f", 35},
                        {"g", 40}, {"h", 45}, {"i", 48}}}),
-    [](const testing::TestParamInfo<InsertionCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<InsertionCase>& info) { return std::string(info.param.label); });
 
 TEST(Ranking, ATimeThatDoesNotEnterKeepsTheLastRecordPosition) {
     Ranking ranking;

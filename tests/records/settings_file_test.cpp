@@ -19,6 +19,7 @@
 #include "common/number_format.h"
 #include "platform/code_page_932.h"
 #include "records/settings_format.h"
+#include "records/ranking_places.h"
 
 namespace yubimaru {
 namespace {
@@ -42,18 +43,8 @@ const std::string windowsFile =
 const std::vector<RankEntry> windowsEntries = {
     {"山田　太郎", 12.3}, {"ﾀﾛｳ", 15.25}, {"～①", 20}, {"ABC", 31.4159265358979}};
 
-Ranking::Places placesOf(const std::vector<RankEntry>& entries) {
-    Ranking::Places places{};
-    for (std::size_t i = 0; i < entries.size(); ++i) places[i] = entries[i];
-    return places;
-}
-
-void expectPlaces(const Ranking::Places& actual, const Ranking::Places& expected) {
-    for (int i = 0; i < Ranking::placeCount; ++i) {
-        EXPECT_EQ(actual[i].name, expected[i].name) << "place " << i;
-        EXPECT_EQ(actual[i].time, expected[i].time) << "place " << i;
-    }
-}
+using testing::expectPlaces;
+using testing::placesOf;
 
 std::vector<std::string> crlfLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -66,7 +57,7 @@ std::vector<std::string> crlfLines(const std::string& text) {
 }
 
 // A fresh folder for each test, removed afterwards.
-class SettingsFileTest : public testing::Test {
+class SettingsFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "yubimaru-settings-XXXXXX").string();
@@ -166,7 +157,7 @@ struct ReadCase {
     std::int16_t count;
 };
 
-class SettingsFileRead : public SettingsFileTest, public testing::WithParamInterface<ReadCase> {};
+class SettingsFileRead : public SettingsFileTest, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(SettingsFileRead, ReadsTheFieldAsStored) {
     const ReadCase& c = GetParam();
@@ -180,7 +171,7 @@ TEST_P(SettingsFileRead, ReadsTheFieldAsStored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsFileRead,
-    testing::Values(
+    ::testing::Values(
         ReadCase{"PlainNumbers", "a", "12.3", "25", "a", 12.3, 25},
         ReadCase{"PrintForms", "a", " .5 ", " 30 ", "a", 0.5, 30},
         ReadCase{"LeadingBlanksAndTabsOfANameAreSkipped", " \t  \x8E\x52\x93\x63", "1", "1", "山田", 1, 1},
@@ -195,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CountBelowSixteenBitsIsClipped", "a", "1", "-1E+300", "a", 1, -32768},
         ReadCase{"NegativeTimeIsAnEmptyPlace", "a", "-3", "1", "a", 0, 1},
         ReadCase{"HugeTimeIsClipped", "a", "1E+999", "1", "a", maxStoredTime, 1}),
-    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
 
 TEST(NumberText, ShowsACountReadFromAPlainLineInPrintForm) { EXPECT_EQ(numberText(25), " 25"); }
 
@@ -212,7 +203,7 @@ struct WriteCase {
     std::string nameRead;
 };
 
-class SettingsFileWrite : public SettingsFileTest, public testing::WithParamInterface<WriteCase> {};
+class SettingsFileWrite : public SettingsFileTest, public ::testing::WithParamInterface<WriteCase> {};
 
 TEST_P(SettingsFileWrite, WritesTwentyOneLinesThatReadBack) {
     const WriteCase& c = GetParam();
@@ -238,7 +229,7 @@ constexpr double infinity = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsFileWrite,
-    testing::Values(
+    ::testing::Values(
         WriteCase{"PlainValues", "abc", 12.3, "30", "abc", " 12.3 ", " 30 ", "abc"},
         WriteCase{"FractionWithoutLeadingZero", "", 0.5, "0", "", " .5 ", " 0 ", ""},
         WriteCase{"NameWithACommaIsQuoted", "a,b", 1, "1", "\"a,b\"", " 1 ", " 1 ", "a,b"},
@@ -252,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"CountAboveSixteenBitsIsClipped", "a", 1, "99999", "a", " 1 ", " 32767 ", "a"},
         WriteCase{"CountBelowSixteenBitsIsClipped", "a", 1, "-99999", "a", " 1 ", "-32768 ", "a"},
         WriteCase{"CountWithoutANumberIsZero", "a", 1, "abc", "a", " 1 ", " 0 ", "a"}),
-    [](const testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
 
 // Files that cannot be read: each gives a message naming the file and the problem, and
 // neither the ranking nor the file changes.
@@ -269,7 +260,7 @@ std::string binaryBytes() {
     return bytes;
 }
 
-class SettingsFileBroken : public SettingsFileTest, public testing::WithParamInterface<BrokenCase> {};
+class SettingsFileBroken : public SettingsFileTest, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
     const BrokenCase& c = GetParam();
@@ -291,7 +282,7 @@ TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFileBroken,
-    testing::Values(
+    ::testing::Values(
         BrokenCase{"Missing", std::nullopt, "を開けません（No such file or directory）"},
         BrokenCase{"Empty", "", "値が 0 個しかありません（21 個必要です）"},
         BrokenCase{"TwentyLines", repeat("\r\n 0 \r\n", 10), "値が 20 個しかありません"},
@@ -304,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"CommaInAnOldUnquotedName", "a,b\r\n 1 \r\n" + repeat("\r\n 0 \r\n", 9) + " 30 \r\n",
                    "1 位のタイム「b」が数値ではありません"},
         BrokenCase{"Binary", binaryBytes(), "を読み込めません。"}),
-    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+    [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
 
 TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsReportedOnLoad) {
     fs::create_directory(path_);
@@ -359,7 +350,7 @@ TEST_F(SettingsFileDeathTest, AWriteFailingHalfwayLeavesTheOldFileIntact) {
             std::fputs(error ? error->message.c_str() : "saved", stderr);
             std::exit(error ? 0 : 1);
         },
-        testing::ExitedWithCode(0), "書き込めません（File too large）");
+        ::testing::ExitedWithCode(0), "書き込めません（File too large）");
 
     EXPECT_EQ(readFile(), windowsFile);
     EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"});
