@@ -20,6 +20,7 @@
 #include "platform/fonts.h"
 #include "platform/sound_player.h"
 #include "records/ranking.h"
+#include "main_window_test_support.h"
 
 namespace yubimaru {
 namespace {
@@ -259,11 +260,4 @@ TEST_F(RankingWindowTest, OnlyTheProgramCanCloseTheWindow) {
 }  // namespace
 }  // namespace yubimaru
 
-int main(int argc, char** argv) {
-    // The windows need no screen; listing the tests must work without one as well.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    yubimaru::registerFontSubstitutes();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }

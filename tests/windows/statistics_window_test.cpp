@@ -24,6 +24,7 @@
 #include "practice/practice_run.h"
 #include "records/ranking.h"
 #include "windows/ranking_window.h"
+#include "main_window_test_support.h"
 
 namespace yubimaru {
 namespace {
@@ -226,11 +227,4 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
 }  // namespace
 }  // namespace yubimaru
 
-int main(int argc, char** argv) {
-    // The windows need no screen; listing the tests must work without one as well.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    yubimaru::registerFontSubstitutes();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }
