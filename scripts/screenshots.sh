@@ -81,8 +81,7 @@ try:
     save(ranking, "ranking-window.png")
     x11.click(*road.centre(x11.geometry(ranking)[:2], road.RANKING_OK))
     x11.wait_for("the main window back", program.main_visible)
-    program.click_main(road.END_BUTTON)
-    program.wait_for_exit()
+    program.end()
 finally:
     program.stop()
 EOF

@@ -92,9 +92,7 @@ def main():
         sequential_run(program)
         statistics_during_timed_run(program)
 
-        program.click_main(road.END_BUTTON)
-        code = program.wait_for_exit()
-        expect(code == 0, "the program ended with %d; its output:\n%s" % (code, program.log()))
+        program.end()
         samples = recording.stop()
 
         # Nothing was missed, so no sound; the aborted run changed no record, so End wrote back

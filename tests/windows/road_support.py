@@ -248,6 +248,13 @@ class Program:
 
     # Ending ------------------------------------------------------------------------------------
 
+    def end(self):
+        """Clicks End, which saves and quits when no run is in progress, and expects a clean exit."""
+        self.click_main(END_BUTTON)
+        code = self.wait_for_exit()
+        if code != 0:
+            raise AssertionError("the program ended with %d; its output:\n%s" % (code, self.log()))
+
     def wait_for_exit(self, timeout=20):
         try:
             return self.process.wait(timeout)

@@ -206,9 +206,7 @@ def main():
         # the program's end would cut it off in the recording.
         x11.wait_for("the record sound to play out", lambda: sound_played_out(recording.samples(), 2),
                      timeout=10, interval=0.1)
-        program.click_main(road.END_BUTTON)
-        code = program.wait_for_exit()
-        expect(code == 0, "the program ended with %d; its output:\n%s" % (code, program.log()))
+        program.end()
         samples = recording.stop()
 
         run_time_bounds = (max(0.1, 0.5 * (marks["last key sent"] - marks["first question seen"]) - 0.3),
