@@ -16,13 +16,14 @@
 #include <string>
 
 #include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
 #include "platform/fonts.h"
 #include "platform/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/random_source.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
-#include "windows/main_window.h"
+#include "ui/main_window.h"
 
 namespace yubimaru::bench {
 
@@ -105,7 +106,8 @@ private:
     SeededRandom random_{0.25};
     Ranking ranking_;
     SilentSound sound_;
-    SettingsFile settings_{keyConf().toStdString(), codec_};
+    PosixFileAccess files_;
+    SettingsFile settings_{keyConf().toStdString(), codec_, files_};
     MainWindow window_{stats_, random_, ranking_, sound_, settings_};
 };
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/pulse_sound_player.h"
-#include "sound_test_support.h"
+#include "support/sound_test_support.h"
 
 namespace {
 

@@ -38,7 +38,7 @@ if [ -z "${YUBIMARU_STARTUP_ON_XVFB:-}" ]; then
     YUBIMARU_STARTUP_ON_XVFB=1 exec "$repo/tests/support/with_xvfb.sh" "$0" "$build_dir" "$rounds"
 fi
 
-for target in src/windows/yubimaru bench/bare_window bench/startup_probe; do
+for target in src/yubimaru bench/bare_window bench/startup_probe; do
     if [ ! -x "$build_dir/$target" ]; then
         echo "startup.sh: $build_dir/$target is not built" >&2
         exit 2
@@ -57,7 +57,7 @@ names=("yubimaru" "bare window" "bare + label")
 start() {
     local probe="$build_dir/bench/startup_probe"
     case $1 in
-        0) "$probe" 170,78,000000 5,5,efefef -- "$build_dir/src/windows/yubimaru" ;;
+        0) "$probe" 170,78,000000 5,5,efefef -- "$build_dir/src/yubimaru" ;;
         1) "$probe" 345,185,efefef 5,5,efefef -- "$build_dir/bench/bare_window" ;;
         2) "$probe" 345,185,efefef 5,5,efefef -- "$build_dir/bench/bare_window" --label ;;
     esac 2>/dev/null

@@ -3,13 +3,13 @@
 # window during a timed run, the statistics window after it, and the ranking window with the
 # run's new record marked and a name typed. Builds nothing.
 #
-#   scripts/screenshots.sh [PROGRAM]    (default: build/ci/src/windows/yubimaru)
+#   scripts/screenshots.sh [PROGRAM]    (default: build/ci/src/yubimaru)
 #
 # Writes docs/images/main-window.png, statistics-window.png and ranking-window.png. The program
 # runs in a temporary folder with a prepared "Key.conf"; no sound server is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-program=${1:-$root/build/ci/src/windows/yubimaru}
+program=${1:-$root/build/ci/src/yubimaru}
 if [ ! -x "$program" ]; then
     echo "screenshots.sh: no program at $program (build it first, e.g. cmake --build --preset ci)" >&2
     exit 1
@@ -26,8 +26,8 @@ import time
 
 program_path, root = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(root, "tests", "windows"))
-import road_support as road  # noqa: E402
-import road_x11 as x11  # noqa: E402
+import real_program as road  # noqa: E402
+import x11_display as x11  # noqa: E402
 
 images = os.path.join(root, "docs", "images")
 places = [("佐藤", " 2.4 "), ("山田", " 48.5 "), ("鈴木", " 63.2 "), ("Smith", " 75 ")]

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy (the checks in .clang-tidy) and cppcheck over the project's own code: every
-# source file of src/, tests/ and bench/ in the build's compile_commands.json, so each is analysed
+# source file of src/, tests/, support/ and bench/ in the build's compile_commands.json, so each is analysed
 # with the flags it is built with. Files the build generates (moc, autogen) are left out. Prints the findings and exits non-zero when there is any.
 #
 #   static_analysis.sh [BUILD_DIR]      BUILD_DIR defaults to build/ci and must be built (moc)
@@ -24,8 +24,8 @@ trap 'rm -rf "$work"' EXIT
 
 # The project's own sources, as the database names them (absolute paths).
 sed -n 's/^[[:space:]]*"file":[[:space:]]*"\(.*\)",\{0,1\}[[:space:]]*$/\1/p' "$database" |
-    awk -v src="$root/src/" -v tests="$root/tests/" -v bench="$root/bench/" \
-        'index($0, src) == 1 || index($0, tests) == 1 || index($0, bench) == 1' |
+    awk -v src="$root/src/" -v tests="$root/tests/" -v support="$root/support/" -v bench="$root/bench/" \
+        'index($0, src) == 1 || index($0, tests) == 1 || index($0, support) == 1 || index($0, bench) == 1' |
     sort -u >"$work/files"
 if [ ! -s "$work/files" ]; then
     echo "static_analysis.sh: no source of src/ or tests/ in $database" >&2
@@ -56,7 +56,7 @@ tidy_quiet <"$work/tidy.log"
 # cppcheck: only what is likely a fault or waste; findings in Qt's and the system's headers are
 # theirs, not ours.
 echo "cppcheck..."
-cppcheck --project="$database" --file-filter="$root/src/*" --file-filter="$root/tests/*" --file-filter="$root/bench/*" \
+cppcheck --project="$database" --file-filter="$root/src/*" --file-filter="$root/tests/*" --file-filter="$root/support/*" --file-filter="$root/bench/*" \
     --enable=warning,performance,portability --library=qt --library=googletest --library=posix \
     --inline-suppr \
     --suppress='*:/usr/*' --error-exitcode=1 --quiet -j "$jobs" \

@@ -24,9 +24,4 @@ std::string formatNumber(float value, std::string_view picture);
 // the first other character. Rounded halves-to-even and clipped to -32768..32767.
 std::int16_t parseCount(std::string_view text);
 
-// A 16-bit counter step that stops at the largest value instead of wrapping round.
-constexpr std::int16_t saturatingIncrement(std::int16_t value) {
-    return value == INT16_MAX ? value : static_cast<std::int16_t>(value + 1);
-}
-
 }  // namespace yubimaru

@@ -1,5 +1,6 @@
 #include "practice/key_stats.h"
 
+#include "common/counter.h"
 #include "common/number_format.h"
 
 namespace yubimaru {

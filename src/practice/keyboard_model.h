@@ -8,15 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "common/color.h"
+
 namespace yubimaru {
 
 using KeyIndex = std::int16_t;     // 1..39, a position in keyChars
 using FingerIndex = std::int16_t;  // 0..7, left little finger to right little finger
-using Color = std::uint32_t;       // 0xRRGGBB
 
 inline constexpr KeyIndex keyCount = 39;
 inline constexpr FingerIndex fingerCount = 8;
-inline constexpr Color black = 0x000000;
 
 inline constexpr std::string_view keyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.0123456789-";
 inline constexpr std::string_view fingerOfKey = "032223345456446703134311405670123344567";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/counter.h"
 #include "common/number_format.h"
 
 namespace yubimaru {

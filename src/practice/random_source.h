@@ -12,7 +12,8 @@ public:
     virtual double next() = 0;
 };
 
-// The program's generator, seeded once at start-up.
+// The program's generator, seeded once at start-up (with the time of day, which the
+// platform reads).
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(double seed);
@@ -22,8 +23,5 @@ private:
     std::mt19937_64 engine_;
     std::uniform_real_distribution<double> uniform_{0.0, 1.0};
 };
-
-// The start-up seed: the local time of day as a fraction of a day, divided by 4.
-double timeOfDaySeed();
 
 }  // namespace yubimaru

@@ -1,5 +1,6 @@
 #pragma once
-// Reading a small file whole and replacing a file's contents so that no moment leaves it half written.
+// What the records need of the file system: reading a small file whole, and replacing a file's
+// contents so that no moment leaves it half written. The platform implements it.
 
 #include <cstddef>
 #include <filesystem>
@@ -16,15 +17,21 @@ struct FileFailure {
     std::string reason;
 };
 
-// The whole content of a regular file of at most `maxBytes` bytes. Opens it read-only, so
-// reading never changes it.
-std::variant<std::string, FileFailure> readSmallFile(const std::filesystem::path& file,
-                                                     std::size_t maxBytes);
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
 
-// Writes `bytes` to a new file in the same folder, flushes it to the disk and renames it
-// over `file` (over the target of a symbolic link). A crash, a full disk or a kill at any
-// moment leaves either the old content or the new one; on failure the new file is removed
-// and the old one stays. A new file takes the old one's permission bits.
-std::optional<FileFailure> replaceFileContents(const std::filesystem::path& file, std::string_view bytes);
+    // The whole content of a regular file of at most `maxBytes` bytes. Reading never changes
+    // the file, and a file of another kind (a folder, a pipe, a device) is refused.
+    virtual std::variant<std::string, FileFailure> readSmallFile(const std::filesystem::path& file,
+                                                                 std::size_t maxBytes) const = 0;
+
+    // Replaces the contents of `file` (of the target of a symbolic link) with `bytes`. A crash, a
+    // full disk or a kill at any moment leaves either the old content or the new one; on failure
+    // the old one stays and nothing else is left behind. A new file takes the old one's
+    // permission bits.
+    virtual std::optional<FileFailure> replaceFileContents(const std::filesystem::path& file,
+                                                           std::string_view bytes) const = 0;
+};
 
 }  // namespace yubimaru

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "common/number_format.h"
-#include "records/file_access.h"
 #include "records/settings_format.h"
 
 namespace yubimaru {
@@ -17,11 +16,11 @@ std::string fileName(const std::filesystem::path& file) { return "設定ファ�
 
 }  // namespace
 
-SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec)
-    : file_(std::move(file)), codec_(codec) {}
+SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files)
+    : file_(std::move(file)), codec_(codec), files_(files) {}
 
 std::variant<std::int16_t, SettingsError> SettingsFile::load(Ranking& ranking) const {
-    auto content = readSmallFile(file_, maxFileSize);
+    auto content = files_.readSmallFile(file_, maxFileSize);
     if (const auto* failure = std::get_if<FileFailure>(&content)) {
         return SettingsError{fileName(file_) + "を" + failure->step + "（" + failure->reason + "）。"};
     }
@@ -36,7 +35,7 @@ std::variant<std::int16_t, SettingsError> SettingsFile::load(Ranking& ranking) c
 
 std::optional<SettingsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) const {
     const std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
-    if (auto failure = replaceFileContents(file_, text)) {
+    if (auto failure = files_.replaceFileContents(file_, text)) {
         return SettingsError{fileName(file_) + "を保存できません。" + failure->step + "（" + failure->reason +
                              "）。前の内容はそのまま残っています。"};
     }

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/text_codec.h"
+#include "records/text_codec.h"
+#include "records/file_access.h"
 #include "records/ranking.h"
 
 namespace yubimaru {
@@ -21,9 +22,9 @@ struct SettingsError {
 
 class SettingsFile {
 public:
-    // `codec` gives the file's code page (932 on the systems the file comes from); it must
-    // outlive this object.
-    SettingsFile(std::filesystem::path file, const TextCodec& codec);
+    // `codec` gives the file's code page (932 on the systems the file comes from), `files` the
+    // way to the disk; both must outlive this object.
+    SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files);
 
     // Fills the ten places of `ranking` (the record flags stay) and returns the stored
     // question count. On an error `ranking` is left as it was. The file is only read.
@@ -38,6 +39,7 @@ public:
 private:
     std::filesystem::path file_;
     const TextCodec& codec_;
+    const FileAccess& files_;
 };
 
 }  // namespace yubimaru

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/text_codec.h"
+#include "records/text_codec.h"
 #include "records/ranking.h"
 
 namespace yubimaru {

@@ -1,4 +1,5 @@
 #include "common/number_format.h"
+#include "common/counter.h"
 
 #include <gtest/gtest.h>
 

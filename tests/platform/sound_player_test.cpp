@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/pulse_sound_player.h"
-#include "sound_test_support.h"
+#include "support/sound_test_support.h"
 
 namespace yubimaru {
 namespace {

@@ -18,6 +18,7 @@
 
 #include "common/number_format.h"
 #include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
 #include "records/settings_format.h"
 #include "records/ranking_places.h"
 
@@ -79,7 +80,7 @@ protected:
         for (const auto& entry : fs::directory_iterator(folder_)) names.insert(entry.path().filename().string());
         return names;
     }
-    SettingsFile file() const { return SettingsFile(path_, codec_); }
+    SettingsFile file() const { return SettingsFile(path_, codec_, files_); }
 
     // Loads, expecting success.
     std::int16_t load(Ranking& ranking) const {
@@ -92,6 +93,7 @@ protected:
     }
 
     Cp932Codec codec_;
+    PosixFileAccess files_;
     fs::path folder_;
     fs::path path_;
 };
@@ -321,7 +323,7 @@ TEST_F(SettingsFileTest, AFailedRenameIsReportedAndLeavesNoNewFileBehind) {
 }
 
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderIsReported) {
-    const SettingsFile missing(folder_ / "gone" / "Key.conf", codec_);
+    const SettingsFile missing(folder_ / "gone" / "Key.conf", codec_, files_);
     auto error = missing.save(Ranking{}, "30");
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find("gone/Key.conf"), std::string::npos) << error->message;

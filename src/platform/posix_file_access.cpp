@@ -1,0 +1,125 @@
+#include "platform/posix_file_access.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+namespace yubimaru {
+namespace {
+
+std::string systemReason(int error) { return std::generic_category().message(error); }
+
+FileFailure failure(std::string step, int error = errno) { return {std::move(step), systemReason(error)}; }
+
+// Closes the descriptor when the scope ends, unless it was closed (and checked) before.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// A file of our own beside `target`; O_EXCL so two programs ending at once never share one.
+int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            created = candidate;
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+std::filesystem::path followSymlink(const std::filesystem::path& file) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(file, error)) return file;
+    std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
+    return error ? file : target;
+}
+
+// Makes the rename itself durable; the new content is complete either way, so a failure
+// here is not reported.
+void syncFolder(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::variant<std::string, FileFailure> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
+                                                                      std::size_t maxBytes) const {
+    // O_NONBLOCK so a named pipe in the file's place cannot hang the start-up.
+    Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) return failure("開けません");
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0) return failure("読み込めません");
+    if (S_ISDIR(status.st_mode)) return failure("読み込めません", EISDIR);
+    if (!S_ISREG(status.st_mode)) return FileFailure{"読み込めません", "通常のファイルではありません"};
+
+    std::string content;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return failure("読み込めません");
+        if (got == 0) break;
+        content.append(buffer, static_cast<std::size_t>(got));
+        if (content.size() > maxBytes) return failure("読み込めません", EFBIG);
+    }
+    return content;
+}
+
+std::optional<FileFailure> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
+                                                                std::string_view bytes) const {
+    const std::filesystem::path target = followSymlink(file);
+    std::filesystem::path temporary;
+    Descriptor fd(createTemporaryBeside(target, temporary));
+    if (fd.get() < 0) return failure("一時ファイルを作れません");
+
+    auto abandon = [&](std::string step) {
+        FileFailure result = failure(std::move(step));
+        ::unlink(temporary.c_str());
+        return result;
+    };
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
+    if (!writeAll(fd.get(), bytes)) return abandon("書き込めません");
+    if (::fsync(fd.get()) != 0) return abandon("ディスクへ書き出せません");
+    if (!fd.close()) return abandon("書き込めません");
+    if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("置き換えられません");
+    syncFolder(target);
+    return std::nullopt;
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,10 @@
+#pragma once
+// The local time of day, read from the system clock and time zone.
+
+namespace yubimaru {
+
+// The start-up seed of the drill's generator: the local time of day as a fraction of a day,
+// divided by 4.
+double timeOfDaySeed();
+
+}  // namespace yubimaru

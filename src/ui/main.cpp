@@ -1,0 +1,18 @@
+// ゆびまる: starts the application in the working folder, which holds "Key.conf" and the sounds.
+
+#include <QApplication>
+
+#include "platform/fonts.h"
+#include "platform/pulse_sound_player.h"
+#include "ui/program.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("yubimaru"));
+    yubimaru::registerFontSubstitutes();
+    // The face every window and message box is drawn in unless a control asks for another.
+    QApplication::setFont(yubimaru::designFont(yubimaru::msPGothic, 9, false));
+    yubimaru::PulseSoundPlayer sound;
+    yubimaru::Program program(sound);
+    return program.exec();
+}

@@ -1,0 +1,158 @@
+#include "ui/ranking_window.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/fonts.h"
+#include "ui/reset_window.h"
+
+namespace yubimaru {
+
+namespace {
+
+const QColor nameBackground = Qt::white;
+const QColor recordBackground(0xFF, 0xFF, 0x00);
+
+// A label of a fixed place and size, given in twips.
+QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return label;
+}
+
+void setBackground(QLabel* label, QColor back) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, back);
+    label->setPalette(palette);
+}
+
+}  // namespace
+
+RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* parent)
+    : FixedWindow("Form3", "ランキング", twipRect(4140, 1965, 5220, 5010), parent), ranking_(ranking), sound_(sound) {
+    captionLabel(this, "Label1", 900, 120, "名前");
+    captionLabel(this, "Label2", 3600, 120, "タイム");
+
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        const int top = 360 + 360 * i;
+
+        // The place number stands right-aligned against the left edge of the names.
+        auto* number = new QLabel(QString::number(i + 1), this);
+        number->setObjectName(QString("Label3_%1").arg(i));
+        number->setFont(designFont(msGothic, 12, true));
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        number->adjustSize();
+        number->move(pixels(735) - number->width(), pixels(top));
+
+        auto* name = makeBoxLabel(this, QString("nameLabel_%1").arg(i), "Label1", QRect(900, top, 2535, 315));
+        name->setFont(designFont(msGothic, 12, true));
+        setColors(name, toQColor(0x000080), nameBackground);
+        nameLabels_[i] = name;
+
+        auto* time = makeBoxLabel(this, QString("timeLabel_%1").arg(i), "Label2", QRect(3600, top, 1455, 315));
+        time->setFont(designFont(msGothic, 14.25, true));
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time->setIndent(figureIndent);
+        setColors(time, toQColor(0xFFFF00), Qt::black);
+        timeLabels_[i] = time;
+
+        auto* star = new QLabel("★", this);
+        star->setObjectName(QString("starLabel_%1").arg(i));
+        star->setFont(designFont(msPGothic, 14.25, false));
+        QPalette palette = star->palette();
+        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
+        star->setPalette(palette);
+        star->adjustSize();
+        star->move(pixels(120), pixels(300 + 360 * i));
+        star->hide();
+        starLabels_[i] = star;
+    }
+
+    newNameText_ = new QLineEdit(this);
+    newNameText_->setObjectName("newNameText");
+    newNameText_->setGeometry(twipRect(360, 4080, 3075, 315));
+
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("OKButton");
+    ok->setGeometry(twipRect(3600, 4080, 1455, 435));
+    connect(ok, &QPushButton::clicked, this, &RankingWindow::confirm);
+
+    auto* reset = new QPushButton("Reset", this);
+    reset->setObjectName("resetButton");
+    reset->setGeometry(twipRect(4020, 4620, 1035, 255));
+
+    resetWindow_ = new ResetWindow(this);
+    connect(reset, &QPushButton::clicked, resetWindow_, [this] { showOnTop(resetWindow_); });
+    connect(resetWindow_, &ResetWindow::resetConfirmed, this, &RankingWindow::resetRanking);
+}
+
+void RankingWindow::showRankingFromCommand() {
+    fillPlaces("");
+    newNameText_->hide();
+    nameBoxOpened_ = false;
+    showOnTop(this);
+}
+
+void RankingWindow::showRankingAfterRun(double t) {
+    ranking_.insertTime(t);
+    const bool record = ranking_.newRecord();
+    if (record) sound_.play("newrecord.wav", false);
+    fillPlaces(" ");
+    if (record) markPlace(ranking_.newRecordPos(), true);
+    // The box keeps whatever was typed last, so a returning user finds the name there.
+    newNameText_->setVisible(record);
+    nameBoxOpened_ = record;
+    showOnTop(this);
+}
+
+void RankingWindow::showCleared() {
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        nameLabels_[i]->setText("");
+        timeLabels_[i]->setText("");
+    }
+}
+
+void RankingWindow::fillPlaces(const QString& namePrefix) {
+    const auto& places = ranking_.places();
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        nameLabels_[i]->setText(namePrefix + QString::fromStdString(places[i].name));
+        timeLabels_[i]->setText(QString::fromStdString(ranking_.timeText(i)));
+    }
+}
+
+void RankingWindow::markPlace(int place, bool marked) {
+    if (place < 0 || place >= Ranking::placeCount) return;
+    starLabels_[place]->setVisible(marked);
+    setBackground(nameLabels_[place], marked ? recordBackground : nameBackground);
+}
+
+void RankingWindow::confirm() {
+    const int place = ranking_.newRecordPos();
+    if (ranking_.newRecord() && nameBoxOpened_) {
+        const QString name = newNameText_->text();
+        ranking_.setName(name.toStdString());
+        nameLabels_[place]->setText(name);
+    }
+    nameBoxOpened_ = false;
+    markPlace(place, false);
+    hide();
+    emit closed();
+}
+
+void RankingWindow::resetRanking() {
+    ranking_.clear();
+    showCleared();
+    // The record the name box was opened for is gone with the table: a name typed now
+    // would land on an emptied place and be saved as a name without a time.
+    if (nameBoxOpened_) {
+        nameBoxOpened_ = false;
+        markPlace(ranking_.newRecordPos(), false);
+        newNameText_->hide();
+    }
+}
+
+}  // namespace yubimaru

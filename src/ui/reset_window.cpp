@@ -1,0 +1,38 @@
+#include "ui/reset_window.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "ui/form_layout.h"
+
+namespace yubimaru {
+
+ResetWindow::ResetWindow(QWidget* parent)
+    // A dialog frame with a close button but no minimize or maximize button. As a dialog
+    // owned by another window it stays out of the task bar.
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName("Form4");
+    setWindowTitle("Form4");
+    setGeometry(twipRect(4290, 4800, 5535, 1155));
+    setFixedSize(size());
+
+    auto* question = new QLabel("すべてのランキングをリセットしてよろしいですか？", this);
+    question->setObjectName("Label1");
+    question->setGeometry(twipRect(120, 180, 4695, 255));
+
+    auto* yes = new QPushButton("はい", this);
+    yes->setObjectName("OKButton");
+    yes->setGeometry(twipRect(1200, 660, 795, 315));
+
+    auto* no = new QPushButton("いいえ", this);
+    no->setObjectName("cancelButton");
+    no->setGeometry(twipRect(2940, 600, 2415, 375));
+
+    connect(yes, &QPushButton::clicked, this, [this] {
+        emit resetConfirmed();
+        hide();
+    });
+    connect(no, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+}  // namespace yubimaru

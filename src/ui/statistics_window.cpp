@@ -1,0 +1,117 @@
+#include "ui/statistics_window.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+
+#include "platform/fonts.h"
+
+namespace yubimaru {
+
+namespace {
+
+constexpr int rowsPerColumn = 13;
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, const QFont& font) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    label->setFont(font);
+    return label;
+}
+
+void addColumnHeads(QWidget* window) {
+    struct Head {
+        const char* text;
+        int left;
+        int width;
+    };
+    static constexpr std::array<Head, 6> heads{{
+        {"正解率", 600, 795},
+        {"平均時間", 1500, 1035},
+        {"正解率", 3180, 795},
+        {"平均時間", 4080, 1035},
+        {"正解率", 5580, 795},
+        {"平均時間", 6480, 1035},
+    }};
+    for (int i = 0; i < int(heads.size()); ++i) {
+        auto* head = makeLabel(window, QString("Label2_%1").arg(i), heads[i].text,
+                               QRect(heads[i].left, 240, heads[i].width, 255), designFont(msGothic, 11.25, true));
+        head->setAlignment(Qt::AlignCenter);
+    }
+}
+
+}  // namespace
+
+StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
+    : FixedWindow("Form2", "成績一覧", twipRect(1620, 1860, 7965, 5400), parent), stats_(stats) {
+    auto* ok = new QPushButton("OK", this);
+    ok->setObjectName("OKButton");
+    ok->setGeometry(twipRect(3180, 4860, 1575, 315));
+    connect(ok, &QPushButton::clicked, this, &StatisticsWindow::confirm);
+
+    addColumnHeads(this);
+
+    // Three columns of 13 keys in keyChars order: character, accuracy, average time.
+    static constexpr std::array<int, 3> charLeft{420, 2940, 5340};
+    static constexpr std::array<int, 3> accuracyLeft{720, 3240, 5640};
+    static constexpr std::array<int, 3> timeLeft{1500, 4020, 6420};
+    const QFont figureFont = designFont(msGothic, 12, true);
+    for (int i = 0; i < keyCount; ++i) {
+        const int column = i / rowsPerColumn;
+        const int top = 600 + 300 * (i % rowsPerColumn);
+        const auto key = static_cast<KeyIndex>(i + 1);
+
+        makeLabel(this, QString("Moji_%1").arg(i), QString::fromStdString(charOfKey(key)),
+                  QRect(charLeft[column], top, 195, 255), figureFont);
+
+        auto* accuracy = makeLabel(this, QString("Label1_%1").arg(i), "1.00",
+                                   QRect(accuracyLeft[column], top, 675, 255), figureFont);
+        accuracy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        accuracy->setIndent(figureIndent);
+        setColors(accuracy, toQColor(0xFFFF00), Qt::black);
+        accuracyLabels_[i] = accuracy;
+
+        auto* time = makeLabel(this, QString("timeLabel_%1").arg(i), "10.00",
+                               QRect(timeLeft[column], top, 975, 255), figureFont);
+        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        time->setIndent(figureIndent);
+        setColors(time, toQColor(0x80FF80), Qt::black);
+        timeLabels_[i] = time;
+    }
+}
+
+void StatisticsWindow::fillStatistics() {
+    for (int i = 0; i < keyCount; ++i) {
+        const auto key = static_cast<KeyIndex>(i + 1);
+        timeLabels_[i]->setText(QString::fromStdString(stats_.averageTimeText(key)));
+        accuracyLabels_[i]->setText(QString::fromStdString(stats_.accuracyText(key)));
+    }
+}
+
+void StatisticsWindow::showStatisticsFromCommand() {
+    fillStatistics();
+    statsFromButton_ = true;
+    showOnTop(this);
+}
+
+void StatisticsWindow::showStatisticsAfterRun() {
+    fillStatistics();
+    // The window may still be open from the command; this opening is a run's results
+    // now, so its OK must lead on to the ranking and from there back to the main window,
+    // which has hidden itself. Left set, OK would stop and leave no window to go on from.
+    statsFromButton_ = false;
+    showOnTop(this);
+}
+
+void StatisticsWindow::confirm() {
+    hide();
+    if (statsFromButton_) {
+        statsFromButton_ = false;
+        return;
+    }
+    emit resultsConfirmed();
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,46 @@
+#pragma once
+// Form2, "成績一覧": the accuracy and the average answer time of all 39 keys. It opens
+// from the main window's command, just to look, or at the end of a finished timed run,
+// where its OK leads on to the ranking.
+
+#include <array>
+
+#include "practice/key_stats.h"
+#include "practice/keyboard_model.h"
+#include "ui/form_layout.h"
+
+class QLabel;
+
+namespace yubimaru {
+
+class StatisticsWindow : public FixedWindow {
+    Q_OBJECT
+
+public:
+    explicit StatisticsWindow(const KeyStats& stats, QWidget* parent = nullptr);
+
+    // Puts the current figures of every key on screen.
+    void fillStatistics();
+    // The main window's "成績一覧" command: shows the figures; OK then only closes.
+    void showStatisticsFromCommand();
+    // The end of a finished timed run: shows the figures; OK then leads on to the ranking.
+    void showStatisticsAfterRun();
+
+    // True while the window shows an opening from the command whose OK is still due.
+    bool statsFromButton() const { return statsFromButton_; }
+
+signals:
+    // OK of an opening after a finished run: the run's time is to go to the ranking.
+    void resultsConfirmed();
+
+
+private:
+    void confirm();
+
+    const KeyStats& stats_;
+    std::array<QLabel*, keyCount> accuracyLabels_{};  // Label1(i)
+    std::array<QLabel*, keyCount> timeLabels_{};      // timeLabel(i)
+    bool statsFromButton_ = false;
+};
+
+}  // namespace yubimaru

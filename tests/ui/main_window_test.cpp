@@ -1,0 +1,384 @@
+// The main window on the offscreen platform, over the real engine and a real "Key.conf":
+// key presses arrive as X would deliver them, at whichever widget holds the focus, and
+// message boxes are dismissed with Enter.
+
+#include "ui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <stdexcept>
+
+#include "common/number_format.h"
+#include "main_window_test_support.h"
+#include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
+#include "platform/fonts.h"
+#include "ui/answer_box.h"
+
+namespace yubimaru {
+namespace {
+
+using testing::MessageBoxHand;
+using testing::RecordingSound;
+using testing::WorkingFolder;
+
+const std::string startMessage = "指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
+
+QColor rgb(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.write("Key.conf", testing::keyConf({{codec.encode("たろう"), " 12.3 "}}, " 30 "));
+        const auto problem = window.startUp();
+        ASSERT_FALSE(problem) << *problem;
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    template <typename Widget>
+    Widget& child(const QString& name) {
+        auto* widget = window.findChild<Widget*>(name);
+        if (!widget) throw std::runtime_error("no control " + name.toStdString());
+        return *widget;
+    }
+    QLabel& keyLabel(KeyIndex k) { return child<QLabel>(QStringLiteral("Label1_%1").arg(k - 1)); }
+    QLabel& fingerLabel(FingerIndex f) { return child<QLabel>(QStringLiteral("fingerLabel_%1").arg(f)); }
+    QString question() { return child<QLabel>(QStringLiteral("MondaiLabel")).text(); }
+    QString endCaption() { return child<QPushButton>(QStringLiteral("EndButton")).text(); }
+
+    void start(PracticeMode mode, const QString& count = QStringLiteral(" 30")) {
+        const char* radio = mode == PracticeMode::Sequential ? "modeRadio_0" : "modeRadio_1";
+        child<QRadioButton>(QString::fromLatin1(radio)).click();
+        child<QLineEdit>(QStringLiteral("MondaisuTextBox")).setText(count);
+        child<QPushButton>(QStringLiteral("StartButton")).click();
+        // The keyboard comes back to the window once the start message has closed.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &child<QWidget>(QStringLiteral("InBox")); }));
+    }
+
+    // The asked key is highlighted by inverting its finger's colour, on the key picture
+    // and on the finger row.
+    void expectHighlighted(KeyIndex k) {
+        const Color color = fingerColors[fingerOf(k)];
+        EXPECT_EQ(keyLabel(k).palette().color(QPalette::Window), rgb(black)) << charOfKey(k);
+        EXPECT_EQ(keyLabel(k).palette().color(QPalette::WindowText), rgb(color)) << charOfKey(k);
+        EXPECT_EQ(fingerLabel(fingerOf(k)).palette().color(QPalette::Window), rgb(black)) << charOfKey(k);
+        EXPECT_EQ(fingerLabel(fingerOf(k)).palette().color(QPalette::WindowText), rgb(color)) << charOfKey(k);
+    }
+    void expectResting(KeyIndex k) {
+        EXPECT_EQ(keyLabel(k).palette().color(QPalette::Window), rgb(fingerColors[fingerOf(k)])) << charOfKey(k);
+        EXPECT_EQ(keyLabel(k).palette().color(QPalette::WindowText), rgb(black)) << charOfKey(k);
+    }
+
+    WorkingFolder folder;
+    Cp932Codec codec;
+    KeyStats stats;
+    SeededRandom random{0.25};
+    Ranking ranking;
+    RecordingSound sound;
+    PosixFileAccess files;
+    SettingsFile settings{"Key.conf", codec, files};
+    MainWindow window{stats, random, ranking, sound, settings};
+    MessageBoxHand boxes;
+};
+
+TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
+    EXPECT_EQ(window.objectName(), "Form1");
+    EXPECT_EQ(window.windowTitle(), "ゆびまる");
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
+    EXPECT_FALSE(child<QRadioButton>("modeRadio_0").isChecked());
+    EXPECT_EQ(window.run().mode(), PracticeMode::Timed);
+    EXPECT_TRUE(child<QCheckBox>("keyboardCheck").isChecked());
+    EXPECT_TRUE(child<QCheckBox>("fingerCheck").isChecked());
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        EXPECT_TRUE(keyLabel(k).isVisible());
+        EXPECT_EQ(keyLabel(k).text().toStdString(), charOfKey(k));
+        expectResting(k);
+    }
+    for (FingerIndex f = 0; f < fingerCount; ++f) {
+        EXPECT_TRUE(fingerLabel(f).isVisible());
+        EXPECT_EQ(fingerLabel(f).text().toStdString(), fingerNames[f]);
+        EXPECT_EQ(fingerLabel(f).palette().color(QPalette::Window), rgb(fingerColors[f]));
+    }
+    EXPECT_EQ(child<QLabel>("timelabel").text(), "0");
+    EXPECT_EQ(child<QLabel>("timeLabel2").text(), "0");
+    EXPECT_EQ(question(), "");
+    EXPECT_EQ(endCaption(), "終　了");
+    EXPECT_EQ(child<QLineEdit>("MondaisuTextBox").text(), " 30");
+    EXPECT_EQ(ranking.places()[0].name, "たろう");
+    EXPECT_DOUBLE_EQ(ranking.places()[0].time, 12.3);
+    EXPECT_FALSE(child<QTimer>("Timer1").isActive());
+    EXPECT_FALSE(child<QTimer>("Timer2").isActive());
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+struct Place {
+    const char* name;
+    QRect pixels;  // the design's twips divided by 15
+};
+
+TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
+    EXPECT_EQ(window.size(), QSize(690, 370));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    const Place places[] = {
+        {"MondaiLabel", {104, 28, 133, 101}},      {"kaitoLabel", {268, 76, 77, 53}},
+        {"Frame2", {416, 12, 257, 85}},            {"timelabel", {160, 20, 77, 21}},
+        {"timeLabel2", {160, 52, 77, 21}},         {"Frame5", {416, 104, 101, 65}},
+        {"modeRadio_0", {8, 20, 85, 17}},          {"modeRadio_1", {8, 40, 85, 17}},
+        {"Frame4", {528, 104, 145, 97}},           {"keyboardCheck", {12, 16, 117, 17}},
+        {"fingerCheck", {12, 40, 109, 17}},        {"Label9", {12, 68, 49, 13}},
+        {"MondaisuTextBox", {64, 64, 49, 21}},     {"Frame1", {416, 204, 257, 133}},
+        {"StartButton", {12, 20, 121, 101}},       {"showSeisekiButton", {144, 20, 101, 21}},
+        {"showRankingButton", {144, 48, 101, 21}}, {"EndButton", {144, 76, 101, 45}},
+        {"Frame3", {12, 148, 381, 157}},           {"Frame6", {12, 312, 381, 49}},
+        {"InBox", {252, 416, 37, 63}},
+        // The key picture: "1" and "-" end the top row, "A" starts the home row, "." ends the last.
+        {"Label1_29", {12, 20, 29, 29}},           {"Label1_38", {332, 20, 29, 29}},
+        {"Label1_0", {36, 84, 29, 29}},            {"Label1_27", {308, 116, 29, 29}},
+        {"fingerLabel_0", {12, 20, 37, 17}},       {"fingerLabel_4", {200, 20, 37, 17}},
+        {"fingerLabel_7", {332, 20, 37, 17}},
+    };
+    for (const Place& place : places) {
+        EXPECT_EQ(child<QWidget>(place.name).geometry(), place.pixels) << place.name;
+    }
+    EXPECT_EQ(child<QLabel>("Label8").pos(), QPoint(468, 348));
+    EXPECT_LE(child<QLabel>("Label8").geometry().right(), 690);
+    // The answer box lies wholly below the client area.
+    EXPECT_GE(child<QWidget>("InBox").y(), window.height());
+}
+
+TEST_F(MainWindowTest, HasNoFrameButtonsAndRefusesToClose) {
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, FontsAreTheDesignsThroughTheirStandIns) {
+    registerFontSubstitutes();
+    struct Font {
+        const char* control;
+        const char* family;
+        int pixelSize;
+        bool bold;
+        const char* drawnWith;
+    };
+    const Font fonts[] = {
+        {"MondaiLabel", "Courier New", 96, true, "Liberation Mono"},
+        {"kaitoLabel", "Courier New", 48, true, "Liberation Mono"},
+        {"timelabel", "ＭＳ ゴシック", 16, true, "IPAGothic"},
+        {"Label1_0", "Courier New", 24, true, "Liberation Mono"},
+        {"fingerLabel_0", "ＭＳ ゴシック", 15, true, "IPAGothic"},
+        {"InBox", "Courier New", 48, true, "Liberation Mono"},
+        {"StartButton", "ＭＳ Ｐゴシック", 12, false, "IPAPGothic"},
+    };
+    for (const Font& font : fonts) {
+        const QFont actual = child<QWidget>(font.control).font();
+        EXPECT_EQ(actual.family(), QString::fromUtf8(font.family)) << font.control;
+        EXPECT_EQ(actual.pixelSize(), font.pixelSize) << font.control;
+        EXPECT_EQ(actual.bold(), font.bold) << font.control;
+        EXPECT_EQ(child<QWidget>(font.control).fontInfo().family(), font.drawnWith) << font.control;
+    }
+}
+
+TEST_F(MainWindowTest, SequentialRunWalksTheKeyboardAndEndsWithTheFinishedMessage) {
+    start(PracticeMode::Sequential);
+    ASSERT_EQ(boxes.texts(), std::vector<std::string>{startMessage});
+    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
+    EXPECT_FALSE(boxes.seen[0].hasIcon);
+    EXPECT_EQ(boxes.seen[0].buttonCount, 1);
+    ASSERT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox"));
+    EXPECT_EQ(endCaption(), "中　断");
+    EXPECT_FALSE(child<QPushButton>("StartButton").isEnabled());
+
+    for (int n = 1; n <= keyCount; ++n) {
+        const KeyIndex k = practiceKey(n);
+        ASSERT_EQ(question().toStdString(), charOfKey(k)) << "question " << n;
+        expectHighlighted(k);
+        if (n > 1 && fingerOf(practiceKey(n - 1)) != fingerOf(k)) {
+            EXPECT_EQ(fingerLabel(fingerOf(practiceKey(n - 1))).palette().color(QPalette::Window),
+                      rgb(fingerColors[fingerOf(practiceKey(n - 1))]));
+        }
+        if (n > 1) expectResting(practiceKey(n - 1));
+        testing::pressChar(charOfKey(k)[0]);
+    }
+
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が終わりました。"}));
+    EXPECT_TRUE(sound.played.empty()) << "no key was missed, not even the Enter that closed the start message";
+    EXPECT_FALSE(window.run().running());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(endCaption(), "終　了");
+    EXPECT_TRUE(child<QPushButton>("StartButton").isEnabled());
+    EXPECT_EQ(child<QLabel>("kaitoLabel").text(), "Z");
+    EXPECT_EQ(child<QLabel>("timelabel").text(), "0") << "a sequential run has no clocks";
+    expectHighlighted(keyOfChar("Z"));  // the last highlight stays until the next run
+}
+
+struct WrongPress {
+    const char* what;
+    testing::XKey key;
+    Qt::KeyboardModifiers modifiers;
+    const char* shown;
+};
+
+TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
+    const WrongPress presses[] = {
+        {"the q key", {Qt::Key_Q, QStringLiteral("q"), 24}, Qt::NoModifier, "Q"},
+        {"Shift alone", {Qt::Key_Shift, QString(), 50}, Qt::ShiftModifier, "\x10"},
+        {"Space", {Qt::Key_Space, QStringLiteral(" "), 65}, Qt::NoModifier, " "},
+        {"Tab", {Qt::Key_Tab, QStringLiteral("\t"), 23}, Qt::NoModifier, "\t"},
+    };
+    start(PracticeMode::Sequential);
+    ASSERT_EQ(question(), "6");
+    const KeyIndex six = keyOfChar("6");
+
+    int misses = 0;
+    for (const WrongPress& press : presses) {
+        testing::pressKey(press.key, press.modifiers);
+        ++misses;
+        ASSERT_EQ(sound.played.size(), static_cast<std::size_t>(misses)) << press.what;
+        EXPECT_EQ(sound.played.back().path, "failed.wav") << press.what;
+        EXPECT_TRUE(sound.played.back().wait) << press.what;
+        EXPECT_EQ(question(), "6") << press.what;
+        EXPECT_EQ(child<QLabel>("kaitoLabel").text().toStdString(), press.shown) << press.what;
+        EXPECT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox")) << press.what << " moved the focus";
+        expectHighlighted(six);
+    }
+    EXPECT_EQ(stats.strokes(six), misses);
+
+    // F1 has no character: it is neither judged nor counted.
+    testing::pressKey({Qt::Key_F1, QString(), 67});
+    EXPECT_EQ(sound.played.size(), static_cast<std::size_t>(misses));
+    EXPECT_EQ(stats.strokes(six), misses);
+
+    // The asked key with Shift held (it types "^") is still the asked key.
+    testing::pressKey({Qt::Key_AsciiCircum, QStringLiteral("^"), 15}, Qt::ShiftModifier);
+    EXPECT_EQ(sound.played.size(), static_cast<std::size_t>(misses));
+    EXPECT_EQ(question(), "Y");
+    EXPECT_EQ(stats.strokes(six), misses + 1);
+}
+
+TEST_F(MainWindowTest, HiddenLabelsStillTakeTheHighlight) {
+    child<QCheckBox>("keyboardCheck").click();
+    child<QCheckBox>("fingerCheck").click();
+    for (KeyIndex k = 1; k <= keyCount; ++k) EXPECT_FALSE(keyLabel(k).isVisible());
+    for (FingerIndex f = 0; f < fingerCount; ++f) EXPECT_FALSE(fingerLabel(f).isVisible());
+
+    start(PracticeMode::Sequential);
+    testing::pressChar('6');
+    ASSERT_EQ(question(), "Y");
+    expectHighlighted(keyOfChar("Y"));
+    expectResting(keyOfChar("6"));
+
+    child<QCheckBox>("keyboardCheck").click();
+    child<QCheckBox>("fingerCheck").click();
+    EXPECT_TRUE(keyLabel(keyOfChar("Y")).isVisible());
+    EXPECT_TRUE(fingerLabel(fingerOf(keyOfChar("Y"))).isVisible());
+    expectHighlighted(keyOfChar("Y"));
+}
+
+TEST_F(MainWindowTest, TimedRunRunsBothClocksAndHandsOverToTheResults) {
+    QSignalSpy results(&window, &MainWindow::resultsReady);
+    start(PracticeMode::Timed, QStringLiteral("2"));
+    auto& timer1 = child<QTimer>("Timer1");
+    auto& timer2 = child<QTimer>("Timer2");
+    EXPECT_TRUE(timer1.isActive());
+    EXPECT_TRUE(timer2.isActive());
+    EXPECT_EQ(timer1.interval(), 100);
+    EXPECT_EQ(timer2.interval(), 10);
+    EXPECT_EQ(timer1.timerType(), Qt::PreciseTimer);
+    EXPECT_EQ(timer2.timerType(), Qt::PreciseTimer);
+
+    QTest::qWait(350);
+    EXPECT_GT(window.run().totalTime(), 0.0);
+    EXPECT_EQ(child<QLabel>("timelabel").text().toStdString(),
+              formatNumber(window.run().totalTime(), "####0.0"));
+    EXPECT_NE(child<QLabel>("timeLabel2").text(), "0");
+
+    testing::pressChar(question().toStdString()[0]);
+    EXPECT_EQ(window.run().state().questionTime, 0.0) << "the next question starts its clock afresh";
+    EXPECT_EQ(results.count(), 0);
+    testing::pressChar(question().toStdString()[0]);
+
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が終わりました。"}));
+    EXPECT_FALSE(timer1.isActive());
+    EXPECT_FALSE(timer2.isActive());
+    EXPECT_EQ(results.count(), 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, EndDuringARunAbortsItWithoutSaving) {
+    const std::string stored = folder.read("Key.conf");
+    child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("7"));
+    start(PracticeMode::Timed, QStringLiteral("7"));
+    ASSERT_EQ(endCaption(), "中　断");
+
+    child<QPushButton>("EndButton").click();
+
+    EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が中断されました。"}));
+    EXPECT_FALSE(window.run().running());
+    EXPECT_FALSE(child<QTimer>("Timer1").isActive());
+    EXPECT_EQ(endCaption(), "終　了");
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(folder.read("Key.conf"), stored);
+}
+
+TEST_F(MainWindowTest, EndWhenIdleSavesTheRankingAndTheCountAndQuits) {
+    ranking.insertTime(5.5);
+    ranking.setName("はなこ");
+    child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("12"));
+
+    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
+
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_EQ(folder.read("Key.conf"),
+              testing::keyConf({{codec.encode("はなこ"), " 5.5 "}, {codec.encode("たろう"), " 12.3 "}}, " 12 "));
+}
+
+TEST_F(MainWindowTest, EndReportsAFailedSaveAndEndsWithAFailureCode) {
+    // A folder in the file's place: it cannot be replaced by a file.
+    std::filesystem::remove(folder.file("Key.conf"));
+    std::filesystem::create_directory(folder.file("Key.conf"));
+
+    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
+
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_EQ(boxes.seen.size(), 1U);
+    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
+}
+
+TEST_F(MainWindowTest, CommandsAskForTheStatisticsAndTheRanking) {
+    QSignalSpy statistics(&window, &MainWindow::statisticsRequested);
+    QSignalSpy rankingShown(&window, &MainWindow::rankingRequested);
+    child<QPushButton>("showSeisekiButton").click();
+    child<QPushButton>("showRankingButton").click();
+    EXPECT_EQ(statistics.count(), 1);
+    EXPECT_EQ(rankingShown.count(), 1);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, AnswerBoxTellsInputMethodsItTakesNoText) {
+    auto& inBox = child<AnswerBox>("InBox");
+    EXPECT_FALSE(inBox.inputMethodQuery(Qt::ImEnabled).toBool());
+    EXPECT_FALSE(inBox.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+}  // namespace
+}  // namespace yubimaru
+
+int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }

@@ -1,0 +1,351 @@
+"""The real yubimaru program as a black box on an X display: where its controls stand on the
+screen, starting it in a working folder of its own, a recording of the sound sink, and the
+"Key.conf" bytes. Used by the x11_* tests and by scripts/screenshots.sh.
+
+Needs DISPLAY (tests/support/with_xvfb.sh) and, for the recording, PULSE_SERVER
+(tests/support/with_pulseaudio.sh)."""
+
+import array
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+import x11_display as x11
+
+MAIN_TITLE = "ゆびまる"
+STATISTICS_TITLE = "成績一覧"
+RANKING_TITLE = "ランキング"
+
+KEY_CHARS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.0123456789-"
+PRACTICE_ORDER = "6YHN7UJM8IK,9OL.0P-5TGB4RFV3EDC2WSX1QAZ"
+FINGER_OF_KEY = "032223345456446703134311405670123344567"
+FINGER_COLOURS = [0xFF8080, 0xFFC080, 0xFFC0FF, 0xFFFF00, 0x00FF00, 0x00FFFF, 0xC0FFC0, 0xFF80FF]
+# The X key names that type each drill character on a US keyboard.
+KEY_NAMES = {c: c.lower() for c in KEY_CHARS if c.isalnum()}
+KEY_NAMES.update({",": "comma", ".": "period", "-": "minus"})
+
+BLACK = 0x000000
+YELLOW = 0xFFFF00
+WHITE = 0xFFFFFF
+
+
+# The windows are laid out in twips, 15 to a pixel. The main window rounds down, the results
+# windows to the nearest pixel.
+def main_px(twips):
+    return twips // 15
+
+
+def results_px(twips):
+    return (twips + 7) // 15
+
+
+def finger_colour(char):
+    return FINGER_COLOURS[int(FINGER_OF_KEY[KEY_CHARS.index(char)])]
+
+
+# Main window, in pixels from its client area's top left corner.
+def _main_rect(frame, place):
+    fx, fy = frame
+    x, y, w, h = place
+    return (main_px(fx) + main_px(x), main_px(fy) + main_px(y), main_px(w), main_px(h))
+
+
+FRAME1 = (6240, 3060)  # the commands
+FRAME2 = (6240, 180)   # the clocks
+FRAME3 = (180, 2220)   # the keyboard picture
+FRAME5 = (6240, 1560)  # the modes
+START_BUTTON = _main_rect(FRAME1, (180, 300, 1815, 1515))
+STATISTICS_BUTTON = _main_rect(FRAME1, (2160, 300, 1515, 315))
+END_BUTTON = _main_rect(FRAME1, (2160, 1140, 1515, 675))
+SEQUENTIAL_RADIO = _main_rect(FRAME5, (120, 300, 1275, 255))
+TIMED_RADIO = _main_rect(FRAME5, (120, 600, 1275, 255))
+TOTAL_CLOCK = _main_rect(FRAME2, (2400, 300, 1155, 315))
+QUESTION_CLOCK = _main_rect(FRAME2, (2400, 780, 1155, 315))
+TYPED_LABEL = _main_rect((0, 0), (4020, 1140, 1155, 795))
+
+KEY_ROWS = [(300, 180, "1234567890-"), (780, 360, "QWERTYUIOP"), (1260, 540, "ASDFGHJKL"),
+            (1740, 780, "ZXCVBNM,.")]
+
+
+def _key_label_rects():
+    rects = {}
+    for top, first_left, keys in KEY_ROWS:
+        for column, char in enumerate(keys):
+            rects[char] = _main_rect(FRAME3, (first_left + 480 * column, top, 435, 435))
+    return rects
+
+
+KEY_LABELS = _key_label_rects()
+
+# Statistics window, from its top left corner.
+STATISTICS_OK = tuple(results_px(v) for v in (3180, 4860, 1575, 315))
+
+# Ranking window, from its top left corner.
+RANKING_OK = tuple(results_px(v) for v in (3600, 4080, 1455, 435))
+NAME_BOX = tuple(results_px(v) for v in (360, 4080, 3075, 315))
+
+
+def name_label(place):
+    return tuple(results_px(v) for v in (900, 360 + 360 * place, 2535, 315))
+
+
+def star_area(place):
+    # The star is sized to its text; a box of the row's height covers it.
+    return (results_px(120), results_px(300 + 360 * place), results_px(780), results_px(360))
+
+
+def centre(window_origin, rect):
+    x, y, w, h = rect
+    return window_origin[0] + x + w // 2, window_origin[1] + y + h // 2
+
+
+def inside_corner(window_origin, rect, inset=4):
+    """A point a few pixels inside a label's top left corner, clear of its border and text."""
+    return window_origin[0] + rect[0] + inset, window_origin[1] + rect[1] + inset
+
+
+def area_pixels(image, window_origin, rect):
+    x0, y0 = window_origin[0] + rect[0], window_origin[1] + rect[1]
+    return [image.pixel(x, y) for y in range(y0, y0 + rect[3]) for x in range(x0, x0 + rect[2])]
+
+
+# --- "Key.conf" ------------------------------------------------------------------------------
+
+def key_conf_bytes(places, count):
+    """The file as the program writes it: ten name and time lines, then the count, CR LF.
+
+    places: up to ten (name, time text) pairs with the time already in its print form."""
+    lines = []
+    for i in range(10):
+        name, time_text = places[i] if i < len(places) else ("", " 0 ")
+        lines += [name.encode("cp932"), time_text.encode("ascii")]
+    lines.append(count.encode("ascii"))
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+# --- The program --------------------------------------------------------------------------------
+
+class Program:
+    """The yubimaru binary started in a fresh working folder holding a prepared "Key.conf" and
+    the two shipped sounds. Always stopped by stop(), whatever happened before."""
+
+    def __init__(self, binary, data_dir, key_conf):
+        self.folder = tempfile.mkdtemp(prefix="yubimaru-road.")
+        self.logs = tempfile.mkdtemp(prefix="yubimaru-road-log.")
+        for sound in ("failed.wav", "newrecord.wav"):
+            shutil.copy(os.path.join(data_dir, sound), self.folder)
+        with open(self.key_conf_path, "wb") as f:
+            f.write(key_conf)
+        env = dict(os.environ)
+        env.pop("QT_QPA_PLATFORM", None)  # the real X display, never offscreen
+        self._log = open(os.path.join(self.logs, "program.log"), "wb")
+        self.main = None
+        try:
+            self.process = subprocess.Popen([os.path.abspath(binary)], cwd=self.folder, env=env,
+                                            stdin=subprocess.DEVNULL, stdout=self._log,
+                                            stderr=subprocess.STDOUT)
+        except OSError:
+            self._remove_files()
+            raise
+
+    @property
+    def key_conf_path(self):
+        return os.path.join(self.folder, "Key.conf")
+
+    def read_key_conf(self):
+        with open(self.key_conf_path, "rb") as f:
+            return f.read()
+
+    def log(self):
+        self._log.flush()
+        with open(os.path.join(self.logs, "program.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def check_running(self):
+        code = self.process.poll()
+        if code is not None:
+            raise AssertionError("the program ended early with %d; its output:\n%s" % (code, self.log()))
+
+    # Windows ---------------------------------------------------------------------------------
+
+    def wait_for_main_window(self, timeout=30):
+        """The main window, once it is mapped and painted (key "A" in its finger's colour)."""
+        def shown():
+            self.check_running()
+            windows = x11.visible_windows(MAIN_TITLE)
+            return windows[0] if len(windows) == 1 else None
+
+        self.main = x11.wait_for("the main window", shown, timeout)
+        self.wait_for_image("the keyboard picture painted",
+                            lambda img: self.key_colour(img, "A") == finger_colour("A"), timeout)
+        return self.main
+
+    def main_origin(self):
+        x, y, _, _ = x11.geometry(self.main)
+        return x, y
+
+    def main_image(self):
+        return x11.window_image(self.main)
+
+    def main_visible(self):
+        return self.main in x11.visible_windows(MAIN_TITLE)
+
+    def wait_for_image(self, what, test, timeout=20):
+        """Polls the main window's picture until test(image) holds; returns that image."""
+        def probe():
+            self.check_running()
+            try:
+                image = x11.window_image(self.main)
+            except subprocess.CalledProcessError:
+                return None  # the window is changing; look again
+            return image if test(image) else None
+
+        return x11.wait_for(what, probe, timeout)
+
+    def message_boxes(self):
+        return [w for w in x11.visible_windows(MAIN_TITLE) if w != self.main]
+
+    def wait_for_message(self, timeout=20):
+        def shown():
+            self.check_running()
+            boxes = self.message_boxes()
+            return boxes[0] if boxes else None
+
+        return x11.wait_for("a message box", shown, timeout)
+
+    def dismiss_message(self, timeout=20):
+        """Waits for the program's message box and closes it with Enter, as a user would."""
+        box = self.wait_for_message(timeout)
+        x11.focus(box)
+        x11.key("Return")
+        x11.wait_for("the message box to close", lambda: box not in self.message_boxes(), timeout)
+
+    def wait_for_window(self, title, timeout=20):
+        def shown():
+            self.check_running()
+            windows = x11.visible_windows(title)
+            return windows[0] if windows else None
+
+        return x11.wait_for("the window " + title, shown, timeout)
+
+    def click_main(self, rect):
+        x11.click(*centre(self.main_origin(), rect))
+
+    # What the main window shows ------------------------------------------------------------
+
+    def key_colour(self, image, char):
+        return image.pixel(*inside_corner((image.left, image.top), KEY_LABELS[char]))
+
+    def asked_keys(self, image):
+        """The characters whose key label stands in the asked key's black background."""
+        return [c for c in KEY_CHARS if self.key_colour(image, c) == BLACK]
+
+    def area(self, image, rect):
+        return area_pixels(image, (image.left, image.top), rect)
+
+    # Ending ------------------------------------------------------------------------------------
+
+    def end(self):
+        """Clicks End, which saves and quits when no run is in progress, and expects a clean exit."""
+        self.click_main(END_BUTTON)
+        code = self.wait_for_exit()
+        if code != 0:
+            raise AssertionError("the program ended with %d; its output:\n%s" % (code, self.log()))
+
+    def wait_for_exit(self, timeout=20):
+        try:
+            return self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end; its output:\n" + self.log())
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self._remove_files()
+
+    def _remove_files(self):
+        self._log.close()
+        shutil.rmtree(self.folder, ignore_errors=True)
+        shutil.rmtree(self.logs, ignore_errors=True)
+
+
+# --- Sound ---------------------------------------------------------------------------------------
+
+class SinkRecording:
+    """Records everything played to the sound server's default sink (its monitor source) as
+    16-bit mono samples, from construction until stop()."""
+
+    RATE = 44100
+
+    def __init__(self):
+        self._file = tempfile.NamedTemporaryFile(prefix="yubimaru-sink.", suffix=".raw")
+        self.process = subprocess.Popen(
+            ["parec", "--device=@DEFAULT_MONITOR@", "--raw", "--format=s16le", "--channels=1",
+             "--rate=%d" % self.RATE, "--latency-msec=20"],
+            stdin=subprocess.DEVNULL, stdout=self._file, stderr=subprocess.PIPE)
+        # The keep-alive stream feeds the sink all the time, so samples flow at once.
+        x11.wait_for("the sink recording to start", self._flowing, timeout=10)
+
+    def _flowing(self):
+        if self.process.poll() is not None:
+            raise AssertionError("parec ended: " + self.process.stderr.read().decode(errors="replace"))
+        return os.path.getsize(self._file.name) > self.RATE // 10
+
+    def samples(self):
+        """What has been recorded so far."""
+        with open(self._file.name, "rb") as f:
+            data = f.read()
+        samples = array.array("h")
+        samples.frombytes(data[:len(data) // 2 * 2])
+        if sys.byteorder != "little":
+            samples.byteswap()
+        return samples
+
+    def stop(self):
+        """Ends the recording and returns its samples."""
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGINT)
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        samples = self.samples()
+        self._file.close()
+        return samples
+
+
+def sound_stretches(samples, rate=SinkRecording.RATE, level=0.005, gap=0.08):
+    """(start, length) in seconds of each stretch where the sound is louder than level (of full
+    scale) in 5 ms blocks; quiet gaps shorter than gap seconds do not end a stretch."""
+    block = rate // 200
+    threshold = int(level * 32768)
+    loud = []
+    for start in range(0, len(samples) - block + 1, block):
+        chunk = samples[start:start + block]
+        loud.append(max(max(chunk), -min(chunk)) >= threshold)
+    stretches = []
+    seconds_per_block = block / rate
+    max_gap = int(gap / seconds_per_block)
+    i = 0
+    while i < len(loud):
+        if not loud[i]:
+            i += 1
+            continue
+        first = last = i
+        j = i + 1
+        while j < len(loud) and j - last <= max_gap:
+            if loud[j]:
+                last = j
+            j += 1
+        stretches.append((first * seconds_per_block, (last - first + 1) * seconds_per_block))
+        i = last + 1
+    return stretches

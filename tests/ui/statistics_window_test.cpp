@@ -1,0 +1,230 @@
+// The statistics window driven by a real run engine, as the main window drives it: the
+// engine's finished timed run opens it through showResults, and its OK hands on to the
+// ranking.
+
+#include "ui/statistics_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QCloseEvent>
+#include <QWindow>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/sound_player.h"
+#include "practice/key_stats.h"
+#include "practice/practice_run.h"
+#include "records/ranking.h"
+#include "ui/ranking_window.h"
+#include "main_window_test_support.h"
+
+namespace yubimaru {
+namespace {
+
+// The screen side of the engine, reduced to what the results need: a finished timed run
+// calls showResults, which the main window answers by opening the statistics.
+class ResultsView : public PracticeView {
+public:
+    std::function<void()> onResults;
+
+    void showQuestion(const std::string&) override {}
+    void showTyped(const std::string&) override {}
+    void paintKey(KeyIndex, Color, Color) override {}
+    void repaintKey(KeyIndex) override {}
+    void paintFinger(FingerIndex, Color, Color) override {}
+    void showTotalTime(const std::string&) override {}
+    void showQuestionTime(const std::string&) override {}
+    void setStartEnabled(bool) override {}
+    void setEndEnabled(bool) override {}
+    void setEndCaption(const std::string&) override {}
+    void focusAnswerBox() override {}
+    void clearAnswerBox() override {}
+    void setTicking(bool) override {}
+    void message(const std::string&) override {}
+    void playSound(const std::string&, bool) override {}
+    void showResults() override { onResults(); }
+};
+
+// Draws that make the engine ask the given keys in turn.
+class ScriptedKeys : public RandomSource {
+public:
+    void ask(std::vector<KeyIndex> keys) {
+        keys_ = std::move(keys);
+        next_ = 0;
+    }
+    double next() override { return (keys_.at(next_++) - 0.5) / keyCount; }
+
+private:
+    std::vector<KeyIndex> keys_;
+    std::size_t next_ = 0;
+};
+
+class SilentSound : public SoundPlayer {
+public:
+    void play(const std::string&, bool) override {}
+};
+
+struct Answer {
+    KeyIndex key;
+    int questionTicks;  // 10 ms ticks before the hit
+};
+
+class StatisticsWindowTest : public ::testing::Test {
+protected:
+    StatisticsWindowTest() {
+        view_.onResults = [this] { window_.showStatisticsAfterRun(); };
+        run_.setMode(PracticeMode::Timed);
+    }
+
+    // A timed run answered without a miss. Letters and digits only: their character is
+    // also their key code.
+    void playRun(const std::vector<Answer>& answers) {
+        std::vector<KeyIndex> keys;
+        keys.reserve(answers.size());
+        for (const Answer& a : answers) keys.push_back(a.key);
+        random_.ask(keys);
+        run_.start(std::to_string(answers.size()));
+        for (const Answer& a : answers) {
+            for (int i = 0; i < a.questionTicks; ++i) run_.tickQuestion();
+            run_.tickTotal();
+            run_.keystroke(charOfKey(a.key).at(0));
+        }
+        ASSERT_FALSE(run_.running());
+    }
+
+    QString text(const QString& name) const {
+        const auto* label = window_.findChild<QLabel*>(name);
+        return label ? label->text() : QString("<no %1>").arg(name);
+    }
+    QString accuracy(int slot) const { return text(QString("Label1_%1").arg(slot)); }
+    QString averageTime(int slot) const { return text(QString("timeLabel_%1").arg(slot)); }
+
+    void clickOk() {
+        auto* ok = window_.findChild<QPushButton*>("OKButton");
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+    }
+
+    KeyStats stats_;
+    ResultsView view_;
+    ScriptedKeys random_;
+    PracticeRun run_{view_, stats_, random_};
+    StatisticsWindow window_{stats_};
+    QSignalSpy confirmed_{&window_, &StatisticsWindow::resultsConfirmed};
+};
+
+TEST_F(StatisticsWindowTest, BeforeAnyRunEveryFigureIsDashesAndOkOnlyCloses) {
+    window_.showStatisticsFromCommand();
+    ASSERT_TRUE(window_.isVisible());
+    for (int slot = 0; slot < keyCount; ++slot) {
+        EXPECT_EQ(accuracy(slot), "---") << "slot " << slot;
+        EXPECT_EQ(averageTime(slot), "---") << "slot " << slot;
+    }
+
+    clickOk();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(confirmed_.count(), 0);
+    EXPECT_FALSE(window_.statsFromButton());
+}
+
+TEST_F(StatisticsWindowTest, FinishedRunShowsFiguresOfTheAskedKeysOnly) {
+    // C, T and Z, each in its own column, each with its own answer time.
+    const std::vector<Answer> answers{{3, 12}, {20, 30}, {26, 7}};
+    playRun(answers);
+
+    ASSERT_TRUE(window_.isVisible());
+    for (int slot = 0; slot < keyCount; ++slot) {
+        QString expectedAccuracy = "---";
+        QString expectedTime = "---";
+        for (const Answer& a : answers) {
+            if (a.key != slot + 1) continue;
+            expectedAccuracy = "1.00";
+            expectedTime = QString("0.%1").arg(a.questionTicks, 2, 10, QChar('0'));
+        }
+        EXPECT_EQ(accuracy(slot), expectedAccuracy) << "slot " << slot;
+        EXPECT_EQ(averageTime(slot), expectedTime) << "slot " << slot;
+    }
+
+    clickOk();
+    EXPECT_FALSE(window_.isVisible());
+    EXPECT_EQ(confirmed_.count(), 1);
+}
+
+// An opening from the command must not swallow the results of a run that ends later,
+// whether it was closed before the run ended or was still open then. Left open, the
+// results reuse the window; its OK must still lead on, or the main window, hidden by the
+// finished run, would never come back.
+TEST_F(StatisticsWindowTest, ResultsAfterAnOpeningFromTheCommandStillLeadOn) {
+    struct Case {
+        const char* what;
+        bool okBeforeTheRunEnds;
+    };
+    const Case cases[] = {
+        {"closed with OK before the run ended", true},
+        {"still open when the run ended", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        confirmed_.clear();
+
+        window_.showStatisticsFromCommand();
+        if (c.okBeforeTheRunEnds) {
+            clickOk();
+            EXPECT_EQ(confirmed_.count(), 0);
+        }
+        playRun({{5, 10}, {9, 10}, {14, 10}});
+        ASSERT_TRUE(window_.isVisible());
+
+        clickOk();
+        EXPECT_FALSE(window_.isVisible());
+        EXPECT_EQ(confirmed_.count(), 1);
+    }
+}
+
+// No close button: the window system's close request (as a window manager sends it) is
+// refused, while a close from the program itself, as on quitting, goes through.
+TEST_F(StatisticsWindowTest, OnlyTheProgramCanCloseTheWindow) {
+    window_.showStatisticsFromCommand();
+    ASSERT_NE(window_.windowHandle(), nullptr);
+
+    QCloseEvent request;
+    QApplication::sendEvent(window_.windowHandle(), &request);
+    EXPECT_FALSE(request.isAccepted());
+    EXPECT_TRUE(window_.isVisible());
+
+    EXPECT_TRUE(window_.close());
+    EXPECT_FALSE(window_.isVisible());
+}
+
+// The road from the last hit to the ranking, wired as the program wires it.
+TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
+    Ranking ranking;
+    SilentSound sound;
+    RankingWindow rankingWindow(ranking, sound);
+    QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow,
+                     [&] { rankingWindow.showRankingAfterRun(run_.totalTime()); });
+
+    playRun({{2, 5}, {12, 5}, {33, 5}});
+    EXPECT_FALSE(rankingWindow.isVisible());
+
+    clickOk();
+    EXPECT_TRUE(rankingWindow.isVisible());
+    ASSERT_TRUE(ranking.newRecord());
+    EXPECT_EQ(ranking.places()[0].time, run_.totalTime());
+    const auto* time = rankingWindow.findChild<QLabel*>("timeLabel_0");
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->text(), "0.3");
+}
+
+}  // namespace
+}  // namespace yubimaru
+
+int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }
