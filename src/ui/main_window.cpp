@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +12,7 @@
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
+#include "ui/message_box.h"
 
 namespace yubimaru {
 namespace {
@@ -86,12 +85,9 @@ constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000
 
 }  // namespace
 
-MainWindow::MainWindow(KeyStats& stats, RandomSource& random, Ranking& ranking, SoundPlayer& sound,
-                       SettingsFile& settings, QWidget* parent)
+MainWindow::MainWindow(KeyStats& stats, RandomSource& random, SoundPlayer& sound, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ranking_(ranking),
       sound_(sound),
-      settings_(settings),
       run_(*this, stats, random) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
@@ -237,7 +233,7 @@ void MainWindow::connectEvents() {
     connect(inBox_, &AnswerBox::keyDown, this, [this](int code) { run_.keystroke(code); });
 }
 
-std::optional<std::string> MainWindow::startUp() {
+void MainWindow::startUp() {
     modeRadios_[1]->setChecked(true);
     run_.setMode(PracticeMode::Timed);
 
@@ -248,19 +244,11 @@ std::optional<std::string> MainWindow::startUp() {
 
     for (FingerIndex f = 0; f < fingerCount; ++f) paintFinger(f, black, fingerColors[f]);
     for (KeyIndex k = 1; k <= keyCount; ++k) paintKey(k, black, fingerColors[fingerOf(k)]);
-
-    const auto loaded = settings_.load(ranking_);
-    if (const auto* problem = std::get_if<SettingsError>(&loaded)) return problem->message;
-    mondaisuTextBox_->setText(toQString(numberText(std::get<std::int16_t>(loaded))));
-    return std::nullopt;
 }
 
-std::optional<std::string> MainWindow::saveSettings() {
-    if (const auto problem = settings_.save(ranking_, mondaisuTextBox_->text().toStdString())) {
-        return problem->message;
-    }
-    return std::nullopt;
-}
+void MainWindow::showCount(std::int16_t count) { mondaisuTextBox_->setText(toQString(numberText(count))); }
+
+std::string MainWindow::countText() const { return mondaisuTextBox_->text().toStdString(); }
 
 void MainWindow::modeChanged() {
     run_.setMode(modeRadios_[0]->isChecked() ? PracticeMode::Sequential : PracticeMode::Timed);
@@ -271,9 +259,7 @@ void MainWindow::endClicked() {
         run_.abort();
         return;
     }
-    const auto problem = saveSettings();
-    if (problem) message(*problem);
-    QCoreApplication::exit(problem ? 1 : 0);
+    emit endRequested();
 }
 
 void MainWindow::showKeyLabels(bool shown) {
@@ -338,8 +324,13 @@ void MainWindow::setTicking(bool on) {
 }
 
 void MainWindow::message(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, programTitle, toQString(text), QMessageBox::Ok, this);
-    box.exec();
+    // The engine shows a finished timed run's message right after the run ends; the run's
+    // time is handed on before it, so it is kept even if the program is stopped at the box.
+    if (!run_.running() && run_.mode() == PracticeMode::Timed && run_.totalTime() > 0 &&
+        text.ends_with("回目の練習が終わりました。")) {
+        emit timedRunFinished(run_.totalTime());
+    }
+    showMessageBox(this, text);
 }
 
 void MainWindow::playSound(const std::string& file, bool wait) {

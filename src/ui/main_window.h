@@ -1,11 +1,12 @@
 #pragma once
 // Form1, "ゆびまる": the question, the typed character, the two clocks, the keyboard picture
 // and the finger row, the options and the commands. It owns the run engine and is the
-// engine's view; its End command is the only way out of the program.
+// engine's view. Its End command, the only way out of the program, goes to the program,
+// which saves the records first.
 
 #include <QWidget>
 #include <array>
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "platform/sound_player.h"
@@ -14,8 +15,6 @@
 #include "practice/practice_run.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
-#include "records/ranking.h"
-#include "records/settings_file.h"
 
 class QCheckBox;
 class QCloseEvent;
@@ -33,18 +32,16 @@ class MainWindow : public QWidget, public PracticeView {
     Q_OBJECT
 
 public:
-    MainWindow(KeyStats& stats, RandomSource& random, Ranking& ranking, SoundPlayer& sound,
-               SettingsFile& settings, QWidget* parent = nullptr);
+    MainWindow(KeyStats& stats, RandomSource& random, SoundPlayer& sound, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: timed mode, both display options on, every label in its resting
-    // colours, then the ranking and the question count from the settings file. Returns the
-    // problem, in words for the user, when the file cannot be read.
-    std::optional<std::string> startUp();
+    // colours. The stored count comes after it, through showCount.
+    void startUp();
 
-    // Writes the ranking and the count box's text to the settings file, as the End command
-    // does. Returns the problem, in words for the user, when the file cannot be written.
-    std::optional<std::string> saveSettings();
+    // The question-count box: shows a stored count, and gives its text as it stands.
+    void showCount(std::int16_t count);
+    std::string countText() const;
 
     PracticeRun& run() { return run_; }
 
@@ -71,8 +68,12 @@ signals:
     void statisticsRequested();
     // "ランキング" was clicked; the window stays shown.
     void rankingRequested();
+    // A timed run has finished with this time, before its finished message shows.
+    void timedRunFinished(double seconds);
     // A timed run has finished and the window has hidden itself: the results are to show.
     void resultsReady();
+    // End with no run in progress: the program is to save and end.
+    void endRequested();
 
 protected:
     // The window has no close button, and a close request from the window system is
@@ -95,9 +96,7 @@ private:
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
 
-    Ranking& ranking_;
     SoundPlayer& sound_;
-    SettingsFile& settings_;
     PracticeRun run_;
 
     QLabel* mondaiLabel_ = nullptr;

@@ -18,8 +18,6 @@
 
 #include "common/number_format.h"
 #include "main_window_test_support.h"
-#include "platform/code_page_932.h"
-#include "platform/posix_file_access.h"
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
 
@@ -37,9 +35,8 @@ QColor rgb(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c))
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.write("Key.conf", testing::keyConf({{codec.encode("たろう"), " 12.3 "}}, " 30 "));
-        const auto problem = window.startUp();
-        ASSERT_FALSE(problem) << *problem;
+        window.startUp();
+        window.showCount(30);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -80,14 +77,10 @@ protected:
     }
 
     WorkingFolder folder;
-    Cp932Codec codec;
     KeyStats stats;
     SeededRandom random{0.25};
-    Ranking ranking;
     RecordingSound sound;
-    PosixFileAccess files;
-    SettingsFile settings{"Key.conf", codec, files};
-    MainWindow window{stats, random, ranking, sound, settings};
+    MainWindow window{stats, random, sound};
     MessageBoxHand boxes;
 };
 
@@ -114,8 +107,6 @@ TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
     EXPECT_EQ(question(), "");
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_EQ(child<QLineEdit>("MondaisuTextBox").text(), " 30");
-    EXPECT_EQ(ranking.places()[0].name, "たろう");
-    EXPECT_DOUBLE_EQ(ranking.places()[0].time, 12.3);
     EXPECT_FALSE(child<QTimer>("Timer1").isActive());
     EXPECT_FALSE(child<QTimer>("Timer2").isActive());
     EXPECT_TRUE(sound.played.empty());
@@ -292,6 +283,9 @@ TEST_F(MainWindowTest, HiddenLabelsStillTakeTheHighlight) {
 
 TEST_F(MainWindowTest, TimedRunRunsBothClocksAndHandsOverToTheResults) {
     QSignalSpy results(&window, &MainWindow::resultsReady);
+    std::vector<std::pair<double, std::size_t>> finished;  // the time, and the boxes seen by then
+    QObject::connect(&window, &MainWindow::timedRunFinished, &window,
+            [&](double seconds) { finished.emplace_back(seconds, boxes.seen.size()); });
     start(PracticeMode::Timed, QStringLiteral("2"));
     auto& timer1 = child<QTimer>("Timer1");
     auto& timer2 = child<QTimer>("Timer2");
@@ -317,12 +311,13 @@ TEST_F(MainWindowTest, TimedRunRunsBothClocksAndHandsOverToTheResults) {
     EXPECT_FALSE(timer1.isActive());
     EXPECT_FALSE(timer2.isActive());
     EXPECT_EQ(results.count(), 1);
+    // The time is handed on before the finished message, so a stop at that box keeps it.
+    EXPECT_EQ(finished, (std::vector<std::pair<double, std::size_t>>{{window.run().totalTime(), 1}}));
     EXPECT_FALSE(window.isVisible());
 }
 
-TEST_F(MainWindowTest, EndDuringARunAbortsItWithoutSaving) {
-    const std::string stored = folder.read("Key.conf");
-    child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("7"));
+TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {
+    QSignalSpy end(&window, &MainWindow::endRequested);
     start(PracticeMode::Timed, QStringLiteral("7"));
     ASSERT_EQ(endCaption(), "中　断");
 
@@ -333,33 +328,18 @@ TEST_F(MainWindowTest, EndDuringARunAbortsItWithoutSaving) {
     EXPECT_FALSE(child<QTimer>("Timer1").isActive());
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(folder.read("Key.conf"), stored);
+    EXPECT_EQ(end.count(), 0);
 }
 
-TEST_F(MainWindowTest, EndWhenIdleSavesTheRankingAndTheCountAndQuits) {
-    ranking.insertTime(5.5);
-    ranking.setName("はなこ");
+TEST_F(MainWindowTest, EndWhenIdleAsksTheProgramToSaveAndEnd) {
+    QSignalSpy end(&window, &MainWindow::endRequested);
     child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("12"));
 
-    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
+    child<QPushButton>("EndButton").click();
 
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(end.count(), 1);
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_EQ(folder.read("Key.conf"),
-              testing::keyConf({{codec.encode("はなこ"), " 5.5 "}, {codec.encode("たろう"), " 12.3 "}}, " 12 "));
-}
-
-TEST_F(MainWindowTest, EndReportsAFailedSaveAndEndsWithAFailureCode) {
-    // A folder in the file's place: it cannot be replaced by a file.
-    std::filesystem::remove(folder.file("Key.conf"));
-    std::filesystem::create_directory(folder.file("Key.conf"));
-
-    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
-
-    EXPECT_EQ(exitCode, 1);
-    ASSERT_EQ(boxes.seen.size(), 1U);
-    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
-    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(window.countText(), "12");
 }
 
 TEST_F(MainWindowTest, CommandsAskForTheStatisticsAndTheRanking) {

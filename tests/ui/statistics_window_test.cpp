@@ -132,7 +132,7 @@ TEST_F(StatisticsWindowTest, BeforeAnyRunEveryFigureIsDashesAndOkOnlyCloses) {
     clickOk();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(confirmed_.count(), 0);
-    EXPECT_FALSE(window_.statsFromButton());
+    EXPECT_FALSE(window_.openedFromCommand());
 }
 
 TEST_F(StatisticsWindowTest, FinishedRunShowsFiguresOfTheAskedKeysOnly) {
@@ -210,7 +210,10 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     SilentSound sound;
     RankingWindow rankingWindow(ranking, sound);
     QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow,
-                     [&] { rankingWindow.showRankingAfterRun(run_.totalTime()); });
+                     [&] {
+                         ranking.insertTime(run_.totalTime());
+                         rankingWindow.showRankingAfterRun(ranking.newRecordPos());
+                     });
 
     playRun({{2, 5}, {12, 5}, {33, 5}});
     EXPECT_FALSE(rankingWindow.isVisible());
