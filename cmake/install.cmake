@@ -21,10 +21,6 @@ set(yubimaru_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/yubimaru)
 # the user's working folder itself, and a reinstall would put the shipped "Key.conf" over the
 # user's records (and an uninstall would delete them).
 set(yubimaru_data_dir ${CMAKE_INSTALL_DATADIR}/yubimaru/defaults)
-# Folders the install makes on its way are world-readable whatever the umask of whoever builds
-# the package.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 find_program(YUBIMARU_GZIP gzip REQUIRED)
 # Writes SOURCE compressed to OUTPUT the way Debian ships documentation (gzip -9n: best

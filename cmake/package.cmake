@@ -45,6 +45,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_folder_permissions.cmake)
 
 # The shared libraries (Qt 6, libsndfile, libpulse, the C++ runtime) come from dpkg-shlibdeps,
 # with the versions the program was built against. The fonts are looked up by name at run time,
