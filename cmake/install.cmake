@@ -34,6 +34,7 @@ function(yubimaru_gzip source output)
     execute_process(COMMAND ${YUBIMARU_GZIP} -9n -c ${source}
         OUTPUT_FILE ${output}.new COMMAND_ERROR_IS_FATAL ANY)
     file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
+    file(REMOVE ${output}.new)
 endfunction()
 
 install(TARGETS yubimaru RUNTIME DESTINATION ${yubimaru_program_dir})

@@ -1,5 +1,6 @@
 # A Debian package of the installed program: `cpack` in the build folder writes
-# yubimaru_<version>_<arch>.deb. Included from cmake/install.cmake, after the install rules.
+# yubimaru_<version>_<arch>.deb. Included from cmake/install.cmake, after the install rules; adds
+# the documents a Debian package carries.
 set(YUBIMARU_PACKAGE_MAINTAINER "ゆびまる developers <yubimaru@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
