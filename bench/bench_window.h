@@ -64,8 +64,8 @@ private:
     QTimer timer_;
 };
 
-// The main window as the program builds it, loaded from a copy of the shipped "Key.conf"
-// and shown.
+// The main window as the program builds it, with the count of a copy of the shipped
+// "Key.conf", and shown.
 class BenchWindow {
 public:
     BenchWindow() {
@@ -73,10 +73,13 @@ public:
             std::fprintf(stderr, "cannot copy %s into a temporary folder\n", YUBIMARU_DATA_DIR "/Key.conf");
             std::exit(2);
         }
-        if (const auto problem = window_.startUp()) {
-            std::fprintf(stderr, "start-up failed: %s\n", problem->c_str());
+        window_.startUp();
+        const auto loaded = settings_.load(ranking_);
+        if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
+            std::fprintf(stderr, "start-up failed: %s\n", problem->message.c_str());
             std::exit(2);
         }
+        window_.showCount(std::get<std::int16_t>(loaded));
         window_.show();
         window_.activateWindow();
         QApplication::processEvents();
@@ -108,7 +111,7 @@ private:
     SilentSound sound_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
-    MainWindow window_{stats_, random_, ranking_, sound_, settings_};
+    MainWindow window_{stats_, random_, sound_};
 };
 
 }  // namespace yubimaru::bench

@@ -70,15 +70,13 @@ int Program::start() {
     mainWindow_.startUp();
     // The folder is taken before "Key.conf" is read, so no other program can write it
     // between this program's reading and its writing.
-    switch (folderLock_.take(".")) {
-    case FolderLock::Outcome::HeldElsewhere:
-        return handOverToRunningProgram();
-    case FolderLock::Outcome::Unavailable:
+    const FolderLock::Outcome folder = folderLock_.take(".");
+    if (folder == FolderLock::Outcome::HeldElsewhere) return handOverToRunningProgram();
+    if (folder == FolderLock::Outcome::Unavailable) {
         std::fputs("yubimaru: this folder cannot be locked; a second program here would not be noticed\n", stderr);
-        break;
-    case FolderLock::Outcome::Taken:
+    } else {
+        // No other program can be saving here now: what lies beside the file is left over.
         settings_.removeLeftovers();
-        break;
     }
 
     const auto loaded = settings_.load(ranking_);
@@ -88,7 +86,7 @@ int Program::start() {
     }
     recordsLoaded_ = true;
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
-    listenForLaterStarts();
+    if (folder == FolderLock::Outcome::Taken) listenForLaterStarts();
     showInsideScreen(&mainWindow_);
     return 0;
 }
