@@ -15,6 +15,7 @@
 #include "common/number_format.h"
 #include "main_window_test_support.h"
 #include "platform/posix_folder_lock.h"
+#include "ui/form_layout.h"
 
 namespace yubimaru {
 namespace {
@@ -79,9 +80,10 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     MessageBoxHand boxes;
     Program first(sound);
     ASSERT_EQ(first.start(), 0);
-    first.mainWindow().hide();  // as if hidden behind the results windows... then shown again
-    first.mainWindow().show();
     first.recordRunTime(0.5);
+    QWidget elsewhere;  // another application's window, in front of the program
+    showOnTop(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     const std::string saved = folder.read("Key.conf");
 
     {
