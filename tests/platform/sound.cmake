@@ -3,6 +3,7 @@
 add_executable(sound_tests
   ${CMAKE_CURRENT_LIST_DIR}/sound_player_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_files_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/sound_clip_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sound_test_support.cpp
 )
 target_compile_definitions(sound_tests PRIVATE YUBIMARU_DATA_DIR="${CMAKE_SOURCE_DIR}/data")
