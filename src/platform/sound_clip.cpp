@@ -12,7 +12,7 @@ namespace yubimaru {
 namespace {
 
 // Decoded per read into a small buffer, so a file with many channels cannot make it large.
-constexpr std::size_t bytesPerRead = 64 * 1024;
+constexpr std::size_t bytesPerRead = std::size_t{64} << 10;
 
 struct SndfileCloser {
     void operator()(SNDFILE* file) const { sf_close(file); }
@@ -54,6 +54,8 @@ bool readFrames(SNDFILE* file, SoundClip& clip, sf_count_t stated, sf_count_t li
 
 void* mapPages(std::size_t bytes) {
     if (bytes == 0) bytes = 1;
+    // An anonymous mapping takes no file: -1 is the descriptor it is given by convention.
+    // cppcheck-suppress invalidFunctionArg
     void* pages = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages == MAP_FAILED) throw std::bad_alloc();
     return pages;
