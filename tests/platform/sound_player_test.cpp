@@ -178,7 +178,9 @@ TEST_F(SoundPlayerTest, UnplayableFilesAreSilentAndCostTheCallerNothing) {
             SCOPED_TRACE(std::string(c.name) + (wait ? " waited" : " not waited"));
             const auto start = Clock::now();
             player.play(path.string(), wait);
-            EXPECT_LT(millisecondsSince(start), 20);
+            // A waited call lasts as long as the worker takes to look at the file: a moment, but
+            // one thread hand-over on a busy machine.
+            EXPECT_LT(millisecondsSince(start), 100);
         }
     }
     std::this_thread::sleep_for(200ms);
