@@ -1,6 +1,6 @@
 # Tests of the Qt-facing platform code. Included from tests/platform/CMakeLists.txt.
 add_executable(key_codes_test ${CMAKE_CURRENT_LIST_DIR}/key_codes_test.cpp)
-target_link_libraries(key_codes_test PRIVATE yubimaru_platform_qt GTest::gtest_main)
+target_link_libraries(key_codes_test PRIVATE yubimaru_platform_qt yubimaru_core GTest::gtest_main)
 gtest_discover_tests(key_codes_test DISCOVERY_MODE PRE_TEST PROPERTIES LABELS platform)
 
 # Fonts need a running application; the offscreen platform gives one without a display.
