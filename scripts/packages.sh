@@ -6,7 +6,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-d
 # What the tests need besides: GoogleTest, a virtual X server with a key sender, a sound
 # server with its tools, python3 for the real-window tests, clang for the fuzzer, and the desktop-entry and AppStream validators
 # with dpkg-dev for the install and package test, clang-tidy and cppcheck for the static analysis.
-test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps pulseaudio pulseaudio-utils sox
+test_packages=(libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-xkb-utils x11-xserver-utils pulseaudio pulseaudio-utils sox
   python3 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev clang-tidy cppcheck)
 
 ensure_packages() {

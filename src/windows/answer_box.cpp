@@ -28,8 +28,9 @@ bool AnswerBox::event(QEvent* event) {
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent* event) {
-    const int code = windowsKeyCode(*event);
-    if (code != noKeyCode) emit keyDown(code);
+    if (!event->isAutoRepeat()) {
+        if (const auto key = keystrokeOf(*event)) emit keyDown(*key);
+    }
     // The box is never seen, so it keeps no text: one that collected every hit of a long
     // run would make each further key press slower (about 1 ms after 10 000 hits).
     event->accept();

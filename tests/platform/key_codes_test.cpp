@@ -101,12 +101,14 @@ INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
     KeyPress{"XF86AudioRaiseVolume", Qt::Key_VolumeUp, none, 123, "", ignored},
     KeyPress{"dead acute", Qt::Key_Dead_Acute, none, 0, "", ignored}));
 
-// A JIS (jp106) keyboard: the digits, - , . sit where the US ones do; the keys beside them
-// print other symbols, and the kana and conversion keys type nothing.
+// A JIS keyboard (setxkbmap -layout jp), as Qt 6.4 on xcb reports it: the digits, - , .
+// sit where the US ones do; the keys beside them print other symbols, and the kana and
+// conversion keys type nothing.
 INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
     KeyPress{"shift+2 (\")", Qt::Key_QuoteDbl, shift, 11, "\"", drill('2')},
     KeyPress{"shift+7 (')", Qt::Key_Apostrophe, shift, 16, "'", drill('7')},
-    KeyPress{"shift+0 (nothing printed)", Qt::Key_unknown, shift, 19, "", drill('0')},
+    KeyPress{"shift+0 (~)", Qt::Key_AsciiTilde, shift, 19, "~", drill('0')},
+    KeyPress{"shift+0 on a map that prints nothing there", Qt::Key_unknown, shift, 19, "", drill('0')},
     KeyPress{"shift+minus (=)", Qt::Key_Equal, shift, 20, "=", drill('-')},
     KeyPress{"shift+comma (<)", Qt::Key_Less, shift, 59, "<", drill(',')},
     KeyPress{"^ (was N)", Qt::Key_AsciiCircum, none, 21, "^", miss("^")},
@@ -121,9 +123,13 @@ INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
     KeyPress{"]", Qt::Key_BracketRight, none, 51, "]", miss("]")},
     KeyPress{"ro (\\, was L)", Qt::Key_Backslash, none, 97, "\\", miss("\\")},
     KeyPress{"shift+ro (_, was dropped)", Qt::Key_Underscore, shift, 97, "_", miss("_")},
-    KeyPress{"yen key", Qt::Key_Backslash, none, 132, "\\", miss("\\")},
-    KeyPress{"yen key printing yen", Qt::Key_yen, none, 132, "¥", miss("¥")},
+    KeyPress{"yen key (\\)", Qt::Key_Backslash, none, 132, "\\", miss("\\")},
+    KeyPress{"shift+yen key (|)", Qt::Key_Bar, shift, 132, "|", miss("|")},
+    KeyPress{"yen key on a map printing the yen sign", Qt::Key_yen, none, 132, "¥", miss("¥")},
+    KeyPress{"ISO key (<)", Qt::Key_Less, none, 94, "<", miss("<")},
     KeyPress{"Zenkaku_Hankaku", Qt::Key_Zenkaku_Hankaku, none, 49, "", ignored},
+    KeyPress{"shift+Zenkaku_Hankaku (Kanji)", Qt::Key_Kanji, shift, 49, "", ignored},
+    KeyPress{"shift+Hiragana_Katakana (Romaji)", Qt::Key_Romaji, shift, 101, "", ignored},
     KeyPress{"Henkan", Qt::Key_Henkan, none, 100, "", ignored},
     KeyPress{"Muhenkan", Qt::Key_Muhenkan, none, 102, "", ignored},
     KeyPress{"Hiragana_Katakana", Qt::Key_Hiragana_Katakana, none, 101, "", ignored},

@@ -235,9 +235,9 @@ struct WrongPress {
 TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
     const WrongPress presses[] = {
         {"the q key", {Qt::Key_Q, QStringLiteral("q"), 24}, Qt::NoModifier, "Q"},
-        {"Shift alone", {Qt::Key_Shift, QString(), 50}, Qt::ShiftModifier, "\x10"},
+        {"JIS ^", {Qt::Key_AsciiCircum, QStringLiteral("^"), 21}, Qt::NoModifier, "^"},
         {"Space", {Qt::Key_Space, QStringLiteral(" "), 65}, Qt::NoModifier, " "},
-        {"Tab", {Qt::Key_Tab, QStringLiteral("\t"), 23}, Qt::NoModifier, "\t"},
+        {"Tab", {Qt::Key_Tab, QStringLiteral("\t"), 23}, Qt::NoModifier, ""},
     };
     start(PracticeMode::Sequential);
     ASSERT_EQ(question(), "6");
@@ -257,8 +257,10 @@ TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
     }
     EXPECT_EQ(stats.strokes(six), misses);
 
-    // F1 has no character: it is neither judged nor counted.
+    // Keys that type nothing are neither judged nor counted.
     testing::pressKey({Qt::Key_F1, QString(), 67});
+    testing::pressKey({Qt::Key_Shift, QString(), 50}, Qt::ShiftModifier);
+    testing::pressKey({Qt::Key_Delete, QStringLiteral("\x7f"), 119});
     EXPECT_EQ(sound.played.size(), static_cast<std::size_t>(misses));
     EXPECT_EQ(stats.strokes(six), misses);
 
