@@ -3,6 +3,7 @@
 // press on as the drill's Keystroke.
 
 #include <QLineEdit>
+#include <optional>
 
 #include "practice/keystroke.h"
 
@@ -29,6 +30,19 @@ protected:
     // the run would stop hearing the keyboard.
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    // The last key let go: an X server's auto-repeat is a release and a press at one time.
+    struct Release {
+        int key;
+        quint32 scanCode;
+        quint64 time;
+    };
+
+    bool isAutoRepeat(const QKeyEvent& press) const;
+
+    std::optional<Release> lastRelease_;
 };
 
 }  // namespace yubimaru

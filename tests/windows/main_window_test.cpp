@@ -378,6 +378,29 @@ TEST_F(MainWindowTest, AnswerBoxTellsInputMethodsItTakesNoText) {
     EXPECT_FALSE(inBox.testAttribute(Qt::WA_InputMethodEnabled));
 }
 
+// An X server repeats a held key as release and press pairs sharing one timestamp; Qt does not
+// always flag them as repeats.
+TEST_F(MainWindowTest, AnswerBoxReportsAHeldKeyOnce) {
+    auto& inBox = child<AnswerBox>("InBox");
+    QSignalSpy keyDowns(&inBox, &AnswerBox::keyDown);
+    const auto send = [&inBox](QEvent::Type type, quint64 time, bool flaggedRepeat = false) {
+        QKeyEvent event(type, Qt::Key_6, Qt::NoModifier, 15, 0, 0, QStringLiteral("6"), flaggedRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(&inBox, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1660);  // the repeats begin: unflagged, then flagged
+    send(QEvent::KeyPress, 1660);
+    send(QEvent::KeyRelease, 1700, true);
+    send(QEvent::KeyPress, 1700, true);
+    send(QEvent::KeyRelease, 1720);  // let go
+    EXPECT_EQ(keyDowns.count(), 1);
+
+    send(QEvent::KeyPress, 1900);  // pressed again
+    ASSERT_EQ(keyDowns.count(), 2);
+    EXPECT_EQ(keyDowns.at(1).at(0).value<Keystroke>().code, '6');
+}
+
 }  // namespace
 }  // namespace yubimaru
 

@@ -8,7 +8,7 @@ if(NOT Python3_Interpreter_FOUND)
   return()
 endif()
 
-foreach(test road_timed_run_test road_real_keys_test)
+foreach(test road_timed_run_test road_real_keys_test x11_keyboard_test)
   add_test(NAME ${test}
     COMMAND ${CMAKE_SOURCE_DIR}/tests/support/with_pulseaudio.sh
             ${CMAKE_SOURCE_DIR}/tests/support/with_xvfb.sh
