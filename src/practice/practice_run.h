@@ -6,6 +6,7 @@
 
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
+#include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 
@@ -34,7 +35,7 @@ public:
 
     void setMode(PracticeMode mode);
     void start(const std::string& countText);
-    void keystroke(int code);
+    void keystroke(const Keystroke& key);
     void tickTotal();
     void tickQuestion();
     void abort();

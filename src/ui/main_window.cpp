@@ -230,7 +230,7 @@ void MainWindow::connectEvents() {
     connect(fingerCheck_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
     connect(timer1_, &QTimer::timeout, this, [this] { run_.tickTotal(); });
     connect(timer2_, &QTimer::timeout, this, [this] { run_.tickQuestion(); });
-    connect(inBox_, &AnswerBox::keyDown, this, [this](int code) { run_.keystroke(code); });
+    connect(inBox_, &AnswerBox::keyDown, this, [this](const Keystroke& key) { run_.keystroke(key); });
 }
 
 void MainWindow::startUp() {

@@ -19,8 +19,8 @@ using ::testing::ElementsAre;
 
 const std::string startMessage = "message 指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
 
-// The Windows key code of a drill character.
-int codeOf(char c) { return c == ',' ? 188 : c == '-' ? 189 : c == '.' ? 190 : c; }
+// The press of the key that types drill character c.
+Keystroke press(char c) { return Keystroke{keyCodeOfChar(c), std::string(1, c)}; }
 
 class PracticeRunTest : public ::testing::Test {
 protected:
@@ -30,8 +30,8 @@ protected:
     PracticeRun run{view, stats, random};
 
     KeyIndex asked() const { return run.state().currentKey; }
-    void hit() { run.keystroke(codeOf(charOfKey(asked())[0])); }
-    void miss() { run.keystroke(codeOf(asked() == 2 ? 'A' : 'B')); }
+    void hit() { run.keystroke(press(charOfKey(asked())[0])); }
+    void miss() { run.keystroke(press(asked() == 2 ? 'A' : 'B')); }
 };
 
 TEST_F(PracticeRunTest, StartShowsItsMessageThenAsksTheFirstKeyAndStartsTheClocks) {
@@ -87,7 +87,7 @@ TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
         ASSERT_LE(k, keyCount);
         seen.insert(k);
         previous = k;
-        run.keystroke(codeOf(charOfKey(k)[0]));
+        run.keystroke(press(charOfKey(k)[0]));
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(keyCount));
 }
@@ -120,18 +120,33 @@ TEST_F(PracticeRunTest, AHitAddsTheQuestionClockAndAsksTheNextKey) {
     EXPECT_EQ(run.state().questionTime, 0.0);
 }
 
-TEST_F(PracticeRunTest, KeysWithoutACharacterAndKeysWhileIdleAreIgnored) {
+TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWhileIdleAreIgnored) {
     hit();
     EXPECT_TRUE(view.calls.empty());
-    run.start("30");
-    view.calls.clear();
-    for (int code : {101, 112, 143}) run.keystroke(code);  // keypad 5, F1, function keys
-    EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(stats.strokes(20), 0);
 
-    for (int code : {16, 13, 32}) run.keystroke(code);  // Shift, Enter and Space are misses
-    EXPECT_EQ(stats.strokes(20), 3);
-    EXPECT_EQ(view.only("playSound").size(), 3u);
+    random.script({drawFor(keyOfChar("5"))});
+    run.start("30");
+    ASSERT_EQ(charOfKey(asked()), "5");
+    const struct {
+        Keystroke key;
+        const char* shown;
+    } misses[] = {
+        {{101, "5"}, "5"},  // the keypad's 5 types "5" but is not the asked key
+        {{222, "^"}, "^"},  // JIS ^, which the old code numbering judged as "N"
+        {{0, "_"}, "_"},    // a key without a Windows code
+        {{13, ""}, ""},     // Enter
+        {{32, " "}, " "},   // Space
+    };
+    for (const auto& m : misses) {
+        view.calls.clear();
+        run.keystroke(m.key);
+        EXPECT_THAT(view.calls, ElementsAre(std::string("showTyped ") + m.shown, "playSound failed.wav wait",
+                                            "clearAnswerBox"))
+            << m.shown;
+    }
+    EXPECT_EQ(charOfKey(asked()), "5");
+    EXPECT_EQ(stats.strokes(asked()), 5);
+    EXPECT_EQ(stats.timeSum(asked()), 0.0);
 }
 
 TEST_F(PracticeRunTest, CountsWithoutAPositiveNumberEndATimedRunAfterItsFirstHit) {

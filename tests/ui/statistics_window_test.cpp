@@ -95,7 +95,7 @@ protected:
         for (const Answer& a : answers) {
             for (int i = 0; i < a.questionTicks; ++i) run_.tickQuestion();
             run_.tickTotal();
-            run_.keystroke(charOfKey(a.key).at(0));
+            run_.keystroke(Keystroke{keyCodeOfChar(charOfKey(a.key).at(0)), {}});
         }
         ASSERT_FALSE(run_.running());
     }
