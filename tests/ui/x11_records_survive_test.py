@@ -172,19 +172,24 @@ def check_second_start(binary, data_dir):
         first.stop()
 
 
-# --- 4. A kill at the finished message ------------------------------------------------------------
+# --- 4. A kill at the finished message, a stop with a name typed ----------------------------------
+
+def finish_one_question_run(program):
+    program.wait_for_main_window()
+    program.click_main(road.START_BUTTON)
+    program.dismiss_message()
+    image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
+    clock = program.area(image, road.TOTAL_CLOCK)
+    program.wait_for_image("the run clock to move", lambda img: program.area(img, road.TOTAL_CLOCK) != clock)
+    x11.key(road.KEY_NAMES[program.asked_keys(image)[0]])
+    program.wait_for_message()  # "1回目の練習が終わりました。"
+
+
 
 def check_kill_at_finished_message(binary, data_dir):
     program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
-        program.wait_for_main_window()
-        program.click_main(road.START_BUTTON)
-        program.dismiss_message()
-        image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
-        clock = program.area(image, road.TOTAL_CLOCK)
-        program.wait_for_image("the run clock to move", lambda img: program.area(img, road.TOTAL_CLOCK) != clock)
-        x11.key(road.KEY_NAMES[program.asked_keys(image)[0]])
-        program.wait_for_message()  # "1回目の練習が終わりました。"
+        finish_one_question_run(program)
         program.process.kill()
         program.process.wait()
 
@@ -195,6 +200,29 @@ def check_kill_at_finished_message(binary, data_dir):
         expect(lines[2:6] == [v for name, t in OLD_PLACES for v in (name.encode("cp932"), t.encode())],
                "the old places did not move down: %r" % lines[:8])
         print("  killed at the finished message: Key.conf holds the run's time %s" % lines[1].decode().strip())
+    finally:
+        program.stop()
+
+
+def check_signal_with_a_name_typed(binary, data_dir):
+    """A name typed for the record but not confirmed with OK is kept as typed when the program is
+    stopped."""
+    program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
+    try:
+        finish_one_question_run(program)
+        program.dismiss_message()
+        statistics = program.wait_for_window(road.STATISTICS_TITLE)
+        x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+        ranking = program.wait_for_window(road.RANKING_TITLE)
+        x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+        x11.focus(ranking)
+        x11.type_text("途中")
+        time.sleep(0.3)
+        program.process.send_signal(signal.SIGTERM)
+        code = wait_for_exit(program, "SIGTERM with a name typed")
+        expect(code == 0, "the stop did not save cleanly")
+        lines = program.read_key_conf().split(b"\r\n")
+        expect(lines[0] == "途中".encode("cp932"), "the typed name is not at place 1: %r" % lines[:4])
     finally:
         program.stop()
 
@@ -228,7 +256,7 @@ def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
-                  check_kill_at_finished_message, check_leftovers_removed):
+                  check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")
