@@ -185,7 +185,6 @@ def finish_one_question_run(program):
     program.wait_for_message()  # "1回目の練習が終わりました。"
 
 
-
 def check_kill_at_finished_message(binary, data_dir):
     program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
