@@ -33,6 +33,42 @@ QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, co
 
 namespace {
 
+class BorderedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QLabel::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+}  // namespace
+
+QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
+                    const LabelLook& look) {
+    QLabel* label = look.bordered ? new BorderedLabel(text, parent) : new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setFont(look.font);
+    label->setAlignment(look.alignment | Qt::AlignVCenter);
+    if (look.bordered) label->setContentsMargins(1, 1, 1, 1);
+    if (look.alignment.testFlag(Qt::AlignRight)) label->setIndent(figureIndent);
+    if (look.back.isValid()) {
+        setColors(label, look.fore.isValid() ? look.fore : label->palette().color(QPalette::WindowText), look.back);
+    } else if (look.fore.isValid()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, look.fore);
+        label->setPalette(palette);
+    }
+    return label;
+}
+
+namespace {
+
 // How far a span [start, start + length) must move to lie inside [low, high); a span longer
 // than the room keeps its start at low.
 int shiftInto(int start, int length, int low, int high) {

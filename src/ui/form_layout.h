@@ -3,6 +3,7 @@
 // as 0xRRGGBB, and fixed windows with a title bar only.
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QString>
 #include <QWidget>
@@ -30,6 +31,22 @@ constexpr int figureIndent = 2;
 
 // A label sized to its text with its top left corner at (left, top) twips.
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
+
+// How a label of fixed place and size looks. Colours left invalid are the window's own; a
+// right-aligned label keeps `figureIndent` to its edge.
+struct LabelLook {
+    QFont font;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    QColor fore;
+    QColor back;
+    // A single black border that keeps its colour whatever colour the text takes (a QFrame
+    // box would be drawn in the text colour).
+    bool bordered = false;
+};
+
+// A label at a fixed place (from twipRect), vertically centred, with its look.
+QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
+                    const LabelLook& look);
 
 // Moves a top-level window, frame included, wholly inside the available area of its screen
 // (the part no panel covers) where its designed place would put a part of it outside, as a

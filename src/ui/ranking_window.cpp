@@ -13,22 +13,9 @@ namespace yubimaru {
 
 namespace {
 
+const QColor nameText(0x00, 0x00, 0x80);
 const QColor nameBackground = Qt::white;
 const QColor recordBackground(0xFF, 0xFF, 0x00);
-
-// A label of a fixed place and size, given in twips.
-QLabel* makeBoxLabel(QWidget* parent, const QString& name, const QString& text, QRect twips) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    return label;
-}
-
-void setBackground(QLabel* label, QColor back) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::Window, back);
-    label->setPalette(palette);
-}
 
 }  // namespace
 
@@ -48,17 +35,10 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
         number->adjustSize();
         number->move(pixels(735) - number->width(), pixels(top));
 
-        auto* name = makeBoxLabel(this, QString("nameLabel_%1").arg(i), "Label1", QRect(900, top, 2535, 315));
-        name->setFont(designFont(msGothic, 12, true));
-        setColors(name, toQColor(0x000080), nameBackground);
-        nameLabels_[i] = name;
-
-        auto* time = makeBoxLabel(this, QString("timeLabel_%1").arg(i), "Label2", QRect(3600, top, 1455, 315));
-        time->setFont(designFont(msGothic, 14.25, true));
-        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        time->setIndent(figureIndent);
-        setColors(time, toQColor(0xFFFF00), Qt::black);
-        timeLabels_[i] = time;
+        nameLabels_[i] = placedLabel(this, QString("nameLabel_%1").arg(i), twipRect(900, top, 2535, 315), "Label1",
+                                     {designFont(msGothic, 12, true), Qt::AlignLeft, nameText, nameBackground});
+        timeLabels_[i] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(3600, top, 1455, 315), "Label2",
+                                     {designFont(msGothic, 14.25, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black});
 
         auto* star = new QLabel("★", this);
         star->setObjectName(QString("starLabel_%1").arg(i));
@@ -140,13 +120,13 @@ void RankingWindow::fillPlaces(const QString& namePrefix) {
 void RankingWindow::markPlace(std::optional<int> place) {
     if (markedPlace_) {
         starLabels_[*markedPlace_]->hide();
-        setBackground(nameLabels_[*markedPlace_], nameBackground);
+        setColors(nameLabels_[*markedPlace_], nameText, nameBackground);
     }
     markedPlace_.reset();
     if (!place || *place < 0 || *place >= Ranking::placeCount) return;
     markedPlace_ = place;
     starLabels_[*place]->show();
-    setBackground(nameLabels_[*place], recordBackground);
+    setColors(nameLabels_[*place], nameText, recordBackground);
 }
 
 void RankingWindow::confirm() {

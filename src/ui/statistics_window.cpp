@@ -13,14 +13,6 @@ namespace {
 
 constexpr int rowsPerColumn = 13;
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, QRect twips, const QFont& font) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
-    label->setFont(font);
-    return label;
-}
-
 void addColumnHeads(QWidget* window) {
     struct Head {
         const char* text;
@@ -35,10 +27,10 @@ void addColumnHeads(QWidget* window) {
         {"正解率", 5580, 795},
         {"平均時間", 6480, 1035},
     }};
+    const LabelLook look{designFont(msGothic, 11.25, true), Qt::AlignHCenter, {}, {}};
     for (int i = 0; i < int(heads.size()); ++i) {
-        auto* head = makeLabel(window, QString("Label2_%1").arg(i), heads[i].text,
-                               QRect(heads[i].left, 240, heads[i].width, 255), designFont(msGothic, 11.25, true));
-        head->setAlignment(Qt::AlignCenter);
+        placedLabel(window, QString("Label2_%1").arg(i), twipRect(heads[i].left, 240, heads[i].width, 255),
+                    heads[i].text, look);
     }
 }
 
@@ -58,27 +50,19 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
     static constexpr std::array<int, 3> accuracyLeft{720, 3240, 5640};
     static constexpr std::array<int, 3> timeLeft{1500, 4020, 6420};
     const QFont figureFont = designFont(msGothic, 12, true);
+    const LabelLook charLook{figureFont, Qt::AlignLeft, {}, {}};
+    const LabelLook accuracyLook{figureFont, Qt::AlignRight, toQColor(0xFFFF00), Qt::black};
+    const LabelLook timeLook{figureFont, Qt::AlignRight, toQColor(0x80FF80), Qt::black};
     for (int i = 0; i < keyCount; ++i) {
         const int column = i / rowsPerColumn;
         const int top = 600 + 300 * (i % rowsPerColumn);
         const auto key = static_cast<KeyIndex>(i + 1);
-
-        makeLabel(this, QString("Moji_%1").arg(i), QString::fromStdString(charOfKey(key)),
-                  QRect(charLeft[column], top, 195, 255), figureFont);
-
-        auto* accuracy = makeLabel(this, QString("Label1_%1").arg(i), "1.00",
-                                   QRect(accuracyLeft[column], top, 675, 255), figureFont);
-        accuracy->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        accuracy->setIndent(figureIndent);
-        setColors(accuracy, toQColor(0xFFFF00), Qt::black);
-        accuracyLabels_[i] = accuracy;
-
-        auto* time = makeLabel(this, QString("timeLabel_%1").arg(i), "10.00",
-                               QRect(timeLeft[column], top, 975, 255), figureFont);
-        time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        time->setIndent(figureIndent);
-        setColors(time, toQColor(0x80FF80), Qt::black);
-        timeLabels_[i] = time;
+        placedLabel(this, QString("Moji_%1").arg(i), twipRect(charLeft[column], top, 195, 255),
+                    QString::fromStdString(charOfKey(key)), charLook);
+        accuracyLabels_[i] = placedLabel(this, QString("Label1_%1").arg(i),
+                                         twipRect(accuracyLeft[column], top, 675, 255), "1.00", accuracyLook);
+        timeLabels_[i] =
+            placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255), "10.00", timeLook);
     }
 }
 
