@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "platform/sound_clip.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 
 namespace yubimaru {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
 #include "practice/practice_run.h"

@@ -7,7 +7,7 @@
 
 #include "platform/code_page_932.h"
 #include "platform/posix_file_access.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
 #include "practice/random_source.h"

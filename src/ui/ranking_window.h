@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "ui/form_layout.h"
 

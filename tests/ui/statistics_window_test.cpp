@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "records/ranking.h"
