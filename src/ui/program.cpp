@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/time_of_day.h"
+#include "ui/run_connection.h"
 
 namespace yubimaru {
 
@@ -13,7 +14,8 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       settings_("Key.conf", codec_, files_),
       sound_(sound),
-      mainWindow_(stats_, random_, ranking_, sound_, settings_),
+      mainWindow_(ranking_, settings_),
+      run_(mainWindow_, stats_, random_, sound_, clock_),
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
@@ -22,6 +24,7 @@ Program::Program(SoundPlayer& sound)
 }
 
 void Program::connectWindows() {
+    connectRun(mainWindow_, run_);
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsFromCommand);
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &rankingWindow_,
@@ -29,7 +32,7 @@ void Program::connectWindows() {
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsAfterRun);
     QObject::connect(&statisticsWindow_, &StatisticsWindow::resultsConfirmed, &rankingWindow_,
-                     [this] { rankingWindow_.showRankingAfterRun(mainWindow_.run().totalTime()); });
+                     [this] { rankingWindow_.showRankingAfterRun(run_.totalTime()); });
     QObject::connect(&rankingWindow_, &RankingWindow::closed, &mainWindow_, &QWidget::show);
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });

@@ -1,6 +1,7 @@
 #pragma once
-// The program as a whole: the drill's state, the records, the settings file and the four
-// windows, all living from start-up to the End command, and the wiring between them.
+// The program as a whole: the run and the drill's statistics, the records, the settings file
+// and the four windows, all living from start-up to the End command, and the wiring between
+// them. The windows display; the program owns the run.
 
 #include <optional>
 #include <string>
@@ -8,8 +9,10 @@
 #include "platform/code_page_932.h"
 #include "platform/posix_file_access.h"
 #include "practice/sound_player.h"
+#include "platform/steady_clock.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
+#include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
@@ -36,6 +39,7 @@ public:
     // Returns false when the file could not be written (the problem goes to stderr).
     bool saveForSessionEnd();
 
+    PracticeRun& run() { return run_; }
     MainWindow& mainWindow() { return mainWindow_; }
     StatisticsWindow& statisticsWindow() { return statisticsWindow_; }
     RankingWindow& rankingWindow() { return rankingWindow_; }
@@ -50,7 +54,9 @@ private:
     PosixFileAccess files_;
     SettingsFile settings_;
     SoundPlayer& sound_;
+    SteadyClock clock_;
     MainWindow mainWindow_;
+    PracticeRun run_;
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;

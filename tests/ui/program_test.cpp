@@ -105,7 +105,7 @@ TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWin
     EXPECT_TRUE(main().isVisible());
 
     // The record and its name reach the file on the way out.
-    const double time = main().run().totalTime();
+    const double time = program.run().totalTime();
     const int exitCode = testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); });
     EXPECT_EQ(exitCode, 0);
     ASSERT_GT(time, 0.0);
@@ -126,13 +126,13 @@ TEST_F(ProgramRunTest, AStopSignalSavesBeforeTheProgramEnds) {
         child<QLineEdit>(main(), "MondaisuTextBox").setText(count);
         // Even in the middle of a run, with its clocks going.
         child<QPushButton>(main(), "StartButton").click();
-        ASSERT_TRUE(main().run().running());
+        ASSERT_TRUE(program.run().running());
 
         const int exitCode = testing::execWith([signalNumber] { std::raise(signalNumber); });
 
         EXPECT_EQ(exitCode, 0) << signalNumber;
         EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " " + count.toStdString() + " ")) << signalNumber;
-        main().run().abort();
+        program.run().abort();
     }
 }
 
