@@ -5,6 +5,7 @@
 #   share/yubimaru/defaults/        the shipped "Key.conf" and sounds the launcher copies
 #   share/applications, share/metainfo, share/icons/hicolor
 #                                   the desktop entry, the AppStream data and the icon
+#   share/man/man1/yubimaru.1.gz    the manual page
 # Included at the end of the top CMakeLists.txt, once the targets exist.
 include(GNUInstallDirs)
 
@@ -21,6 +22,21 @@ set(yubimaru_program_dir ${CMAKE_INSTALL_LIBEXECDIR}/yubimaru)
 # user's records (and an uninstall would delete them).
 set(yubimaru_data_dir ${CMAKE_INSTALL_DATADIR}/yubimaru/defaults)
 
+find_program(YUBIMARU_GZIP gzip REQUIRED)
+# Writes SOURCE compressed to OUTPUT the way Debian ships documentation (gzip -9n: best
+# compression, no name or time stamp, so the same source always gives the same bytes). Done at
+# configure time, so an install needs no build step besides the program; a change to SOURCE
+# reconfigures.
+function(yubimaru_gzip source output)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    cmake_path(GET output PARENT_PATH folder)
+    file(MAKE_DIRECTORY ${folder})
+    execute_process(COMMAND ${YUBIMARU_GZIP} -9n -c ${source}
+        OUTPUT_FILE ${output}.new COMMAND_ERROR_IS_FATAL ANY)
+    file(COPY_FILE ${output}.new ${output} ONLY_IF_DIFFERENT)
+    file(REMOVE ${output}.new)
+endfunction()
+
 install(TARGETS yubimaru RUNTIME DESTINATION ${yubimaru_program_dir})
 
 install(FILES
@@ -29,9 +45,8 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/data/newrecord.wav
     DESTINATION ${yubimaru_data_dir})
 
-# The launcher takes the program and the data folder as its two arguments, and without them
-# finds both relative to its own place ("${1:-$here/...}", "${2:-$here/...}"). The installed
-# launcher is the same script with those two defaults set to where this install puts them.
+# The installed launcher is scripts/yubimaru-launch with the places of the program and the
+# shipped data filled in, relative to bin/ so the installed tree can move as a whole.
 function(yubimaru_relative_dir from to out)
     foreach(dir IN ITEMS "${from}" "${to}")
         if(IS_ABSOLUTE "${dir}")
@@ -43,38 +58,14 @@ function(yubimaru_relative_dir from to out)
     set(${out} "${relative}" PARENT_SCOPE)
 endfunction()
 
-# Sets the default of the launcher's argument ARGUMENT (1 or 2) to "$here/<path>"; stops if the
-# script no longer has that default, so a change to it cannot leave a launcher that misses.
-function(yubimaru_set_launcher_default text_var argument path)
-    set(default_pattern "\\\${${argument}:-\\\$here/[^}]*}")
-    string(REGEX MATCH "${default_pattern}" found "${${text_var}}")
-    if(NOT found)
-        message(FATAL_ERROR "scripts/yubimaru-launch no longer has a default \"\${${argument}:-\$here/...}\" "
-            "for its argument ${argument}; update ${CMAKE_CURRENT_FUNCTION_LIST_FILE} to match it.")
-    endif()
-    string(REGEX REPLACE "${default_pattern}" "\${${argument}:-\$here/${path}}" text "${${text_var}}")
-    set(${text_var} "${text}" PARENT_SCOPE)
-endfunction()
-
-function(yubimaru_configure_launcher source output)
-    yubimaru_relative_dir("${CMAKE_INSTALL_BINDIR}" "${yubimaru_program_dir}/yubimaru" program_from_bin)
-    yubimaru_relative_dir("${CMAKE_INSTALL_BINDIR}" "${yubimaru_data_dir}" data_from_bin)
-
-    file(READ "${source}" text)
-    yubimaru_set_launcher_default(text 1 "${program_from_bin}")
-    yubimaru_set_launcher_default(text 2 "${data_from_bin}")
-    # Written beside and copied over only when changed, so a reconfigure does not make the
-    # installed launcher look new.
-    file(WRITE "${output}.new" "${text}")
-    file(COPY_FILE "${output}.new" "${output}" ONLY_IF_DIFFERENT)
-endfunction()
-
-set(yubimaru_launcher_source ${PROJECT_SOURCE_DIR}/scripts/yubimaru-launch)
+yubimaru_relative_dir("${CMAKE_INSTALL_BINDIR}" "${yubimaru_program_dir}/yubimaru" PROGRAM_FROM_BIN)
+yubimaru_relative_dir("${CMAKE_INSTALL_BINDIR}" "${yubimaru_data_dir}" DATA_FROM_BIN)
 set(yubimaru_launcher ${PROJECT_BINARY_DIR}/packaging/yubimaru)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    ${yubimaru_launcher_source})
-yubimaru_configure_launcher(${yubimaru_launcher_source} ${yubimaru_launcher})
+configure_file(${PROJECT_SOURCE_DIR}/scripts/yubimaru-launch ${yubimaru_launcher} @ONLY)
 install(PROGRAMS ${yubimaru_launcher} DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+yubimaru_gzip(${yubimaru_packaging_dir}/yubimaru.1 ${PROJECT_BINARY_DIR}/packaging/yubimaru.1.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/yubimaru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 # Desktop integration, in the freedesktop places under share/.
 install(FILES ${yubimaru_packaging_dir}/yubimaru.desktop

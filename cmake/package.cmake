@@ -1,7 +1,34 @@
 # A Debian package of the installed program: `cpack` in the build folder writes
-# yubimaru_<version>_<arch>.deb. Included from cmake/install.cmake, after the install rules.
+# yubimaru_<version>_<arch>.deb. Included from cmake/install.cmake, after the install rules; adds
+# the documents a Debian package carries.
 set(YUBIMARU_PACKAGE_MAINTAINER "ゆびまる developers <yubimaru@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
+
+# The documents every Debian package carries in share/doc/yubimaru: the copyright file in the
+# machine-readable format, made from LICENSE so the two cannot disagree, and the changelog. The
+# version has no Debian revision (the package is made here, with the program), so Debian counts
+# it as a native package, whose changelog is named changelog.gz.
+function(yubimaru_debian_copyright license template output)
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${license})
+    file(READ ${license} text)
+    if(NOT text MATCHES "^MIT License\n+Copyright \\(c\\) ([^\n]+)\n+(.*[^\n])\n*$")
+        message(FATAL_ERROR "${license} is not the MIT licence with one copyright line; "
+            "the Debian copyright file (${template}) declares it as Expat.")
+    endif()
+    set(YUBIMARU_COPYRIGHT "${CMAKE_MATCH_1}")
+    # A license text in the copyright file is indented by one space, with " ." for an empty line.
+    string(REPLACE "\n\n" "\n.\n" body "${CMAKE_MATCH_2}")
+    string(REPLACE "\n" "\n " body "${body}")
+    set(YUBIMARU_LICENSE_TEXT " ${body}")
+    configure_file(${template} ${output} @ONLY)
+endfunction()
+
+set(yubimaru_debian_dir ${PROJECT_SOURCE_DIR}/packaging/debian)
+yubimaru_debian_copyright(${PROJECT_SOURCE_DIR}/LICENSE ${yubimaru_debian_dir}/copyright.in
+    ${PROJECT_BINARY_DIR}/packaging/copyright)
+yubimaru_gzip(${yubimaru_debian_dir}/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Values reach CPack as written here, with no second round of escaping.
 set(CPACK_VERBATIM_VARIABLES ON)
@@ -19,6 +46,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_folder_permissions.cmake)
 
 # The shared libraries (Qt 6, libsndfile, libpulse, the C++ runtime) come from dpkg-shlibdeps,
 # with the versions the program was built against. The fonts are looked up by name at run time,

@@ -51,9 +51,10 @@ desktop_value() {
     sed -n "/^\[Desktop Entry\]/,/^\[/s/^$2=//p" "$1"
 }
 
-# A launcher script with the defaults of its two arguments ("${1:-$here/...}") left out.
+# A launcher script with the places of the program and the data, which the install fills in,
+# left out.
 launcher_code() {
-    sed -E 's/\$\{([12]):-\$here\/[^}]*\}/${\1:-$here\/...}/' "$1"
+    sed -E "s/^(program|data)_from_here='[^']*'$/\1_from_here=.../" "$1"
 }
 
 # Every file under PREFIX (the install prefix, or usr/ of the unpacked package) is one we mean to
@@ -66,6 +67,9 @@ check_layout() {
         share/applications/yubimaru.desktop
         "share/metainfo/$app_id.metainfo.xml"
         share/icons/hicolor/scalable/apps/yubimaru.svg
+        share/man/man1/yubimaru.1.gz
+        share/doc/yubimaru/copyright
+        share/doc/yubimaru/changelog.gz
     )
     local file size
     for file in "${shipped_data[@]}"; do expected+=("share/yubimaru/defaults/$file"); done
@@ -84,7 +88,7 @@ check_layout() {
     [ "$(head -c4 "$prefix/libexec/yubimaru/yubimaru" | od -An -c | tr -d ' ')" = '177ELF' ] ||
         fail "$where: libexec/yubimaru/yubimaru is not a program"
     # One launcher for ./run and the installed program: the repository's script, where only the
-    # defaults of its two arguments may name the installed places.
+    # places the install fills in may differ.
     cmp -s <(launcher_code "$source/scripts/yubimaru-launch") <(launcher_code "$prefix/bin/yubimaru") ||
         fail "$where: bin/yubimaru is not scripts/yubimaru-launch"
     for file in "${shipped_data[@]}"; do
@@ -185,6 +189,83 @@ check_launcher() {
         fail "$where: a second start did not restore failed.wav"
 }
 
+# Where the launcher puts the working folder, by the XDG Base Directory rules, for each way HOME
+# and XDG_DATA_HOME can be set. The repository's launcher is run the way ./run runs it, with a
+# stand-in program that prints the folder it started in. "refused" means the launcher stops with
+# status 1 and a message, and creates nothing.
+#   HOME       XDG_DATA_HOME   the program starts in
+launcher_cases=(
+    "unset     unset           refused"
+    "unset     relative        refused"
+    "relative  unset           refused"
+    "unset     absolute        xdg"
+    "set       unset           home"
+    "set       empty           home"
+    "set       relative        home"
+    "set       absolute        xdg"
+)
+
+check_launcher_folders() {
+    local stand_in=$scratch/print-folder
+    printf '#!/bin/sh\npwd -P\n' >"$stand_in"
+    chmod +x "$stand_in"
+    # Where the launcher must refuse, mkdir and cp are stand-ins that only note they were called:
+    # a launcher that wrongly went on without HOME would otherwise write to /.local/share.
+    local no_writes=$scratch/no-writes
+    mkdir -p "$no_writes"
+    local tool
+    for tool in mkdir cp; do
+        cat >"$no_writes/$tool" <<'EOF'
+#!/bin/sh
+echo "${0##*/} $*" >>"$YUBIMARU_TEST_WRITES"
+exit 1
+EOF
+        chmod +x "$no_writes/$tool"
+    done
+
+    local row home_how data_how expected number=0
+    for row in "${launcher_cases[@]}"; do
+        read -r home_how data_how expected <<<"$row"
+        number=$((number + 1))
+        local name="HOME $home_how, XDG_DATA_HOME $data_how"
+        # The launcher starts in cwd/, so a relative path would land below it.
+        local dir=$scratch/folders-$number
+        mkdir -p "$dir/cwd" "$dir/home"
+        local env=(-u HOME -u XDG_DATA_HOME)
+        case $home_how in
+            set) env+=("HOME=$dir/home") ;;
+            relative) env+=(HOME=home) ;;
+        esac
+        case $data_how in
+            empty) env+=(XDG_DATA_HOME=) ;;
+            relative) env+=(XDG_DATA_HOME=data) ;;
+            absolute) env+=("XDG_DATA_HOME=$dir/data") ;;
+        esac
+        [ "$expected" != refused ] || env+=("PATH=$no_writes:/usr/bin:/bin" "YUBIMARU_TEST_WRITES=$dir.writes")
+        local before status=0
+        before=$(cd "$dir" && find . | sort)
+        (cd "$dir/cwd" && env "${env[@]}" bash "$source/scripts/yubimaru-launch" "$stand_in" "$source/data") \
+            >"$dir.out" 2>"$dir.err" || status=$?
+
+        if [ "$expected" = refused ]; then
+            [ "$status" -eq 1 ] || fail "launcher, $name: exit status $status, not 1"
+            grep -q 'HOME' "$dir.err" || fail "launcher, $name: no message naming HOME on stderr"
+            [ ! -e "$dir.writes" ] || fail "launcher, $name: it went on to $(head -n1 "$dir.writes")"
+            [ "$(cd "$dir" && find . | sort)" = "$before" ] || fail "launcher, $name: it created files"
+            [ ! -s "$dir.out" ] || fail "launcher, $name: the program was started"
+            continue
+        fi
+        local work=$dir/data/yubimaru
+        [ "$expected" = home ] && work=$dir/home/.local/share/yubimaru
+        if [ "$status" -ne 0 ] || [ "$(cat "$dir.out")" != "$work" ]; then
+            fail "launcher, $name: status $status, started in \"$(cat "$dir.out")\", not $work"
+            cat "$dir.err" >&2
+        fi
+        [ -z "$(ls -A "$dir/cwd")" ] || fail "launcher, $name: it created files in the current folder"
+        [ -f "$work/Key.conf" ] || fail "launcher, $name: Key.conf was not copied to $work"
+    done
+}
+
 # Installed for one user with the prefix ~/.local, the shipped files land in ~/.local/share beside
 # the user's working folder ~/.local/share/yubimaru: installing again and uninstalling (removing
 # what install_manifest.txt lists) must leave the user's records alone.
@@ -229,9 +310,22 @@ check_package_fields() {
     done <<<"$declared"
 }
 
+# lintian's errors and warnings; its informational and pedantic notes are left to taste.
+check_lintian() {
+    local deb=$1
+    if ! lintian --no-cfg --display-info --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1; then
+        fail "lintian reports errors or warnings on the package (or did not run)"
+    fi
+    cat "$scratch/lintian.log"
+}
+
 need_tool desktop-file-validate desktop-file-utils
 need_tool appstreamcli appstream
 need_tool dpkg-shlibdeps dpkg-dev
+need_tool lintian lintian
+
+echo "== the launcher's working folder for each way HOME and XDG_DATA_HOME are set"
+check_launcher_folders
 
 echo "== cmake --install into a scratch prefix"
 install_into "$scratch/prefix"
@@ -243,7 +337,8 @@ echo "== cmake --install into a user's ~/.local, twice, then uninstall"
 check_user_install
 
 echo "== cpack, then dpkg -x into a scratch root"
-"$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/package" >"$scratch/cpack.log" 2>&1 ||
+# Packed under the strictest umask: what the package ships must not depend on the builder's.
+(umask 077 && "$cpack" --config "$build/CPackConfig.cmake" -B "$scratch/package") >"$scratch/cpack.log" 2>&1 ||
     { cat "$scratch/cpack.log" >&2; exit 1; }
 debs=("$scratch"/package/yubimaru_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
@@ -251,6 +346,7 @@ if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
     exit 1
 fi
 check_package_fields "${debs[0]}"
+check_lintian "${debs[0]}"
 dpkg -x "${debs[0]}" "$scratch/root"
 [ "$(ls -A "$scratch/root")" = usr ] || fail "the package puts files outside /usr: $(ls -A "$scratch/root")"
 check_layout package "$scratch/root/usr"

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The drill, the records and the number texts use nothing but standard C++: everything the
+# system provides comes through the interfaces that platform/ implements. Compiling them for
+# another system (Windows, with Debian's mingw-w64) keeps it that way.
+#
+#   scripts/portable_core.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+compiler=x86_64-w64-mingw32-g++-posix
+command -v "$compiler" >/dev/null || { echo "$compiler not found (Debian package g++-mingw-w64-x86-64-posix)" >&2; exit 2; }
+
+status=0
+for source in src/common/*.cpp src/practice/*.cpp src/records/*.cpp; do
+    "$compiler" -std=c++20 -Wall -Wextra -Werror -Isrc -fsyntax-only "$source" || { echo "not portable: $source" >&2; status=1; }
+done
+[ $status -eq 0 ] && echo "portable core: every source of src/common, src/practice and src/records compiles for Windows"
+exit $status
