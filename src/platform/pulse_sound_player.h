@@ -1,15 +1,12 @@
 #pragma once
-// SoundPlayer on PulseAudio (also PipeWire through its PulseAudio service): files are decoded
-// once with libsndfile and streamed by one worker thread over one kept-open connection.
+// SoundPlayer on PulseAudio (also PipeWire through its PulseAudio service): one worker thread
+// reads and decodes the files with libsndfile, keeps the decoded sounds, and streams them over
+// one kept-open connection. The calling thread never touches a file.
 
-#include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unordered_map>
 
-#include "platform/sound_clip.h"
 #include "practice/sound_player.h"
 
 namespace yubimaru {
@@ -24,20 +21,13 @@ public:
     PulseSoundPlayer& operator=(const PulseSoundPlayer&) = delete;
 
     // A new sound replaces one still playing. With wait, the calling thread blocks (no events run)
-    // until the sound has been played, but never longer than its length plus two seconds, so a
-    // hung sound server cannot freeze the caller. Call from one thread.
+    // until the sound has been read and played, but never longer than its length plus two seconds
+    // from the call, so a hung sound server or a slow disk cannot freeze the caller; a file that
+    // is refused (missing, damaged, too long) returns as soon as the worker has looked at it.
+    // Call from one thread.
     void play(const std::string& path, bool wait) override;
 
 private:
-    struct CachedClip {
-        std::filesystem::file_time_type modified;
-        std::uintmax_t size = 0;
-        std::shared_ptr<const SoundClip> clip;  // null for a file that does not decode
-    };
-
-    std::shared_ptr<const SoundClip> clipFor(const std::string& path);
-
-    std::unordered_map<std::string, CachedClip> clips_;
     std::shared_ptr<PlaybackQueue> queue_;  // shared so a worker stuck on a hung server may outlive us
     std::thread worker_;
 };

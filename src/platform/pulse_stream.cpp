@@ -1,5 +1,6 @@
 #include "platform/pulse_stream.h"
 
+#include <pulse/channelmap.h>
 #include <pulse/simple.h>
 
 #include <algorithm>
@@ -65,8 +66,13 @@ bool PulseStream::open(int rate, int channels) {
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
 
+    // The server names channel layouts only up to six channels; the rest are kept as extra ones,
+    // where the server alone would refuse the stream.
+    pa_channel_map layout{};
+    pa_channel_map_init_extend(&layout, static_cast<unsigned>(channels), PA_CHANNEL_MAP_DEFAULT);
+
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &sampleFormat, nullptr, &buffer,
+    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &sampleFormat, &layout, &buffer,
                             &error);
     if (!stream_) return false;
     rate_ = rate;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "platform/pulse_sound_player.h"
+#include "platform/sox_files.h"
 #include "support/sound_test_support.h"
 
 namespace yubimaru {
@@ -28,6 +30,15 @@ using test::SinkRecorder;
 using test::ToneShape;
 
 constexpr float silence = 0.02f;  // the sink plays exact zeros between sounds
+
+// This process's resident memory, as the kernel counts it.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    long total = 0;
+    long resident = 0;
+    statm >> total >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
 
 class SoundPlayerTest : public testing::Test {
 protected:
@@ -167,11 +178,76 @@ TEST_F(SoundPlayerTest, UnplayableFilesAreSilentAndCostTheCallerNothing) {
             SCOPED_TRACE(std::string(c.name) + (wait ? " waited" : " not waited"));
             const auto start = Clock::now();
             player.play(path.string(), wait);
-            EXPECT_LT(millisecondsSince(start), 20);
+            // A waited call lasts as long as the worker takes to look at the file: a moment, but
+            // one thread hand-over on a busy machine.
+            EXPECT_LT(millisecondsSince(start), 100);
         }
     }
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(test::durationWithin(recorder.stop(), silence, 2.0f), 0ms);
+}
+
+TEST_F(SoundPlayerTest, SoundsPastTheLimitsAreSilentHoldTheCallerOnlyAMomentAndLeaveNoMemoryBehind) {
+    using test::SoxFormat;
+    struct Case {
+        const char* name;
+        test::SoxTone tone;
+        double maxHeldMs;  // refused from the header at once, or once decoding passes a limit
+    };
+    const Case cases[] = {
+        {"failed.wav", {44100, 2, 300, SoxFormat::Flac}, 500},
+        {"ten_minutes.wav", {8000, 1, 600}, 500},
+        {"streamed_minute.flac", {44100, 2, 60, SoxFormat::StreamedFlac}, 1500},
+        {"eight_channels_streamed.flac", {96000, 8, 20, SoxFormat::StreamedFlac}, 1500},
+    };
+    for (const Case& c : cases) test::writeSoxTone(folder_ / c.name, c.tone);
+    PulseSoundPlayer player;
+    SinkRecorder recorder;
+    std::this_thread::sleep_for(50ms);
+    const double residentBefore = residentMegabytes();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto start = Clock::now();
+        player.play((folder_ / c.name).string(), true);
+        EXPECT_LT(millisecondsSince(start), c.maxHeldMs);
+    }
+    std::this_thread::sleep_for(200ms);
+
+    EXPECT_EQ(test::durationWithin(recorder.stop(), silence, 2.0f), 0ms);
+    EXPECT_LT(residentMegabytes() - residentBefore, 40) << "refused sounds left their samples in memory";
+}
+
+TEST_F(SoundPlayerTest, SoundJustUnderTheLengthLimitPlaysWhole) {
+    const auto path = tone("nine_seconds.wav", {44100, 1, 0, 9.0, 0.5, 440});
+    PulseSoundPlayer player;
+    SinkRecorder recorder;
+    std::this_thread::sleep_for(50ms);
+
+    const auto start = Clock::now();
+    player.play(path, true);
+    const double held = millisecondsSince(start);
+    std::this_thread::sleep_for(150ms);
+
+    EXPECT_GE(held, 8900);
+    EXPECT_LE(held, 9000 + 2000);
+    EXPECT_GE(test::durationWithin(recorder.stop(), silence, 2.0f), 8800ms);
+}
+
+TEST_F(SoundPlayerTest, CallerDoesNotDecodeTheFile) {
+    // 13 MiB of samples from a FLAC: decoding it takes a good part of a second.
+    const auto path = folder_ / "eight_channels.flac";
+    test::writeSoxTone(path, {48000, 8, 9});
+    PulseSoundPlayer player;
+    SinkRecorder recorder;
+    std::this_thread::sleep_for(50ms);
+
+    const auto start = Clock::now();
+    player.play(path.string(), false);
+    EXPECT_LT(millisecondsSince(start), 200) << "the caller's thread read the file";
+    std::this_thread::sleep_for(2500ms);
+
+    EXPECT_GE(test::durationWithin(recorder.stop(), silence, 2.0f), 1000ms) << "the sound did not play";
 }
 
 TEST(SoundPlayerWithoutServerTest, IsSilentAndReturnsAtOnce) {
