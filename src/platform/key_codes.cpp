@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace yubimaru {
 namespace {
@@ -15,6 +14,10 @@ struct KeyCode {
 };
 
 // Windows virtual-key codes used below by name.
+constexpr int vkTab = 9;
+constexpr int vkReturn = 13;
+constexpr int vkSpace = 32;
+constexpr int vkNumpad0 = 96;
 constexpr int vkOemComma = 188;
 constexpr int vkOemMinus = 189;
 constexpr int vkOemPeriod = 190;
@@ -25,21 +28,30 @@ constexpr std::optional<int> lookUp(const auto& table, int key) {
     return found->windowsCode;
 }
 
-// Keys of the numeric keypad while NumLock is on. With NumLock off the keypad sends
-// Home, arrows and so on, which the named-key table gives the same codes as Windows.
-constexpr std::array keypadKeys = {
-    KeyCode{Qt::Key_Asterisk, 106}, KeyCode{Qt::Key_Plus, 107},   KeyCode{Qt::Key_Minus, 109},
-    KeyCode{Qt::Key_Period, 110},   KeyCode{Qt::Key_Comma, 110},  KeyCode{Qt::Key_Slash, 111},
-    KeyCode{Qt::Key_Enter, 13},     KeyCode{Qt::Key_Clear, 12},
-};
-
-std::optional<int> keypadCode(int key) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
-    return lookUp(keypadKeys, key);
+// What a key types, when that is something to see: no control characters (Delete sends
+// "\x7f", Ctrl+[ "\x1b", Enter "\r").
+QString printable(const QString& text) {
+    const bool visible = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control;
+    });
+    return visible ? text : QString();
 }
 
-// X keycodes of the keys whose place on the keyboard decides their code.
-std::optional<int> positionCode(quint32 scanCode) {
+Keystroke keystroke(int code, const QString& text) { return Keystroke{code, printable(text).toStdString()}; }
+
+// The keypad's digits and operators as Windows numbers them; its other keys get 0.
+constexpr std::array keypadOperators = {
+    KeyCode{Qt::Key_Asterisk, 106}, KeyCode{Qt::Key_Plus, 107},  KeyCode{Qt::Key_Minus, 109},
+    KeyCode{Qt::Key_Period, 110},   KeyCode{Qt::Key_Comma, 110}, KeyCode{Qt::Key_Slash, 111},
+};
+
+int keypadCode(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return vkNumpad0 + (key - Qt::Key_0);
+    return lookUp(keypadOperators, key).value_or(0);
+}
+
+// X keycodes of the drill keys whose place on the keyboard decides them.
+std::optional<int> placeCode(quint32 scanCode) {
     if (scanCode >= 10 && scanCode <= 18) return static_cast<int>('1' + (scanCode - 10));
     switch (scanCode) {
     case 19: return '0';
@@ -65,124 +77,54 @@ std::optional<int> letterCode(int key, quint32 scanCode) {
     return static_cast<int>('A' + (found - usLetterKeycodes.begin()));
 }
 
-constexpr std::array namedKeys = {
-    KeyCode{Qt::Key_Backspace, 8},
-    KeyCode{Qt::Key_Tab, 9},
-    KeyCode{Qt::Key_Backtab, 9},
-    KeyCode{Qt::Key_Clear, 12},
-    KeyCode{Qt::Key_Return, 13},
-    KeyCode{Qt::Key_Enter, 13},
-    KeyCode{Qt::Key_Shift, 16},
-    KeyCode{Qt::Key_Control, 17},
-    KeyCode{Qt::Key_Alt, 18},
-    KeyCode{Qt::Key_AltGr, 18},
-    KeyCode{Qt::Key_Pause, 19},
-    KeyCode{Qt::Key_CapsLock, 20},
-    KeyCode{Qt::Key_Kana_Shift, 21},
-    KeyCode{Qt::Key_Kana_Lock, 21},
-    KeyCode{Qt::Key_Kanji, 25},
-    KeyCode{Qt::Key_Escape, 27},
-    KeyCode{Qt::Key_Henkan, 28},
-    KeyCode{Qt::Key_Muhenkan, 29},
-    KeyCode{Qt::Key_Space, 32},
-    KeyCode{Qt::Key_PageUp, 33},
-    KeyCode{Qt::Key_PageDown, 34},
-    KeyCode{Qt::Key_End, 35},
-    KeyCode{Qt::Key_Home, 36},
-    KeyCode{Qt::Key_Left, 37},
-    KeyCode{Qt::Key_Up, 38},
-    KeyCode{Qt::Key_Right, 39},
-    KeyCode{Qt::Key_Down, 40},
-    KeyCode{Qt::Key_Select, 41},
-    KeyCode{Qt::Key_Printer, 42},
-    KeyCode{Qt::Key_Execute, 43},
-    KeyCode{Qt::Key_Print, 44},
-    KeyCode{Qt::Key_Insert, 45},
-    KeyCode{Qt::Key_Delete, 46},
-    KeyCode{Qt::Key_Help, 47},
-    KeyCode{Qt::Key_Meta, 91},
-    KeyCode{Qt::Key_Super_L, 91},
-    KeyCode{Qt::Key_Super_R, 92},
-    KeyCode{Qt::Key_Menu, 93},
-    KeyCode{Qt::Key_Sleep, 95},
-    KeyCode{Qt::Key_NumLock, 144},
-    KeyCode{Qt::Key_ScrollLock, 145},
-    KeyCode{Qt::Key_Back, 166},
-    KeyCode{Qt::Key_Forward, 167},
-    KeyCode{Qt::Key_Refresh, 168},
-    KeyCode{Qt::Key_Stop, 169},
-    KeyCode{Qt::Key_Search, 170},
-    KeyCode{Qt::Key_Favorites, 171},
-    KeyCode{Qt::Key_HomePage, 172},
-    KeyCode{Qt::Key_VolumeMute, 173},
-    KeyCode{Qt::Key_VolumeDown, 174},
-    KeyCode{Qt::Key_VolumeUp, 175},
-    KeyCode{Qt::Key_MediaNext, 176},
-    KeyCode{Qt::Key_MediaPrevious, 177},
-    KeyCode{Qt::Key_MediaStop, 178},
-    KeyCode{Qt::Key_MediaPlay, 179},
-    KeyCode{Qt::Key_MediaTogglePlayPause, 179},
-    KeyCode{Qt::Key_LaunchMail, 180},
-    KeyCode{Qt::Key_LaunchMedia, 181},
-    KeyCode{Qt::Key_Launch0, 182},
-    KeyCode{Qt::Key_Launch1, 183},
-    KeyCode{Qt::Key_Eisu_toggle, 240},
-    KeyCode{Qt::Key_Hiragana_Katakana, 242},
-    KeyCode{Qt::Key_Zenkaku_Hankaku, 243},
-    KeyCode{Qt::Key_Zenkaku, 243},
-    KeyCode{Qt::Key_Hankaku, 244},
-};
-
-std::optional<int> namedKeyCode(int key) {
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    return lookUp(namedKeys, key);
-}
-
-// The punctuation keys of a US keyboard by either of their symbols, and the JIS keys that
-// Windows numbers alike ("@" is VK_OEM_3 there, "^" VK_OEM_7, the yen key VK_OEM_5).
-constexpr std::array punctuationKeys = {
-    KeyCode{Qt::Key_Comma, vkOemComma},   KeyCode{Qt::Key_Minus, vkOemMinus},
-    KeyCode{Qt::Key_Period, vkOemPeriod}, KeyCode{Qt::Key_Semicolon, 186},
-    KeyCode{Qt::Key_Colon, 186},          KeyCode{Qt::Key_Equal, 187},
-    KeyCode{Qt::Key_Plus, 187},           KeyCode{Qt::Key_Slash, 191},
-    KeyCode{Qt::Key_Question, 191},       KeyCode{Qt::Key_QuoteLeft, 192},
-    KeyCode{Qt::Key_AsciiTilde, 192},     KeyCode{Qt::Key_At, 192},
-    KeyCode{Qt::Key_BracketLeft, 219},    KeyCode{Qt::Key_BraceLeft, 219},
-    KeyCode{Qt::Key_Backslash, 220},      KeyCode{Qt::Key_Bar, 220},
-    KeyCode{Qt::Key_yen, 220},            KeyCode{Qt::Key_BracketRight, 221},
-    KeyCode{Qt::Key_BraceRight, 221},     KeyCode{Qt::Key_Apostrophe, 222},
-    KeyCode{Qt::Key_QuoteDbl, 222},       KeyCode{Qt::Key_AsciiCircum, 222},
-};
-
-// Without a scan code the key's place is unknown; a US keyboard is assumed, where these
-// are the shifted symbols of the digit row and of the drill's punctuation keys.
-constexpr std::array usShiftedSymbols = {
-    KeyCode{Qt::Key_Exclam, '1'},      KeyCode{Qt::Key_At, '2'},         KeyCode{Qt::Key_NumberSign, '3'},
-    KeyCode{Qt::Key_Dollar, '4'},      KeyCode{Qt::Key_Percent, '5'},    KeyCode{Qt::Key_AsciiCircum, '6'},
-    KeyCode{Qt::Key_Ampersand, '7'},   KeyCode{Qt::Key_Asterisk, '8'},   KeyCode{Qt::Key_ParenLeft, '9'},
-    KeyCode{Qt::Key_ParenRight, '0'},  KeyCode{Qt::Key_Less, vkOemComma}, KeyCode{Qt::Key_Greater, vkOemPeriod},
+// A US keyboard's digit row and the drill's punctuation keys by either of their symbols,
+// for events that do not tell the key's place.
+constexpr std::array usDrillSymbols = {
+    KeyCode{Qt::Key_Exclam, '1'},       KeyCode{Qt::Key_At, '2'},          KeyCode{Qt::Key_NumberSign, '3'},
+    KeyCode{Qt::Key_Dollar, '4'},       KeyCode{Qt::Key_Percent, '5'},     KeyCode{Qt::Key_AsciiCircum, '6'},
+    KeyCode{Qt::Key_Ampersand, '7'},    KeyCode{Qt::Key_Asterisk, '8'},    KeyCode{Qt::Key_ParenLeft, '9'},
+    KeyCode{Qt::Key_ParenRight, '0'},   KeyCode{Qt::Key_Comma, vkOemComma}, KeyCode{Qt::Key_Less, vkOemComma},
+    KeyCode{Qt::Key_Period, vkOemPeriod}, KeyCode{Qt::Key_Greater, vkOemPeriod}, KeyCode{Qt::Key_Minus, vkOemMinus},
     KeyCode{Qt::Key_Underscore, vkOemMinus},
 };
 
-std::optional<int> symbolCode(int key, quint32 scanCode) {
+std::optional<int> usSymbolCode(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
-    if (scanCode == 0) {
-        if (const auto code = lookUp(usShiftedSymbols, key)) return code;
-    }
-    return lookUp(punctuationKeys, key);
+    return lookUp(usDrillSymbols, key);
 }
+
+// Enter and Tab type something, but nothing to see.
+constexpr std::array enterAndTab = {
+    KeyCode{Qt::Key_Return, vkReturn}, KeyCode{Qt::Key_Enter, vkReturn},
+    KeyCode{Qt::Key_Tab, vkTab},       KeyCode{Qt::Key_Backtab, vkTab},
+};
+
+// The keys outside the drill that type punctuation, as Windows numbers them (JIS "@" is
+// VK_OEM_3 there, "^" VK_OEM_7, the yen key VK_OEM_5). None is a drill key's code.
+constexpr std::array otherPunctuation = {
+    KeyCode{Qt::Key_Semicolon, 186},   KeyCode{Qt::Key_Colon, 186},     KeyCode{Qt::Key_Equal, 187},
+    KeyCode{Qt::Key_Plus, 187},        KeyCode{Qt::Key_Slash, 191},     KeyCode{Qt::Key_Question, 191},
+    KeyCode{Qt::Key_QuoteLeft, 192},   KeyCode{Qt::Key_AsciiTilde, 192}, KeyCode{Qt::Key_At, 192},
+    KeyCode{Qt::Key_BracketLeft, 219}, KeyCode{Qt::Key_BraceLeft, 219}, KeyCode{Qt::Key_Backslash, 220},
+    KeyCode{Qt::Key_Bar, 220},         KeyCode{Qt::Key_yen, 220},       KeyCode{Qt::Key_BracketRight, 221},
+    KeyCode{Qt::Key_BraceRight, 221},  KeyCode{Qt::Key_Apostrophe, 222}, KeyCode{Qt::Key_QuoteDbl, 222},
+    KeyCode{Qt::Key_AsciiCircum, 222},
+};
 
 }  // namespace
 
-int windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode) {
-    if (modifiers.testFlag(Qt::KeypadModifier)) {
-        if (const auto code = keypadCode(qtKey)) return *code;
+std::optional<Keystroke> keystrokeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                                     const QString& text) {
+    if (modifiers.testFlag(Qt::KeypadModifier)) return keystroke(keypadCode(qtKey), text);
+    if (const auto code = placeCode(nativeScanCode)) return keystroke(*code, text);
+    if (const auto code = letterCode(qtKey, nativeScanCode)) return keystroke(*code, text);
+    if (nativeScanCode == 0) {
+        if (const auto code = usSymbolCode(qtKey)) return keystroke(*code, text);
     }
-    if (const auto code = positionCode(nativeScanCode)) return *code;
-    if (const auto code = letterCode(qtKey, nativeScanCode)) return *code;
-    if (const auto code = namedKeyCode(qtKey)) return *code;
-    if (const auto code = symbolCode(qtKey, nativeScanCode)) return *code;
-    return noKeyCode;
+    if (qtKey == Qt::Key_Space) return Keystroke{vkSpace, " "};
+    if (const auto code = lookUp(enterAndTab, qtKey)) return Keystroke{*code, {}};
+    if (!printable(text).isEmpty()) return keystroke(lookUp(otherPunctuation, qtKey).value_or(0), text);
+    return std::nullopt;
 }
 
 bool scanCodesAreXkbKeycodes(const QString& platformName) {
@@ -190,10 +132,10 @@ bool scanCodesAreXkbKeycodes(const QString& platformName) {
            platformName == QLatin1String("offscreen");
 }
 
-int windowsKeyCode(const QKeyEvent& event) {
+std::optional<Keystroke> keystrokeOf(const QKeyEvent& event) {
     const quint32 scanCode =
         scanCodesAreXkbKeycodes(QGuiApplication::platformName()) ? event.nativeScanCode() : 0;
-    return windowsKeyCode(event.key(), event.modifiers(), scanCode);
+    return keystrokeOf(event.key(), event.modifiers(), scanCode, event.text());
 }
 
 }  // namespace yubimaru

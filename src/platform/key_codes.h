@@ -1,43 +1,56 @@
 #pragma once
-// Qt key events as Windows virtual-key codes, the numbering the drill judges keys in.
+// Qt key events as the drill's key presses: which of the 39 drill keys was pressed, or a
+// miss with what the key types, or nothing at all for a key that types nothing.
 
 #include <QString>
 #include <Qt>
+#include <optional>
+
+#include "practice/keystroke.h"
 
 class QKeyEvent;
 
 namespace yubimaru {
 
-// Returned for a key that has no Windows virtual-key code (a dead key, an input-method key
-// Qt does not name). Windows never sends a key-down with code 0, so neither do we: such a
-// press does not reach the drill at all.
-inline constexpr int noKeyCode = 0;
-
-// The Windows virtual-key code of a key press, from Qt's key, its modifiers and the native
-// scan code. A scan code of 0 means "unknown" (the offscreen platform, synthetic events).
-// Otherwise it is an X keyboard keycode (evdev code + 8), as xcb and Wayland deliver it.
+// The drill's view of a key press, from Qt's key, its modifiers, the native scan code and
+// the text the key types. A scan code of 0 means "unknown" (the offscreen platform,
+// synthetic events); otherwise it is an X keyboard keycode (evdev code + 8), as xcb and
+// Wayland deliver it. A drill key gives its Windows virtual-key code (letters 65..90, the
+// digit row 48..57, comma 188, minus 189, period 190); a miss gives a code outside those
+// (or 0) and the text to show; a key that types nothing gives no Keystroke.
 //
 // In order:
-//  1. Keypad keys (KeypadModifier): digits 96..105, * + - . / as 106, 107, 109, 110, 111.
-//  2. By physical position when the scan code is known: the digit row (keycodes 10..19)
-//     gives 49..57 and 48, minus (20) 189, comma (59) 188, period (60) 190, whatever the
-//     shift state and the layout prints on the key (these keys sit at the same keycodes on
-//     US and JIS keyboards).
-//  3. Letters give 65..90 from the layout's letter, whatever the shift or control state;
-//     on a layout without Latin letters, the letter keys by their US position.
-//  4. A table of named keys: Enter 13, Shift 16, Ctrl 17, Alt 18, Space 32, arrows 37..40,
-//     Insert 45, Delete 46, F1..F24 112..135, the Japanese conversion keys and so on.
-//  5. Digits and punctuation by the key's symbol; without a scan code the US shifted
-//     symbols stand for their key ("!" is the 1 key, "<" the comma key).
-// Anything else gives noKeyCode.
-int windowsKeyCode(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
+//  1. Keypad keys (KeypadModifier) are all misses: a keypad "5" is not the digit row's 5,
+//     and the drill practises the main keyboard only. The text is what the key types
+//     ("5", "+"); Enter and the NumLock-off navigation keys show nothing.
+//  2. By place when the scan code is known: the digit row (keycodes 10..19) gives 1..9 and
+//     0, minus (20), comma (59) and period (60) give their keys, whatever the shift state
+//     and the layout prints on the key (they sit at the same keycodes on US and JIS
+//     keyboards). No other key gives a digit or one of these three characters.
+//  3. Letters give their upper-case letter from the layout's letter, whatever the shift or
+//     control state (Ctrl+A is A); on a layout without Latin letters, the letter keys by
+//     their US place.
+//  4. Without a scan code the place is unknown and a US keyboard is assumed: digits and
+//     , - . by their symbol, and the US shifted symbols stand for their key ("!" is 1,
+//     "<" the comma key, "_" the minus key).
+//  5. Space, Enter and Tab (Shift+Tab too) are misses; Space shows " ", Enter and Tab
+//     show nothing.
+//  6. Any other key whose text is printable (not empty, no control character) is a miss
+//     showing that text: [ ] ; ' ` on US, ^ @ : ¥ ろ on JIS, the ISO key beside the left
+//     Shift, and so on.
+//  7. Everything else types nothing and is ignored: modifiers, lock keys, kana, input-method
+//     and conversion keys, function, navigation and editing keys (Backspace, Delete,
+//     Insert), Escape, Menu, Print, media keys and dead keys. Control combinations of
+//     keys other than the drill's (Ctrl+[) type a control character and are ignored too.
+std::optional<Keystroke> keystrokeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
+                                     const QString& text);
 
 // True when the platform's native scan codes are X keyboard keycodes, the numbering
-// windowsKeyCode reads; on other platforms the scan code must be passed as 0. The offscreen
+// keystrokeOf reads; on other platforms the scan code must be passed as 0. The offscreen
 // platform counts as one: its events carry only the scan codes a test gives them.
 bool scanCodesAreXkbKeycodes(const QString& platformName);
 
-// windowsKeyCode for a delivered key event on the running platform.
-int windowsKeyCode(const QKeyEvent& event);
+// keystrokeOf for a delivered key event on the running platform.
+std::optional<Keystroke> keystrokeOf(const QKeyEvent& event);
 
 }  // namespace yubimaru

@@ -26,10 +26,4 @@ KeyIndex practiceKey(int n) {
     return keyOfChar(practiceOrder.substr(n - 1, 1));
 }
 
-std::optional<char> translateKeyCode(int code) {
-    if (code > 100) code -= 144;
-    if (code < 0 || code > 255) return std::nullopt;
-    return static_cast<char>(static_cast<unsigned char>(code));
-}
-
 }  // namespace yubimaru

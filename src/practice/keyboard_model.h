@@ -1,10 +1,9 @@
 #pragma once
 // The fixed tables of the drill: the 39 keys, the finger that types each, the column
-// order of the sequential walk, the finger colours, and key code to character.
+// order of the sequential walk and the finger colours.
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,10 +36,5 @@ KeyIndex keyOfChar(std::string_view c);
 
 // The n-th key of the sequential walk; 1 ("A") beyond the 39th.
 KeyIndex practiceKey(int n);
-
-// The character a Windows virtual-key code types: codes above 100 are shifted down by
-// 144 so that the punctuation keys (188..190) land on ",", "-" and "."; a result in
-// 0..255 is that byte. Codes 101..143 (keypad, function keys) give no character.
-std::optional<char> translateKeyCode(int code);
 
 }  // namespace yubimaru

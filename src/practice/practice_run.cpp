@@ -57,17 +57,14 @@ KeyIndex PracticeRun::chooseKey() {
     return k;
 }
 
-void PracticeRun::keystroke(int code) {
+void PracticeRun::keystroke(const Keystroke& key) {
     if (!state_.running) return;
-    // Keypad and function keys (codes 101..143) have no character: they are ignored,
-    // neither shown nor counted nor judged, so a stray F-key does not cost a miss.
-    const auto typed = translateKeyCode(code);
-    if (!typed) return;
-
-    const std::string c(1, *typed);
-    view_.keyTyped(c);
+    // Only the drill's own keys give a drill character; any other key is shown as what it
+    // types and is a miss, even when that text looks like the asked key (a keypad "5").
+    const auto typed = translateKeyCode(key.code);
+    view_.keyTyped(typed ? std::string(1, *typed) : key.text);
     stats_.addStroke(state_.currentKey);
-    if (c != charOfKey(state_.currentKey)) {
+    if (!typed || std::string(1, *typed) != charOfKey(state_.currentKey)) {
         miss();
         return;
     }

@@ -9,6 +9,7 @@
 #include "practice/clock.h"
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
+#include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 #include "practice/sound_player.h"
@@ -41,7 +42,7 @@ public:
     // The mode the next run takes; a run in progress keeps the one it started with.
     void setMode(PracticeMode mode);
     void start(const std::string& countText);
-    void keystroke(int code);
+    void keystroke(const Keystroke& key);
     // Shows the clocks as they read now, each only when its text changed. The window calls
     // it as often as the screen can show a change; how often does not change the time.
     void refreshClocks();

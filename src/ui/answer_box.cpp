@@ -28,11 +28,27 @@ bool AnswerBox::event(QEvent* event) {
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent* event) {
-    const int code = windowsKeyCode(*event);
-    if (code != noKeyCode) emit keyDown(code);
+    if (!isAutoRepeat(*event)) {
+        if (const auto key = keystrokeOf(*event)) emit keyDown(*key);
+    }
     // The box is never seen, so it keeps no text: one that collected every hit of a long
     // run would make each further key press slower (about 1 ms after 10 000 hits).
     event->accept();
+}
+
+void AnswerBox::keyReleaseEvent(QKeyEvent* event) {
+    lastRelease_ = Release{event->key(), event->nativeScanCode(), event->timestamp()};
+    QLineEdit::keyReleaseEvent(event);
+}
+
+// An X server repeats a held key as release and press pairs with one timestamp. Qt flags a pair
+// only when the press is already queued as it reads the release, which a busy moment (a repaint,
+// the miss sound) easily defeats, so the timestamps are compared here as well. Synthetic events
+// carry no time (0) and are never taken for repeats.
+bool AnswerBox::isAutoRepeat(const QKeyEvent& press) const {
+    if (press.isAutoRepeat()) return true;
+    return lastRelease_ && press.timestamp() != 0 && press.timestamp() == lastRelease_->time &&
+           press.key() == lastRelease_->key && press.nativeScanCode() == lastRelease_->scanCode;
 }
 
 }  // namespace yubimaru

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "practice/keyboard_model.h"
+#include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
@@ -55,8 +56,9 @@ public:
 signals:
     // "練習開始" was clicked, with the question-count box's text.
     void startRequested(const std::string& countText);
-    // A key went down in the answer box, as a Windows virtual-key code.
-    void keyPressed(int windowsKeyCode);
+    // A key went down in the answer box (once for a held key; keys that type nothing are
+    // not reported).
+    void keyPressed(const yubimaru::Keystroke& key);
     // "中　断" (End during a run) was clicked.
     void abortRequested();
     // A mode option was chosen (also at start-up, for the timed mode).

@@ -7,122 +7,181 @@
 namespace yubimaru {
 namespace {
 
+// What the drill makes of a key press: one of its 39 keys, a miss showing some text, or
+// nothing at all.
+struct Outcome {
+    enum Kind { Drill, Miss, Ignored } kind;
+    char drillChar = 0;
+    const char* shown = "";
+};
+
+Outcome drill(char c) { return {Outcome::Drill, c}; }
+Outcome miss(const char* shown) { return {Outcome::Miss, 0, shown}; }
+const Outcome ignored{Outcome::Ignored};
+
 struct KeyPress {
     const char* what;
     int key;
     Qt::KeyboardModifiers modifiers;
-    quint32 scanCode;
-    int expected;
+    quint32 keycode;  // X keycode; 0 when unknown
+    const char* text;
+    Outcome expected;
 };
 
 std::ostream& operator<<(std::ostream& out, const KeyPress& press) { return out << press.what; }
 
-class KeyCodesTest : public ::testing::TestWithParam<KeyPress> {};
+class KeyTable : public ::testing::TestWithParam<KeyPress> {};
 
-TEST_P(KeyCodesTest, GivesTheWindowsVirtualKeyCode) {
+TEST_P(KeyTable, JudgesTheKeyAsTheDrillDoes) {
     const KeyPress& press = GetParam();
-    EXPECT_EQ(windowsKeyCode(press.key, press.modifiers, press.scanCode), press.expected);
+    const auto got = keystrokeOf(press.key, press.modifiers, press.keycode, QString::fromUtf8(press.text));
+    switch (press.expected.kind) {
+    case Outcome::Drill:
+        ASSERT_TRUE(got);
+        EXPECT_EQ(translateKeyCode(got->code), press.expected.drillChar) << "code " << got->code;
+        break;
+    case Outcome::Miss:
+        ASSERT_TRUE(got);
+        EXPECT_EQ(translateKeyCode(got->code), std::nullopt) << "code " << got->code << " is a drill key";
+        EXPECT_EQ(got->text, press.expected.shown);
+        break;
+    case Outcome::Ignored:
+        if (got) ADD_FAILURE() << "judged as code " << got->code << ", text \"" << got->text << "\"";
+        break;
+    }
 }
 
 constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
 constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
 
-// Events as Qt 6.4 on xcb reports them for real X key presses (US pc105 layout).
-INSTANTIATE_TEST_SUITE_P(CapturedOnX11, KeyCodesTest, ::testing::Values(
-    KeyPress{"a", 0x41, none, 38, 65},
-    KeyPress{"Shift_L press", Qt::Key_Shift, shift, 50, 16},
-    KeyPress{"shift+a", 0x41, shift, 38, 65},
-    KeyPress{"1", 0x31, none, 10, 49},
-    KeyPress{"shift+1", 0x21, shift, 10, 49},
-    KeyPress{"comma", 0x2c, none, 59, 188},
-    KeyPress{"shift+comma", 0x3c, shift, 59, 188},
-    KeyPress{"period", 0x2e, none, 60, 190},
-    KeyPress{"minus", 0x2d, none, 20, 189},
-    KeyPress{"Return", Qt::Key_Return, none, 36, 13},
-    KeyPress{"space", 0x20, none, 65, 32},
-    KeyPress{"Delete", Qt::Key_Delete, none, 119, 46},
-    KeyPress{"Insert", Qt::Key_Insert, none, 118, 45},
-    KeyPress{"KP_5 with NumLock", 0x35, keypad, 84, 101},
-    KeyPress{"F1", Qt::Key_F1, none, 67, 112},
-    KeyPress{"ctrl+a", 0x41, Qt::ControlModifier, 38, 65}));
+// Events as Qt 6.4 on xcb reports them for real X key presses, US pc105 layout.
+INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
+    KeyPress{"a", 0x41, none, 38, "a", drill('A')},
+    KeyPress{"shift+a", 0x41, shift, 38, "A", drill('A')},
+    KeyPress{"ctrl+a", 0x41, ctrl, 38, "\x01", drill('A')},
+    KeyPress{"1", 0x31, none, 10, "1", drill('1')},
+    KeyPress{"shift+1", 0x21, shift, 10, "!", drill('1')},
+    KeyPress{"0", 0x30, none, 19, "0", drill('0')},
+    KeyPress{"comma", 0x2c, none, 59, ",", drill(',')},
+    KeyPress{"shift+comma", 0x3c, shift, 59, "<", drill(',')},
+    KeyPress{"period", 0x2e, none, 60, ".", drill('.')},
+    KeyPress{"minus", 0x2d, none, 20, "-", drill('-')},
+    KeyPress{"shift+minus", Qt::Key_Underscore, shift, 20, "_", drill('-')},
+    KeyPress{"grave (was 0)", Qt::Key_QuoteLeft, none, 49, "`", miss("`")},
+    KeyPress{"bracketleft (was K)", Qt::Key_BracketLeft, none, 34, "[", miss("[")},
+    KeyPress{"backslash (was L)", Qt::Key_Backslash, none, 51, "\\", miss("\\")},
+    KeyPress{"bracketright (was M)", Qt::Key_BracketRight, none, 35, "]", miss("]")},
+    KeyPress{"apostrophe (was N)", Qt::Key_Apostrophe, none, 48, "'", miss("'")},
+    KeyPress{"semicolon", Qt::Key_Semicolon, none, 47, ";", miss(";")},
+    KeyPress{"equal", Qt::Key_Equal, none, 21, "=", miss("=")},
+    KeyPress{"shift+slash", Qt::Key_Question, shift, 61, "?", miss("?")},
+    KeyPress{"ISO key beside left Shift (was dropped)", Qt::Key_Less, none, 94, "<", miss("<")},
+    KeyPress{"space", 0x20, none, 65, " ", miss(" ")},
+    KeyPress{"Return", Qt::Key_Return, none, 36, "\r", miss("")},
+    KeyPress{"Tab", Qt::Key_Tab, none, 23, "\t", miss("")},
+    KeyPress{"shift+Tab", Qt::Key_Backtab, shift, 23, "", miss("")},
+    KeyPress{"Delete (was .)", Qt::Key_Delete, none, 119, "\x7f", ignored},
+    KeyPress{"Insert (was -)", Qt::Key_Insert, none, 118, "", ignored},
+    KeyPress{"BackSpace", Qt::Key_Backspace, none, 22, "\b", ignored},
+    KeyPress{"Escape", Qt::Key_Escape, none, 9, "\x1b", ignored},
+    KeyPress{"ctrl+bracketleft", Qt::Key_BracketLeft, ctrl, 34, "\x1b", ignored},
+    KeyPress{"Shift_L press", Qt::Key_Shift, shift, 50, "", ignored},
+    KeyPress{"Control_L", Qt::Key_Control, ctrl, 37, "", ignored},
+    KeyPress{"Alt_L", Qt::Key_Alt, Qt::AltModifier, 64, "", ignored},
+    KeyPress{"Caps_Lock", Qt::Key_CapsLock, none, 66, "", ignored},
+    KeyPress{"Super_L", Qt::Key_Meta, Qt::MetaModifier, 133, "", ignored},
+    KeyPress{"Menu", Qt::Key_Menu, none, 135, "", ignored},
+    KeyPress{"Print", Qt::Key_Print, none, 107, "", ignored},
+    KeyPress{"Num_Lock", Qt::Key_NumLock, none, 77, "", ignored},
+    KeyPress{"F1", Qt::Key_F1, none, 67, "", ignored},
+    KeyPress{"Home", Qt::Key_Home, none, 110, "", ignored},
+    KeyPress{"Left", Qt::Key_Left, none, 113, "", ignored},
+    KeyPress{"XF86AudioRaiseVolume", Qt::Key_VolumeUp, none, 123, "", ignored},
+    KeyPress{"dead acute", Qt::Key_Dead_Acute, none, 0, "", ignored}));
 
-// Other layouts: the drill's digits and punctuation keep their place, letters follow the layout.
-INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyCodesTest, ::testing::Values(
-    KeyPress{"JIS shift+2 (\")", Qt::Key_QuoteDbl, shift, 11, 50},
-    KeyPress{"JIS shift+minus (=)", Qt::Key_Equal, shift, 20, 189},
-    KeyPress{"JIS shift+0 (nothing printed)", Qt::Key_unknown, shift, 19, 48},
-    KeyPress{"JIS @ key", Qt::Key_At, none, 34, 192},
-    KeyPress{"JIS yen key", Qt::Key_yen, none, 132, 220},
-    KeyPress{"AZERTY & on the 1 key", Qt::Key_Ampersand, none, 10, 49},
-    KeyPress{"AZERTY a on the US q key", Qt::Key_A, none, 24, 65},
-    KeyPress{"Dvorak s on the US semicolon key", Qt::Key_S, none, 47, 83},
-    KeyPress{"Russian ef on the US a key", 0x0444, none, 38, 65},
-    KeyPress{"Russian be on the comma key", 0x0431, none, 59, 188},
-    KeyPress{"Russian ha on the US bracket key (no letter there)", 0x0445, none, 34, 0}));
+// A JIS keyboard (setxkbmap -layout jp), as Qt 6.4 on xcb reports it: the digits, - , .
+// sit where the US ones do; the keys beside them print other symbols, and the kana and
+// conversion keys type nothing.
+INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
+    KeyPress{"shift+2 (\")", Qt::Key_QuoteDbl, shift, 11, "\"", drill('2')},
+    KeyPress{"shift+7 (')", Qt::Key_Apostrophe, shift, 16, "'", drill('7')},
+    KeyPress{"shift+0 (~)", Qt::Key_AsciiTilde, shift, 19, "~", drill('0')},
+    KeyPress{"shift+0 on a map that prints nothing there", Qt::Key_unknown, shift, 19, "", drill('0')},
+    KeyPress{"shift+minus (=)", Qt::Key_Equal, shift, 20, "=", drill('-')},
+    KeyPress{"shift+comma (<)", Qt::Key_Less, shift, 59, "<", drill(',')},
+    KeyPress{"^ (was N)", Qt::Key_AsciiCircum, none, 21, "^", miss("^")},
+    KeyPress{"shift+^ (~, was 0)", Qt::Key_AsciiTilde, shift, 21, "~", miss("~")},
+    KeyPress{"@", Qt::Key_At, none, 34, "@", miss("@")},
+    KeyPress{"shift+@ (`)", Qt::Key_QuoteLeft, shift, 34, "`", miss("`")},
+    KeyPress{"[", Qt::Key_BracketLeft, none, 35, "[", miss("[")},
+    KeyPress{"; (showed *)", Qt::Key_Semicolon, none, 47, ";", miss(";")},
+    KeyPress{"shift+; (+)", Qt::Key_Plus, shift, 47, "+", miss("+")},
+    KeyPress{":", Qt::Key_Colon, none, 48, ":", miss(":")},
+    KeyPress{"shift+: (*, was dropped)", Qt::Key_Asterisk, shift, 48, "*", miss("*")},
+    KeyPress{"]", Qt::Key_BracketRight, none, 51, "]", miss("]")},
+    KeyPress{"ro (\\, was L)", Qt::Key_Backslash, none, 97, "\\", miss("\\")},
+    KeyPress{"shift+ro (_, was dropped)", Qt::Key_Underscore, shift, 97, "_", miss("_")},
+    KeyPress{"yen key (\\)", Qt::Key_Backslash, none, 132, "\\", miss("\\")},
+    KeyPress{"shift+yen key (|)", Qt::Key_Bar, shift, 132, "|", miss("|")},
+    KeyPress{"yen key on a map printing the yen sign", Qt::Key_yen, none, 132, "¥", miss("¥")},
+    KeyPress{"ISO key (<)", Qt::Key_Less, none, 94, "<", miss("<")},
+    KeyPress{"Zenkaku_Hankaku", Qt::Key_Zenkaku_Hankaku, none, 49, "", ignored},
+    KeyPress{"shift+Zenkaku_Hankaku (Kanji)", Qt::Key_Kanji, shift, 49, "", ignored},
+    KeyPress{"shift+Hiragana_Katakana (Romaji)", Qt::Key_Romaji, shift, 101, "", ignored},
+    KeyPress{"Henkan", Qt::Key_Henkan, none, 100, "", ignored},
+    KeyPress{"Muhenkan", Qt::Key_Muhenkan, none, 102, "", ignored},
+    KeyPress{"Hiragana_Katakana", Qt::Key_Hiragana_Katakana, none, 101, "", ignored},
+    KeyPress{"Eisu_toggle (the CapsLock key)", Qt::Key_Eisu_toggle, none, 66, "", ignored}));
+
+// Other layouts: the digits and - , . keep their place, letters follow the layout.
+INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
+    KeyPress{"AZERTY & on the 1 key", Qt::Key_Ampersand, none, 10, "&", drill('1')},
+    KeyPress{"AZERTY a on the US q key", Qt::Key_A, none, 24, "a", drill('A')},
+    KeyPress{"Dvorak s on the US semicolon key", Qt::Key_S, none, 47, "s", drill('S')},
+    KeyPress{"Russian ef on the US a key", 0x0444, none, 38, "ф", drill('A')},
+    KeyPress{"Russian be on the comma key", 0x0431, none, 59, "б", drill(',')},
+    KeyPress{"Russian ha on the US bracket key", 0x0445, none, 34, "х", miss("х")}));
+
+// Every keypad key is a miss: its digits and signs are not the main keyboard's.
+INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Values(
+    KeyPress{"KP_5 with NumLock", 0x35, keypad, 84, "5", miss("5")},
+    KeyPress{"KP_0", Qt::Key_0, keypad, 90, "0", miss("0")},
+    KeyPress{"KP_Subtract", Qt::Key_Minus, keypad, 82, "-", miss("-")},
+    KeyPress{"KP_Decimal", Qt::Key_Period, keypad, 91, ".", miss(".")},
+    KeyPress{"KP_Decimal on a German layout", Qt::Key_Comma, keypad, 91, ",", miss(",")},
+    KeyPress{"KP_Multiply", Qt::Key_Asterisk, keypad, 63, "*", miss("*")},
+    KeyPress{"KP_Enter", Qt::Key_Enter, keypad, 104, "\r", miss("")},
+    KeyPress{"KP_Home (NumLock off)", Qt::Key_Home, keypad, 79, "", miss("")},
+    KeyPress{"KP_Delete (NumLock off)", Qt::Key_Delete, keypad, 91, "\x7f", miss("")},
+    KeyPress{"KP_0 without scan code", Qt::Key_0, keypad, 0, "0", miss("0")}));
 
 // Synthetic events without a scan code (offscreen platform, QTest): a US keyboard is assumed.
-INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyCodesTest, ::testing::Values(
-    KeyPress{"A", Qt::Key_A, shift, 0, 65},
-    KeyPress{"Z", Qt::Key_Z, none, 0, 90},
-    KeyPress{"0", Qt::Key_0, none, 0, 48},
-    KeyPress{"9", Qt::Key_9, none, 0, 57},
-    KeyPress{"shift+1", Qt::Key_Exclam, shift, 0, 49},
-    KeyPress{"shift+2", Qt::Key_At, shift, 0, 50},
-    KeyPress{"shift+0", Qt::Key_ParenRight, shift, 0, 48},
-    KeyPress{"shift+comma", Qt::Key_Less, shift, 0, 188},
-    KeyPress{"shift+period", Qt::Key_Greater, shift, 0, 190},
-    KeyPress{"shift+minus", Qt::Key_Underscore, shift, 0, 189},
-    KeyPress{"comma", Qt::Key_Comma, none, 0, 188},
-    KeyPress{"period", Qt::Key_Period, none, 0, 190},
-    KeyPress{"minus", Qt::Key_Minus, none, 0, 189},
-    KeyPress{"backquote", Qt::Key_QuoteLeft, none, 0, 192},
-    KeyPress{"left bracket", Qt::Key_BracketLeft, none, 0, 219},
-    KeyPress{"apostrophe", Qt::Key_Apostrophe, none, 0, 222},
-    KeyPress{"double quote", Qt::Key_QuoteDbl, shift, 0, 222},
-    KeyPress{"semicolon", Qt::Key_Semicolon, none, 0, 186},
-    KeyPress{"slash", Qt::Key_Slash, none, 0, 191}));
-
-// The keypad comes first: its digits and operators are not the main keyboard's.
-INSTANTIATE_TEST_SUITE_P(Keypad, KeyCodesTest, ::testing::Values(
-    KeyPress{"KP_0", Qt::Key_0, keypad, 90, 96},
-    KeyPress{"KP_9", Qt::Key_9, keypad, 81, 105},
-    KeyPress{"KP_Multiply", Qt::Key_Asterisk, keypad, 63, 106},
-    KeyPress{"KP_Add", Qt::Key_Plus, keypad, 86, 107},
-    KeyPress{"KP_Subtract", Qt::Key_Minus, keypad, 82, 109},
-    KeyPress{"KP_Decimal", Qt::Key_Period, keypad, 91, 110},
-    KeyPress{"KP_Decimal on a German layout", Qt::Key_Comma, keypad, 91, 110},
-    KeyPress{"KP_Divide", Qt::Key_Slash, keypad, 106, 111},
-    KeyPress{"KP_Enter", Qt::Key_Enter, keypad, 104, 13},
-    KeyPress{"KP_Home (NumLock off)", Qt::Key_Home, keypad, 79, 36},
-    KeyPress{"KP_Begin (NumLock off)", Qt::Key_Clear, keypad, 84, 12},
-    KeyPress{"KP_0 without scan code", Qt::Key_0, keypad, 0, 96}));
-
-INSTANTIATE_TEST_SUITE_P(NamedKeys, KeyCodesTest, ::testing::Values(
-    KeyPress{"BackSpace", Qt::Key_Backspace, none, 22, 8},
-    KeyPress{"Tab", Qt::Key_Tab, none, 23, 9},
-    KeyPress{"shift+Tab", Qt::Key_Backtab, shift, 23, 9},
-    KeyPress{"Control_L", Qt::Key_Control, Qt::ControlModifier, 37, 17},
-    KeyPress{"Alt_L", Qt::Key_Alt, Qt::AltModifier, 64, 18},
-    KeyPress{"Caps_Lock", Qt::Key_CapsLock, none, 66, 20},
-    KeyPress{"Escape", Qt::Key_Escape, none, 9, 27},
-    KeyPress{"Prior", Qt::Key_PageUp, none, 112, 33},
-    KeyPress{"Next", Qt::Key_PageDown, none, 117, 34},
-    KeyPress{"End", Qt::Key_End, none, 115, 35},
-    KeyPress{"Home", Qt::Key_Home, none, 110, 36},
-    KeyPress{"Left", Qt::Key_Left, none, 113, 37},
-    KeyPress{"Up", Qt::Key_Up, none, 111, 38},
-    KeyPress{"Right", Qt::Key_Right, none, 114, 39},
-    KeyPress{"Down", Qt::Key_Down, none, 116, 40},
-    KeyPress{"F12", Qt::Key_F12, none, 96, 123},
-    KeyPress{"Super_L", Qt::Key_Meta, Qt::MetaModifier, 133, 91},
-    KeyPress{"Menu", Qt::Key_Menu, none, 135, 93},
-    KeyPress{"Num_Lock", Qt::Key_NumLock, none, 77, 144},
-    KeyPress{"JIS Muhenkan", Qt::Key_Muhenkan, none, 102, 29},
-    KeyPress{"JIS Henkan", Qt::Key_Henkan, none, 100, 28},
-    KeyPress{"JIS Zenkaku_Hankaku", Qt::Key_Zenkaku_Hankaku, none, 49, 243},
-    KeyPress{"dead acute (no Windows key)", Qt::Key_Dead_Acute, none, 0, 0},
-    KeyPress{"unknown key", Qt::Key_unknown, none, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Values(
+    KeyPress{"A", Qt::Key_A, shift, 0, "a", drill('A')},
+    KeyPress{"Z", Qt::Key_Z, none, 0, "z", drill('Z')},
+    KeyPress{"0", Qt::Key_0, none, 0, "0", drill('0')},
+    KeyPress{"9", Qt::Key_9, none, 0, "9", drill('9')},
+    KeyPress{"shift+1", Qt::Key_Exclam, shift, 0, "!", drill('1')},
+    KeyPress{"shift+2", Qt::Key_At, shift, 0, "@", drill('2')},
+    KeyPress{"shift+6", Qt::Key_AsciiCircum, shift, 0, "^", drill('6')},
+    KeyPress{"shift+0", Qt::Key_ParenRight, shift, 0, ")", drill('0')},
+    KeyPress{"comma", Qt::Key_Comma, none, 0, ",", drill(',')},
+    KeyPress{"shift+comma", Qt::Key_Less, shift, 0, "<", drill(',')},
+    KeyPress{"period", Qt::Key_Period, none, 0, ".", drill('.')},
+    KeyPress{"shift+period", Qt::Key_Greater, shift, 0, ">", drill('.')},
+    KeyPress{"minus", Qt::Key_Minus, none, 0, "-", drill('-')},
+    KeyPress{"shift+minus", Qt::Key_Underscore, shift, 0, "_", drill('-')},
+    KeyPress{"grave", Qt::Key_QuoteLeft, none, 0, "`", miss("`")},
+    KeyPress{"bracketleft", Qt::Key_BracketLeft, none, 0, "[", miss("[")},
+    KeyPress{"double quote", Qt::Key_QuoteDbl, shift, 0, "\"", miss("\"")},
+    KeyPress{"slash", Qt::Key_Slash, none, 0, "/", miss("/")},
+    KeyPress{"space", Qt::Key_Space, none, 0, " ", miss(" ")},
+    KeyPress{"Return", Qt::Key_Return, none, 0, "\r", miss("")},
+    KeyPress{"Delete", Qt::Key_Delete, none, 0, "\x7f", ignored},
+    KeyPress{"F1", Qt::Key_F1, none, 0, "", ignored},
+    KeyPress{"unknown key", Qt::Key_unknown, none, 0, "", ignored}));
 
 TEST(ScanCodeNumbering, IsReadOnlyOnPlatformsThatUseXKeycodes) {
     EXPECT_TRUE(scanCodesAreXkbKeycodes(QStringLiteral("xcb")));

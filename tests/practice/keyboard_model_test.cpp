@@ -42,27 +42,5 @@ TEST(KeyboardModel, KeysAndFingersMatchTheKeyboard) {
     EXPECT_EQ(fingerColors[7], 0xFF80FFu);
 }
 
-TEST(KeyboardModel, KeyCodesBecomeTheTypedCharacter) {
-    const struct {
-        int code;
-        std::optional<char> typed;
-    } cases[] = {
-        {65, 'A'},  {90, 'Z'},  {48, '0'},  {57, '9'},   {188, ','},  {189, '-'}, {190, '.'},
-        {46, '.'},  {45, '-'},  {13, '\r'}, {32, ' '},   {16, '\x10'}, {100, 'd'},
-        {192, '0'}, {219, 'K'}, {222, 'N'}, {144, '\0'}, {399, static_cast<char>(255)},
-        {101, std::nullopt}, {112, std::nullopt}, {143, std::nullopt}, {400, std::nullopt}, {-1, std::nullopt},
-    };
-    for (const auto& c : cases) EXPECT_EQ(translateKeyCode(c.code), c.typed) << c.code;
-}
-
-TEST(KeyboardModel, EveryDrillKeyHasAKeyCodeThatTypesIt) {
-    // The codes a Windows keyboard sends for the 39 drill keys.
-    for (KeyIndex k = 1; k <= keyCount; ++k) {
-        const char c = charOfKey(k)[0];
-        const int code = c == ',' ? 188 : c == '-' ? 189 : c == '.' ? 190 : c;
-        EXPECT_EQ(translateKeyCode(code), c) << c;
-    }
-}
-
 }  // namespace
 }  // namespace yubimaru

@@ -22,8 +22,8 @@ using ::testing::ElementsAre;
 const std::string startMessage = "message 指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
 constexpr double soundLength = 0.25;  // the waited miss sound, in clock seconds
 
-// The Windows key code of a drill character.
-int codeOf(char c) { return c == ',' ? 188 : c == '-' ? 189 : c == '.' ? 190 : c; }
+// The press of the key that types drill character c.
+Keystroke press(char c) { return Keystroke{keyCodeOfChar(c), std::string(1, c)}; }
 
 class PracticeRunTest : public ::testing::Test {
 protected:
@@ -35,8 +35,8 @@ protected:
     PracticeRun run{view, stats, random, sound, clock};
 
     KeyIndex asked() const { return run.state().currentKey; }
-    void hit() { run.keystroke(codeOf(charOfKey(asked())[0])); }
-    void miss() { run.keystroke(codeOf(asked() == 2 ? 'A' : 'B')); }
+    void hit() { run.keystroke(press(charOfKey(asked())[0])); }
+    void miss() { run.keystroke(press(asked() == 2 ? 'A' : 'B')); }
     // The clocks as the window would show them after a refresh now.
     void refresh() { run.refreshClocks(); }
 };
@@ -99,7 +99,7 @@ TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
         ASSERT_LE(k, keyCount);
         seen.insert(k);
         previous = k;
-        run.keystroke(codeOf(charOfKey(k)[0]));
+        run.keystroke(press(charOfKey(k)[0]));
     }
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(keyCount));
 }
@@ -142,21 +142,33 @@ TEST_F(PracticeRunTest, AHitAddsTheExactQuestionTimeAndAsksTheNextKey) {
     EXPECT_EQ(view.only("showQuestionClock").back(), "showQuestionClock 0.00") << "the next question starts afresh";
 }
 
-TEST_F(PracticeRunTest, KeysWithoutACharacterAndKeysWhileIdleAreIgnored) {
+TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWhileIdleAreIgnored) {
     hit();
     EXPECT_TRUE(view.calls.empty());
-    run.start("30");
-    view.calls.clear();
-    for (int code : {101, 112, 143}) run.keystroke(code);  // keypad 5, F1, function keys
-    EXPECT_TRUE(view.calls.empty());
-    EXPECT_EQ(stats.strokes(20), 0);
 
-    for (int code : {16, 13, 32}) {  // Shift, Enter and Space are misses
-        clock.advance(1.0);          // far apart: each sounds
-        run.keystroke(code);
+    random.script({drawFor(keyOfChar("5"))});
+    run.start("30");
+    ASSERT_EQ(charOfKey(asked()), "5");
+    const struct {
+        Keystroke key;
+        const char* shown;
+    } misses[] = {
+        {{101, "5"}, "5"},  // the keypad's 5 types "5" but is not the asked key
+        {{222, "^"}, "^"},  // JIS ^, which the old code numbering judged as "N"
+        {{0, "_"}, "_"},    // a key without a Windows code
+        {{13, ""}, ""},     // Enter
+        {{32, " "}, " "},   // Space
+    };
+    for (const auto& m : misses) {
+        clock.advance(1.0);  // far apart: each sounds
+        view.calls.clear();
+        run.keystroke(m.key);
+        EXPECT_THAT(view.calls, ElementsAre(std::string("keyTyped ") + m.shown)) << m.shown;
     }
-    EXPECT_EQ(stats.strokes(20), 3);
-    EXPECT_EQ(sound.played.size(), 3u);
+    EXPECT_EQ(sound.played.size(), 5u);
+    EXPECT_EQ(charOfKey(asked()), "5");
+    EXPECT_EQ(stats.strokes(asked()), 5);
+    EXPECT_EQ(stats.hits(asked()), 0);
 }
 
 TEST_F(PracticeRunTest, CountsWithoutAPositiveNumberEndATimedRunAfterItsFirstHit) {

@@ -245,9 +245,9 @@ struct WrongPress {
 TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
     const WrongPress presses[] = {
         {"the q key", {Qt::Key_Q, QStringLiteral("q"), 24}, Qt::NoModifier, "Q"},
-        {"Shift alone", {Qt::Key_Shift, QString(), 50}, Qt::ShiftModifier, "\x10"},
+        {"JIS ^", {Qt::Key_AsciiCircum, QStringLiteral("^"), 21}, Qt::NoModifier, "^"},
         {"Space", {Qt::Key_Space, QStringLiteral(" "), 65}, Qt::NoModifier, " "},
-        {"Tab", {Qt::Key_Tab, QStringLiteral("\t"), 23}, Qt::NoModifier, "\t"},
+        {"Tab", {Qt::Key_Tab, QStringLiteral("\t"), 23}, Qt::NoModifier, ""},
     };
     start(PracticeMode::Sequential);
     ASSERT_EQ(question(), "6");
@@ -270,8 +270,10 @@ TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
     }
     EXPECT_EQ(stats.strokes(six), misses);
 
-    // F1 has no character: it is neither judged nor counted.
+    // Keys that type nothing are neither judged nor counted.
     testing::pressKey({Qt::Key_F1, QString(), 67});
+    testing::pressKey({Qt::Key_Shift, QString(), 50}, Qt::ShiftModifier);
+    testing::pressKey({Qt::Key_Delete, QStringLiteral("\x7f"), 119});
     EXPECT_EQ(sound.played.size(), static_cast<std::size_t>(misses));
     EXPECT_EQ(stats.strokes(six), misses);
 
@@ -407,6 +409,29 @@ TEST_F(MainWindowTest, AnswerBoxTellsInputMethodsItTakesNoText) {
     auto& inBox = child<AnswerBox>("InBox");
     EXPECT_FALSE(inBox.inputMethodQuery(Qt::ImEnabled).toBool());
     EXPECT_FALSE(inBox.testAttribute(Qt::WA_InputMethodEnabled));
+}
+
+// An X server repeats a held key as release and press pairs sharing one timestamp; Qt does not
+// always flag them as repeats.
+TEST_F(MainWindowTest, AnswerBoxReportsAHeldKeyOnce) {
+    auto& inBox = child<AnswerBox>("InBox");
+    QSignalSpy keyDowns(&inBox, &AnswerBox::keyDown);
+    const auto send = [&inBox](QEvent::Type type, quint64 time, bool flaggedRepeat = false) {
+        QKeyEvent event(type, Qt::Key_6, Qt::NoModifier, 15, 0, 0, QStringLiteral("6"), flaggedRepeat);
+        event.setTimestamp(time);
+        QCoreApplication::sendEvent(&inBox, &event);
+    };
+    send(QEvent::KeyPress, 1000);
+    send(QEvent::KeyRelease, 1660);  // the repeats begin: unflagged, then flagged
+    send(QEvent::KeyPress, 1660);
+    send(QEvent::KeyRelease, 1700, true);
+    send(QEvent::KeyPress, 1700, true);
+    send(QEvent::KeyRelease, 1720);  // let go
+    EXPECT_EQ(keyDowns.count(), 1);
+
+    send(QEvent::KeyPress, 1900);  // pressed again
+    ASSERT_EQ(keyDowns.count(), 2);
+    EXPECT_EQ(keyDowns.at(1).at(0).value<Keystroke>().code, '6');
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ protected:
         run_.start(std::to_string(answers.size()));
         for (const Answer& a : answers) {
             clock_.advance(a.hundredths / 100.0);
-            run_.keystroke(charOfKey(a.key).at(0));
+            run_.keystroke(Keystroke{keyCodeOfChar(charOfKey(a.key).at(0)), {}});
         }
         ASSERT_FALSE(run_.running());
     }
