@@ -133,7 +133,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::buildQuestionArea() {
     captionLabel(this, QStringLiteral("Label6"), 1620, 180, QStringLiteral("問題"));
     questionLabel_ = displayLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515),
-                                designFont(courierNew, 72, true), Qt::AlignHCenter, 0xFFFF00, black);
+                                  designFont(courierNew, 72, true), Qt::AlignHCenter, 0xFFFF00, black);
     captionLabel(this, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
     typedLabel_ = displayLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795),
                                designFont(courierNew, 36, true), Qt::AlignHCenter, 0x0000FF, black);
@@ -144,12 +144,12 @@ void MainWindow::buildClockFrame() {
     const QFont clockFont = designFont(msGothic, 12, true);
     captionLabel(frame2, QStringLiteral("Label4"), 360, 420, QStringLiteral("トータル経過時間"));
     runClockLabel_ = displayLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315), clockFont,
-                              Qt::AlignRight, 0xFFFF00, black);
+                                  Qt::AlignRight, 0xFFFF00, black);
     runClockLabel_->setText(QStringLiteral("0"));
     runClockLabel_->setIndent(figureIndent);
     captionLabel(frame2, QStringLiteral("Label5"), 360, 840, QStringLiteral("現在の文字の経過時間"));
     questionClockLabel_ = displayLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315), clockFont,
-                               Qt::AlignRight, 0xFFFF00, black);
+                                       Qt::AlignRight, 0xFFFF00, black);
     questionClockLabel_->setText(QStringLiteral("0"));
     questionClockLabel_->setIndent(figureIndent);
 }
@@ -157,20 +157,20 @@ void MainWindow::buildClockFrame() {
 void MainWindow::buildModeFrame() {
     auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 975), QStringLiteral("モード"));
     modeOptions_[0] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_0"), twipRect(120, 300, 1275, 255),
-                                           QStringLiteral("練習モード"));
+                                            QStringLiteral("練習モード"));
     modeOptions_[1] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_1"), twipRect(120, 600, 1275, 255),
-                                           QStringLiteral("実践モード"));
+                                            QStringLiteral("実践モード"));
 }
 
 void MainWindow::buildOptionFrame() {
     auto* frame4 = frame(this, QStringLiteral("Frame4"), twipRect(7920, 1560, 2175, 1455), QStringLiteral("練習方法"));
     keyboardOption_ = control<QCheckBox>(frame4, QStringLiteral("keyboardCheck"), twipRect(180, 240, 1755, 255),
-                                        QStringLiteral("キーボードを表示"));
+                                         QStringLiteral("キーボードを表示"));
     fingerOption_ = control<QCheckBox>(frame4, QStringLiteral("fingerCheck"), twipRect(180, 600, 1635, 255),
-                                      QStringLiteral("指を表示"));
+                                       QStringLiteral("指を表示"));
     control<QLabel>(frame4, QStringLiteral("Label9"), twipRect(180, 1020, 735, 195), QStringLiteral("出題数："));
     countBox_ = control<QLineEdit>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
-                                          QStringLiteral("30"));
+                                   QStringLiteral("30"));
 }
 
 void MainWindow::buildCommandFrame() {
@@ -178,9 +178,9 @@ void MainWindow::buildCommandFrame() {
     startButton_ = control<QPushButton>(frame1, QStringLiteral("StartButton"), twipRect(180, 300, 1815, 1515),
                                         QStringLiteral("練習開始"));
     statisticsButton_ = control<QPushButton>(frame1, QStringLiteral("showSeisekiButton"),
-                                              twipRect(2160, 300, 1515, 315), QStringLiteral("成績一覧"));
+                                             twipRect(2160, 300, 1515, 315), QStringLiteral("成績一覧"));
     rankingButton_ = control<QPushButton>(frame1, QStringLiteral("showRankingButton"),
-                                              twipRect(2160, 720, 1515, 315), QStringLiteral("ランキング"));
+                                          twipRect(2160, 720, 1515, 315), QStringLiteral("ランキング"));
     endButton_ = control<QPushButton>(frame1, QStringLiteral("EndButton"), twipRect(2160, 1140, 1515, 675),
                                       QStringLiteral("終　了"));
 }
