@@ -30,6 +30,7 @@ void PracticeRun::start(const std::string& countText) {
     state_.askedInRun = 0;
     state_.mode = selectedMode_;
     state_.totalTime = 0;
+    state_.quietUntil = 0;
     state_.running = true;
     runClockText_.clear();
     questionClockText_.clear();
