@@ -39,7 +39,7 @@ done
 
 work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-idle.XXXXXX") || exit 1
 program_pid=""
-# shellcheck source=../tests/support/stop_process.sh
+# shellcheck source=tests/support/stop_process.sh disable=SC1091
 source "$repo/tests/support/stop_process.sh"
 # Runs from the EXIT trap.
 # shellcheck disable=SC2317
@@ -79,22 +79,20 @@ start_timed_run() {
     xdotool windowfocus --sync "$box" key Return
 }
 
-# One span of program $1 (an index into programs); prints the CPU time in ms.
+# One span of program $1 (an index into programs: the clock window is 1, every other is a
+# ゆびまる build); prints the CPU time in ms.
 measure() {
     local program=${programs[$1]} before after
-    case $program in
-        */yubimaru)
-            cp "$repo/data/Key.conf" "$repo/data/failed.wav" "$repo/data/newrecord.wav" "$work_dir/"
-            (cd "$work_dir" && exec "$program") >/dev/null 2>&1 &
-            program_pid=$!
-            start_timed_run || { echo "idle_cpu.sh: the timed run did not start" >&2; return 1; }
-            ;;
-        *)
-            "$program" >/dev/null 2>&1 &
-            program_pid=$!
-            xdotool search --sync --onlyvisible --name '^clock window$' >/dev/null
-            ;;
-    esac
+    if [ "$1" -ne 1 ]; then
+        cp "$repo/data/Key.conf" "$repo/data/failed.wav" "$repo/data/newrecord.wav" "$work_dir/"
+        (cd "$work_dir" && exec "$program") >/dev/null 2>&1 &
+        program_pid=$!
+        start_timed_run || { echo "idle_cpu.sh: the timed run did not start" >&2; return 1; }
+    else
+        "$program" >/dev/null 2>&1 &
+        program_pid=$!
+        xdotool search --sync --onlyvisible --name '^clock window$' >/dev/null
+    fi
     sleep 1
     before=$(cpu_ticks "$program_pid")
     sleep "$seconds"
