@@ -67,8 +67,8 @@ private:
     QTimer timer_;
 };
 
-// The main window and the run as the program builds them, loaded from a copy of the shipped "Key.conf"
-// and shown.
+// The main window and the run as the program builds them, with the count of a copy of the
+// shipped "Key.conf", and shown.
 class BenchWindow {
 public:
     BenchWindow() {
@@ -77,10 +77,13 @@ public:
             std::exit(2);
         }
         connectRun(window_, run_);
-        if (const auto problem = window_.startUp()) {
-            std::fprintf(stderr, "start-up failed: %s\n", problem->c_str());
+        window_.startUp();
+        const auto loaded = settings_.load(ranking_);
+        if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
+            std::fprintf(stderr, "start-up failed: %s\n", problem->message.c_str());
             std::exit(2);
         }
+        window_.showCount(std::get<std::int16_t>(loaded));
         window_.show();
         window_.activateWindow();
         QApplication::processEvents();
@@ -114,7 +117,7 @@ private:
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
     SteadyClock clock_;
-    MainWindow window_{ranking_, settings_};
+    MainWindow window_;
     PracticeRun run_{window_, stats_, random_, sound_, clock_};
 };
 

@@ -1,10 +1,13 @@
 #include "platform/posix_file_access.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -14,7 +17,10 @@ namespace {
 
 std::string systemReason(int error) { return std::generic_category().message(error); }
 
-FileFailure failure(std::string step, int error = errno) { return {std::move(step), systemReason(error)}; }
+RecordsError failure(const std::string& step, const std::string& reason) { return {step + "（" + reason + "）"}; }
+RecordsError failure(const std::string& step, int error = errno) { return failure(step, systemReason(error)); }
+
+constexpr std::string_view temporaryMark = ".tmp-";
 
 // Closes the descriptor when the scope ends, unless it was closed (and checked) before.
 class Descriptor {
@@ -46,7 +52,7 @@ bool writeAll(int fd, std::string_view bytes) {
 int createTemporaryBeside(const std::filesystem::path& target, std::filesystem::path& created) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = target;
-        candidate += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        candidate += std::string(temporaryMark) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             created = candidate;
@@ -75,17 +81,39 @@ void syncFolder(const std::filesystem::path& file) {
     ::close(fd);
 }
 
+// The process id in a temporary's name "<file>.tmp-<pid>-<n>", or 0 when the name is not one.
+pid_t temporaryOwner(std::string_view name, std::string_view fileName) {
+    if (name.substr(0, fileName.size()) != fileName) return 0;
+    name.remove_prefix(fileName.size());
+    if (name.substr(0, temporaryMark.size()) != temporaryMark) return 0;
+    name.remove_prefix(temporaryMark.size());
+    pid_t pid = 0;
+    const auto [pidEnd, pidError] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (pidError != std::errc() || pid <= 0 || pidEnd == name.data() + name.size() || *pidEnd != '-') return 0;
+    const char* numberStart = pidEnd + 1;
+    unsigned attempt = 0;
+    const auto [end, error] = std::from_chars(numberStart, name.data() + name.size(), attempt);
+    if (error != std::errc() || end != name.data() + name.size()) return 0;
+    return pid;
+}
+
+// A process that has ended can no longer be writing its temporary. The program's own pid
+// counts as ended too: a file named after it is older than this process (the pid was reused).
+bool hasEnded(pid_t pid) { return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH); }
+
 }  // namespace
 
-std::variant<std::string, FileFailure> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
-                                                                      std::size_t maxBytes) const {
+std::variant<std::string, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
+                                                                       std::size_t maxBytes) const {
     // O_NONBLOCK so a named pipe in the file's place cannot hang the start-up.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return failure("開けません");
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0) return failure("読み込めません");
     if (S_ISDIR(status.st_mode)) return failure("読み込めません", EISDIR);
-    if (!S_ISREG(status.st_mode)) return FileFailure{"読み込めません", "通常のファイルではありません"};
+    if (!S_ISREG(status.st_mode)) return failure("読み込めません", "通常のファイルではありません");
+    // A huge file in its place is refused before a byte of it is read.
+    if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) return failure("読み込めません", EFBIG);
 
     std::string content;
     char buffer[4096];
@@ -100,15 +128,15 @@ std::variant<std::string, FileFailure> PosixFileAccess::readSmallFile(const std:
     return content;
 }
 
-std::optional<FileFailure> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
-                                                                std::string_view bytes) const {
+std::optional<RecordsError> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
+                                                                 std::string_view bytes) const {
     const std::filesystem::path target = followSymlink(file);
     std::filesystem::path temporary;
     Descriptor fd(createTemporaryBeside(target, temporary));
     if (fd.get() < 0) return failure("一時ファイルを作れません");
 
-    auto abandon = [&](std::string step) {
-        FileFailure result = failure(std::move(step));
+    auto abandon = [&](const std::string& step) {
+        RecordsError result = failure(step);
         ::unlink(temporary.c_str());
         return result;
     };
@@ -120,6 +148,22 @@ std::optional<FileFailure> PosixFileAccess::replaceFileContents(const std::files
     if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("置き換えられません");
     syncFolder(target);
     return std::nullopt;
+}
+
+void PosixFileAccess::removeLeftovers(const std::filesystem::path& file) const {
+    const std::filesystem::path target = followSymlink(file);
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string fileName = target.filename().string();
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const pid_t owner = temporaryOwner(entry->path().filename().string(), fileName);
+        std::error_code ignored;
+        if (owner != 0 && hasEnded(owner) && entry->is_regular_file(ignored)) {
+            std::filesystem::remove(entry->path(), ignored);
+        }
+    }
 }
 
 }  // namespace yubimaru

@@ -19,27 +19,29 @@ std::string fileName(const std::filesystem::path& file) { return "設定ファ�
 SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files)
     : file_(std::move(file)), codec_(codec), files_(files) {}
 
-std::variant<std::int16_t, SettingsError> SettingsFile::load(Ranking& ranking) const {
+std::variant<std::int16_t, RecordsError> SettingsFile::load(Ranking& ranking) const {
     auto content = files_.readSmallFile(file_, maxFileSize);
-    if (const auto* failure = std::get_if<FileFailure>(&content)) {
-        return SettingsError{fileName(file_) + "を" + failure->step + "（" + failure->reason + "）。"};
+    if (const auto* failure = std::get_if<RecordsError>(&content)) {
+        return RecordsError{fileName(file_) + "を" + failure->message + "。"};
     }
     auto parsed = parseSettings(std::get<std::string>(content), codec_);
-    if (const auto* error = std::get_if<SettingsParseError>(&parsed)) {
-        return SettingsError{fileName(file_) + "を読み込めません。" + error->problem};
+    if (const auto* error = std::get_if<RecordsError>(&parsed)) {
+        return RecordsError{fileName(file_) + "を読み込めません。" + error->message};
     }
     const SettingsData& data = std::get<SettingsData>(parsed);
     ranking.places() = data.places;
     return data.count;
 }
 
-std::optional<SettingsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) const {
+std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) const {
     const std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
     if (auto failure = files_.replaceFileContents(file_, text)) {
-        return SettingsError{fileName(file_) + "を保存できません。" + failure->step + "（" + failure->reason +
-                             "）。前の内容はそのまま残っています。"};
+        return RecordsError{fileName(file_) + "を保存できません。" + failure->message +
+                            "。前の内容はそのまま残っています。"};
     }
     return std::nullopt;
 }
+
+void SettingsFile::removeLeftovers() const { files_.removeLeftovers(file_); }
 
 }  // namespace yubimaru

@@ -139,9 +139,12 @@ void appendLine(std::string& text, std::string_view line) {
     text += "\r\n";
 }
 
+// The reader skips blanks before a field and ends a plain field at a comma; a quoted field
+// keeps both. A name cannot hold a double quote (`storableName`), so its quotes always close.
 std::string nameField(const std::string& name, const TextCodec& codec) {
     const std::string bytes = codec.encode(storableName(name));
-    return bytes.find(',') == std::string::npos ? bytes : '"' + bytes + '"';
+    const bool needsQuotes = bytes.find(',') != std::string::npos || (!bytes.empty() && isBlank(bytes.front()));
+    return needsQuotes ? '"' + bytes + '"' : bytes;
 }
 
 std::string numberField(double value) { return numberText(value) + " "; }
@@ -164,14 +167,18 @@ std::string storableName(std::string_view name) {
     return result;
 }
 
-std::variant<SettingsData, SettingsParseError> parseSettings(std::string_view bytes,
+std::string storedName(std::string_view name, const TextCodec& codec) {
+    return codec.decode(codec.encode(storableName(name)));
+}
+
+std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes,
                                                              const TextCodec& codec) {
     FieldReader reader(bytes);
     SettingsData data;
     for (int index = 0; index < settingsValueCount; ++index) {
         const std::optional<Field> field = reader.next();
         if (!field) {
-            return SettingsParseError{"値が " + std::to_string(index) + " 個しかありません（" +
+            return RecordsError{"値が " + std::to_string(index) + " 個しかありません（" +
                                       std::to_string(settingsValueCount) + " 個必要です）。"};
         }
         const bool isName = index % 2 == 0 && index < settingsValueCount - 1;
@@ -181,7 +188,7 @@ std::variant<SettingsData, SettingsParseError> parseSettings(std::string_view by
         }
         const std::optional<double> number = readDecimal(field->text);
         if (!number) {
-            return SettingsParseError{std::to_string(field->line) + " 行目の" + valueName(index) + "「" +
+            return RecordsError{std::to_string(field->line) + " 行目の" + valueName(index) + "「" +
                                       shownText(field->text, codec) + "」が数値ではありません。"};
         }
         if (index == settingsValueCount - 1) {

@@ -7,8 +7,9 @@
 #include <string_view>
 #include <variant>
 
-#include "records/text_codec.h"
 #include "records/ranking.h"
+#include "records/records_error.h"
+#include "records/text_codec.h"
 
 namespace yubimaru {
 
@@ -22,22 +23,19 @@ struct SettingsData {
     std::int16_t count = 0;
 };
 
-// What made the text unreadable, in words for the user (Japanese), without the file's name.
-struct SettingsParseError {
-    std::string problem;
-};
-
 // Reads the 21 values field by field. A field starts after any blanks and tabs and ends at
 // a comma or the end of its line (CR LF, LF or CR); a field that starts with a double quote
 // runs to the next double quote on its line. Names are decoded; times and the count are
 // decimal numbers in print form (" 12.3 ") or plain ("12.3"); an empty number field is 0.
-// Times are made storable as `storableTime` says; counts are clipped to 16 bits.
-std::variant<SettingsData, SettingsParseError> parseSettings(std::string_view bytes,
+// Times are made storable as `storableTime` says; counts are clipped to 16 bits. An error
+// says what made the text unreadable, without the file's name.
+std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes,
                                                              const TextCodec& codec);
 
 // Writes the 21 lines so that they always read back as 21 values: times and the count in
 // print form with one trailing blank, names encoded and made safe by `storableName`, and a
-// name holding a comma written inside double quotes.
+// name holding a comma or starting with a blank written inside double quotes (so the reader
+// keeps the comma and the blanks). Every other name is written as it is.
 std::string formatSettings(const Ranking::Places& places, std::int16_t count, const TextCodec& codec);
 
 // A time the file can hold and read back: NaN and times below 0 (a clock fault; the ranking
@@ -48,5 +46,9 @@ double storableTime(double time);
 // code page 932 holds) because no quoted field can contain one, and control characters
 // (CR, LF, tab, ...) become blanks.
 std::string storableName(std::string_view name);
+
+// The name exactly as the file gives it back: `storableName`, then through the code page and
+// back, so a character the code page lacks shows as the "?" that is stored.
+std::string storedName(std::string_view name, const TextCodec& codec);
 
 }  // namespace yubimaru

@@ -1,8 +1,11 @@
 #include "ui/form_layout.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
+#include <algorithm>
 
 namespace yubimaru {
 
@@ -28,8 +31,38 @@ QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, co
     return label;
 }
 
-void showOnTop(QWidget* window) {
+namespace {
+
+// How far a span [start, start + length) must move to lie inside [low, high); a span longer
+// than the room keeps its start at low.
+int shiftInto(int start, int length, int low, int high) {
+    const int wanted = std::clamp(start, low, std::max(low, high - length));
+    return wanted - start;
+}
+
+}  // namespace
+
+void keepOnScreen(QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen) screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const int dx = shiftInto(frame.left(), frame.width(), area.left(), area.left() + area.width());
+    const int dy = shiftInto(frame.top(), frame.height(), area.top(), area.top() + area.height());
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
+void showInsideScreen(QWidget* window) {
+    // Before the first show the frame is not known yet: the window is placed by its client
+    // area, then once more with the frame the platform reports.
+    keepOnScreen(window);
     window->show();
+    keepOnScreen(window);
+}
+
+void showOnTop(QWidget* window) {
+    showInsideScreen(window);
     window->raise();
     window->activateWindow();
 }
@@ -59,8 +92,19 @@ void FrameBox::paintEvent(QPaintEvent*) {
     painter.drawText(captionRect, Qt::AlignCenter, caption_);
 }
 
-FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+namespace {
+
+Qt::WindowFlags frameFlags(FixedWindow::Frame frame) {
+    const Qt::WindowFlags common = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (frame == FixedWindow::Frame::DialogWithClose) return Qt::Dialog | common | Qt::WindowCloseButtonHint;
+    return Qt::Window | common;
+}
+
+}  // namespace
+
+FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent,
+                         Frame frame)
+    : QWidget(parent, frameFlags(frame)), frame_(frame) {
     setObjectName(name);
     setWindowTitle(title);
     setGeometry(place);
@@ -68,7 +112,7 @@ FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect&
 }
 
 void FixedWindow::closeEvent(QCloseEvent* event) {
-    if (event->spontaneous()) {
+    if (frame_ == Frame::TitleOnly && event->spontaneous()) {
         event->ignore();
         return;
     }

@@ -31,8 +31,17 @@ constexpr int figureIndent = 2;
 // A label sized to its text with its top left corner at (left, top) twips.
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
 
-// Shows a window and brings it to the front with the keyboard, also where no window
-// manager hands the focus over.
+// Moves a top-level window, frame included, wholly inside the available area of its screen
+// (the part no panel covers) where its designed place would put a part of it outside, as a
+// large scale factor on a small screen does. A window larger than the area keeps its top
+// left corner inside.
+void keepOnScreen(QWidget* window);
+
+// Shows a window wholly inside the screen, frame included where the platform reports it.
+void showInsideScreen(QWidget* window);
+
+// Shows a window inside the screen and brings it to the front with the keyboard, also where
+// no window manager hands the focus over.
 void showOnTop(QWidget* window);
 
 // A frame with a caption in its top edge, holding controls placed relative to its corner.
@@ -49,15 +58,27 @@ private:
     QString caption_;
 };
 
-// A top-level window of fixed size with a title bar only: no minimize, maximize or close
-// button. A close request from the window system is refused, so the window goes away only
-// through its own commands; the program itself can still close it.
+// A top-level window of fixed size without minimize or maximize button.
 class FixedWindow : public QWidget {
 public:
-    FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent = nullptr);
+    enum class Frame {
+        // A title bar only, no close button. A close request from the window system is
+        // refused, so the window goes away only through its own commands; the program
+        // itself can still close it.
+        TitleOnly,
+        // A dialog frame with a close button, which hides the window. Owned by another
+        // window, it stays out of the task bar.
+        DialogWithClose,
+    };
+
+    FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent = nullptr,
+                Frame frame = Frame::TitleOnly);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    Frame frame_;
 };
 
 }  // namespace yubimaru

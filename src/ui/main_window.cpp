@@ -2,9 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -17,6 +15,7 @@
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
+#include "ui/message_box.h"
 
 namespace yubimaru {
 namespace {
@@ -98,10 +97,8 @@ int clockRefreshMs(const QScreen* screen) {
 
 }  // namespace
 
-MainWindow::MainWindow(Ranking& ranking, SettingsFile& settings, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      ranking_(ranking),
-      settings_(settings) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
     setFont(designFont(msPGothic, 9, false));
@@ -245,7 +242,7 @@ void MainWindow::connectEvents() {
     connect(answerBox_, &AnswerBox::keyDown, this, &MainWindow::keyPressed);
 }
 
-std::optional<std::string> MainWindow::startUp() {
+void MainWindow::startUp() {
     modeOptions_[1]->setChecked(true);
     emit modeChosen(PracticeMode::Timed);
 
@@ -256,19 +253,11 @@ std::optional<std::string> MainWindow::startUp() {
 
     for (FingerIndex f = 0; f < fingerCount; ++f) paintFinger(f, black, fingerColors[f]);
     for (KeyIndex k = 1; k <= keyCount; ++k) paintKey(k, black, fingerColors[fingerOf(k)]);
-
-    const auto loaded = settings_.load(ranking_);
-    if (const auto* problem = std::get_if<SettingsError>(&loaded)) return problem->message;
-    countBox_->setText(toQString(numberText(std::get<std::int16_t>(loaded))));
-    return std::nullopt;
 }
 
-std::optional<std::string> MainWindow::saveSettings() {
-    if (const auto problem = settings_.save(ranking_, countBox_->text().toStdString())) {
-        return problem->message;
-    }
-    return std::nullopt;
-}
+void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(numberText(count))); }
+
+std::string MainWindow::countText() const { return countBox_->text().toStdString(); }
 
 void MainWindow::modeOptionToggled() {
     emit modeChosen(modeOptions_[0]->isChecked() ? PracticeMode::Sequential : PracticeMode::Timed);
@@ -279,9 +268,7 @@ void MainWindow::endClicked() {
         emit abortRequested();
         return;
     }
-    const auto problem = saveSettings();
-    if (problem) message(*problem);
-    QCoreApplication::exit(problem ? 1 : 0);
+    emit endRequested();
 }
 
 void MainWindow::showKeyLabels(bool shown) {
@@ -298,10 +285,7 @@ void MainWindow::setModeOptionsEnabled(bool enabled) {
 
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-void MainWindow::message(const std::string& text) {
-    QMessageBox box(QMessageBox::NoIcon, programTitle, toQString(text), QMessageBox::Ok, this);
-    box.exec();
-}
+void MainWindow::message(const std::string& text) { showMessageBox(this, text); }
 
 void MainWindow::runStarted(PracticeMode mode) {
     runInProgress_ = true;

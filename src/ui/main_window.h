@@ -1,19 +1,18 @@
 #pragma once
 // Form1, "ゆびまる": the question, the typed character, the two clocks, the keyboard picture
 // and the finger row, the options and the commands. It shows the drill (it is the run
-// engine's view) and reports the user's commands as signals; the program owns the run.
-// Its End command, when no run is in progress, is the only way out of the program.
+// engine's view) and reports the user's commands as signals; the program owns the run and
+// the records. Its End command, when no run is in progress, is the only way out of the
+// program, which saves the records first.
 
 #include <QWidget>
 #include <array>
-#include <optional>
+#include <cstdint>
 #include <string>
 
 #include "practice/keyboard_model.h"
 #include "practice/keystroke.h"
 #include "practice/practice_view.h"
-#include "records/ranking.h"
-#include "records/settings_file.h"
 
 class QCloseEvent;
 class QLabel;
@@ -31,17 +30,16 @@ class MainWindow : public QWidget, public PracticeView {
     Q_OBJECT
 
 public:
-    MainWindow(Ranking& ranking, SettingsFile& settings, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: timed mode, both display options on, every label in its resting
-    // colours, then the ranking and the question count from the settings file. Returns the
-    // problem, in words for the user, when the file cannot be read.
-    std::optional<std::string> startUp();
+    // colours. The stored count comes after it, through showCount.
+    void startUp();
 
-    // Writes the ranking and the count box's text to the settings file, as the End command
-    // does. Returns the problem, in words for the user, when the file cannot be written.
-    std::optional<std::string> saveSettings();
+    // The question-count box: shows a stored count, and gives its text as it stands.
+    void showCount(std::int16_t count);
+    std::string countText() const;
 
     // PracticeView
     void message(const std::string& text) override;
@@ -73,6 +71,8 @@ signals:
     void timedRunFinished(double seconds);
     // A timed run has finished and the window has hidden itself: the results are to show.
     void resultsReady();
+    // End with no run in progress: the program is to save and end.
+    void endRequested();
 
 protected:
     // The window has no close button, and a close request from the window system is
@@ -99,8 +99,6 @@ private:
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
-    Ranking& ranking_;
-    SettingsFile& settings_;
     bool runInProgress_ = false;
 
     QLabel* questionLabel_ = nullptr;       // MondaiLabel

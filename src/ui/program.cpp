@@ -1,20 +1,40 @@
 #include "ui/program.h"
 
+#include <unistd.h>
+
 #include <QApplication>
-#include <QMessageBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QSessionManager>
 #include <cstdio>
 
 #include "platform/time_of_day.h"
+#include "records/settings_format.h"
+#include "ui/form_layout.h"
+#include "ui/message_box.h"
 #include "ui/run_connection.h"
 
 namespace yubimaru {
+namespace {
+
+// Where a program running in this folder listens for later starts: one name per user and
+// folder, short enough for a socket path.
+QString serverName() {
+    const QByteArray folder = QDir::current().canonicalPath().toUtf8();
+    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(32);
+    return QStringLiteral("yubimaru-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
+}
+
+constexpr int handOverMilliseconds = 3000;
+
+}  // namespace
 
 Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       settings_("Key.conf", codec_, files_),
       sound_(sound),
-      mainWindow_(ranking_, settings_),
       run_(mainWindow_, stats_, random_, sound_, clock_),
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_) {
@@ -23,32 +43,53 @@ Program::Program(SoundPlayer& sound)
     connectWindows();
 }
 
+Program::~Program() = default;
+
 void Program::connectWindows() {
     connectRun(mainWindow_, run_);
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsFromCommand);
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &rankingWindow_,
                      &RankingWindow::showRankingFromCommand);
+    QObject::connect(&mainWindow_, &MainWindow::timedRunFinished, &mainWindow_,
+                     [this](double seconds) { recordRunTime(seconds); });
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsAfterRun);
     QObject::connect(&statisticsWindow_, &StatisticsWindow::resultsConfirmed, &rankingWindow_,
-                     [this] { rankingWindow_.showRankingAfterRun(run_.totalTime()); });
+                     [this] { showRankingAfterRun(); });
+    QObject::connect(&rankingWindow_, &RankingWindow::nameConfirmed, &rankingWindow_,
+                     [this](const QString& typed) { storeName(typed); });
+    QObject::connect(&rankingWindow_, &RankingWindow::resetConfirmed, &rankingWindow_, [this] { resetRanking(); });
     QObject::connect(&rankingWindow_, &RankingWindow::closed, &mainWindow_, &QWidget::show);
+    QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });
     // Shutdown, a lost session or Ctrl+C would end the program without a word: save first.
-    QObject::connect(&stopSignals_, &StopSignals::stopRequested, &mainWindow_,
-                     [this] { QCoreApplication::exit(saveForSessionEnd() ? 0 : 1); });
+    QObject::connect(&stopSignals_, &StopSignals::stopRequested, &mainWindow_, [this] { stop(); });
 }
 
 int Program::start() {
-    if (const auto problem = mainWindow_.startUp()) {
-        QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ゆびまる"), QString::fromStdString(*problem),
-                        QMessageBox::Ok);
-        box.exec();
+    mainWindow_.startUp();
+    // The folder is taken before "Key.conf" is read, so no other program can write it
+    // between this program's reading and its writing.
+    const FolderLock::Outcome folder = folderLock_.take(".");
+    if (folder == FolderLock::Outcome::HeldElsewhere) return handOverToRunningProgram();
+    if (folder == FolderLock::Outcome::Unavailable) {
+        std::fputs("yubimaru: this folder cannot be locked; a second program here would not be noticed\n", stderr);
+    } else {
+        // No other program can be saving here now: what lies beside the file is left over.
+        settings_.removeLeftovers();
+    }
+
+    const auto loaded = settings_.load(ranking_);
+    if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
+        showMessageBox(nullptr, problem->message);
         return 1;
     }
-    mainWindow_.show();
+    recordsLoaded_ = true;
+    mainWindow_.showCount(std::get<std::int16_t>(loaded));
+    if (folder == FolderLock::Outcome::Taken) listenForLaterStarts();
+    showInsideScreen(&mainWindow_);
     return 0;
 }
 
@@ -57,11 +98,116 @@ int Program::exec() {
     return QApplication::exec();
 }
 
+// Another program holds this folder: it is asked to come to the front, and this one ends
+// without having touched "Key.conf".
+int Program::handOverToRunningProgram() {
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (socket.waitForConnected(handOverMilliseconds)) {
+        socket.write("show\n");
+        socket.waitForBytesWritten(handOverMilliseconds);
+        socket.disconnectFromServer();
+        return 1;
+    }
+    showMessageBox(nullptr, "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。");
+    return 1;
+}
+
+void Program::listenForLaterStarts() {
+    laterStarts_ = new QLocalServer(&mainWindow_);
+    // A socket left by a program of this folder that was killed; the folder lock says that
+    // no running program owns it.
+    QLocalServer::removeServer(serverName());
+    if (!laterStarts_->listen(serverName())) {
+        std::fprintf(stderr, "yubimaru: a later start here cannot reach this program: %s\n",
+                     laterStarts_->errorString().toLocal8Bit().constData());
+        return;
+    }
+    QObject::connect(laterStarts_, &QLocalServer::newConnection, &mainWindow_, [this] {
+        while (QLocalSocket* connection = laterStarts_->nextPendingConnection()) {
+            QObject::connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
+            connection->disconnectFromServer();
+        }
+        bringToFront();
+    });
+}
+
+// The windows that show come to the front, a message box last so it stays on top.
+void Program::bringToFront() {
+    for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(&statisticsWindow_),
+                            static_cast<QWidget*>(&rankingWindow_)}) {
+        if (window->isVisible()) showOnTop(window);
+    }
+    if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
+}
+
+void Program::recordRunTime(double seconds) {
+    ranking_.insertTime(seconds);
+    if (!ranking_.newRecord()) return;
+    awaitingName_ = true;
+    saveOrReport();
+}
+
+void Program::showRankingAfterRun() {
+    std::optional<int> place;
+    if (awaitingName_) place = ranking_.newRecordPos();
+    rankingWindow_.showRankingAfterRun(place);
+}
+
+void Program::storeName(const QString& typed) {
+    if (!awaitingName_) return;
+    awaitingName_ = false;
+    // Stored as the file will give it back, and shown so.
+    const std::string name = storedName(typed.toStdString(), codec_);
+    ranking_.setName(name);
+    rankingWindow_.showStoredName(ranking_.newRecordPos(), QString::fromStdString(name));
+    saveOrReport();
+}
+
+void Program::resetRanking() {
+    ranking_.clear();
+    awaitingName_ = false;
+    rankingWindow_.showCleared();
+    saveOrReport();
+}
+
+// A failed save keeps the program and its records: End can be tried again.
+void Program::end() {
+    if (const auto problem = save()) {
+        mainWindow_.message(problem->message);
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+void Program::stop() {
+    // Without a read "Key.conf" (the start-up message is showing) there is nothing to keep.
+    if (!recordsLoaded_) {
+        QCoreApplication::exit(1);
+        return;
+    }
+    QCoreApplication::exit(saveForSessionEnd() ? 0 : 1);
+}
+
 bool Program::saveForSessionEnd() {
+    if (!recordsLoaded_) return false;
+    // A name typed for a record but not yet confirmed is kept as typed.
+    if (const auto typed = rankingWindow_.typedName(); typed && awaitingName_) {
+        ranking_.setName(storedName(typed->toStdString(), codec_));
+    }
     // No message box: the session may not allow one any more, and it is closing anyway.
-    const auto problem = mainWindow_.saveSettings();
-    if (problem) std::fprintf(stderr, "yubimaru: %s\n", problem->c_str());
+    const auto problem = save();
+    if (problem) std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
     return !problem;
+}
+
+std::optional<RecordsError> Program::save() {
+    if (!recordsLoaded_) return RecordsError{"「Key.conf」を読み込めなかったので、書き込みません。"};
+    return settings_.save(ranking_, mainWindow_.countText());
+}
+
+void Program::saveOrReport() {
+    if (const auto problem = save()) showMessageBox(QApplication::activeWindow(), problem->message);
 }
 
 }  // namespace yubimaru

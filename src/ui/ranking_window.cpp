@@ -32,7 +32,7 @@ void setBackground(QLabel* label, QColor back) {
 
 }  // namespace
 
-RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* parent)
+RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget* parent)
     : FixedWindow("Form3", "ランキング", twipRect(4140, 1965, 5220, 5010), parent), ranking_(ranking), sound_(sound) {
     captionLabel(this, "Label1", 900, 120, "名前");
     captionLabel(this, "Label2", 3600, 120, "タイム");
@@ -72,9 +72,9 @@ RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* pare
         starLabels_[i] = star;
     }
 
-    newNameText_ = new QLineEdit(this);
-    newNameText_->setObjectName("newNameText");
-    newNameText_->setGeometry(twipRect(360, 4080, 3075, 315));
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName("newNameText");
+    nameBox_->setGeometry(twipRect(360, 4080, 3075, 315));
 
     auto* ok = new QPushButton("OK", this);
     ok->setObjectName("OKButton");
@@ -87,26 +87,29 @@ RankingWindow::RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* pare
 
     resetWindow_ = new ResetWindow(this);
     connect(reset, &QPushButton::clicked, resetWindow_, [this] { showOnTop(resetWindow_); });
-    connect(resetWindow_, &ResetWindow::resetConfirmed, this, &RankingWindow::resetRanking);
+    connect(resetWindow_, &ResetWindow::resetConfirmed, this, &RankingWindow::resetConfirmed);
 }
 
 void RankingWindow::showRankingFromCommand() {
     fillPlaces("");
-    newNameText_->hide();
-    nameBoxOpened_ = false;
+    nameBox_->hide();
+    nameBoxOpen_ = false;
     showOnTop(this);
 }
 
-void RankingWindow::showRankingAfterRun(double t) {
-    ranking_.insertTime(t);
-    const bool record = ranking_.newRecord();
-    if (record) sound_.play("newrecord.wav", false);
+void RankingWindow::showRankingAfterRun(std::optional<int> recordPlace) {
+    if (recordPlace) sound_.play("newrecord.wav", false);
     fillPlaces(" ");
-    if (record) markPlace(ranking_.newRecordPos(), true);
+    markPlace(recordPlace);
     // The box keeps whatever was typed last, so a returning user finds the name there.
-    newNameText_->setVisible(record);
-    nameBoxOpened_ = record;
+    nameBoxOpen_ = recordPlace.has_value();
+    nameBox_->setVisible(nameBoxOpen_);
     showOnTop(this);
+}
+
+void RankingWindow::showStoredName(int place, const QString& name) {
+    if (place < 0 || place >= Ranking::placeCount) return;
+    nameLabels_[place]->setText(name);
 }
 
 void RankingWindow::showCleared() {
@@ -114,6 +117,16 @@ void RankingWindow::showCleared() {
         nameLabels_[i]->setText("");
         timeLabels_[i]->setText("");
     }
+    // The record the name box was opened for is gone with the table: a name typed now
+    // would land on an emptied place.
+    markPlace(std::nullopt);
+    nameBoxOpen_ = false;
+    nameBox_->hide();
+}
+
+std::optional<QString> RankingWindow::typedName() const {
+    if (!nameBoxOpen_) return std::nullopt;
+    return nameBox_->text();
 }
 
 void RankingWindow::fillPlaces(const QString& namePrefix) {
@@ -124,35 +137,25 @@ void RankingWindow::fillPlaces(const QString& namePrefix) {
     }
 }
 
-void RankingWindow::markPlace(int place, bool marked) {
-    if (place < 0 || place >= Ranking::placeCount) return;
-    starLabels_[place]->setVisible(marked);
-    setBackground(nameLabels_[place], marked ? recordBackground : nameBackground);
+void RankingWindow::markPlace(std::optional<int> place) {
+    if (markedPlace_) {
+        starLabels_[*markedPlace_]->hide();
+        setBackground(nameLabels_[*markedPlace_], nameBackground);
+    }
+    markedPlace_.reset();
+    if (!place || *place < 0 || *place >= Ranking::placeCount) return;
+    markedPlace_ = place;
+    starLabels_[*place]->show();
+    setBackground(nameLabels_[*place], recordBackground);
 }
 
 void RankingWindow::confirm() {
-    const int place = ranking_.newRecordPos();
-    if (ranking_.newRecord() && nameBoxOpened_) {
-        const QString name = newNameText_->text();
-        ranking_.setName(name.toStdString());
-        nameLabels_[place]->setText(name);
-    }
-    nameBoxOpened_ = false;
-    markPlace(place, false);
+    const bool naming = nameBoxOpen_;
+    nameBoxOpen_ = false;
+    if (naming) emit nameConfirmed(nameBox_->text());
+    markPlace(std::nullopt);
     hide();
     emit closed();
-}
-
-void RankingWindow::resetRanking() {
-    ranking_.clear();
-    showCleared();
-    // The record the name box was opened for is gone with the table: a name typed now
-    // would land on an emptied place and be saved as a name without a time.
-    if (nameBoxOpened_) {
-        nameBoxOpened_ = false;
-        markPlace(ranking_.newRecordPos(), false);
-        newNameText_->hide();
-    }
 }
 
 }  // namespace yubimaru

@@ -1,10 +1,13 @@
 #pragma once
 // Form3, "ランキング": the ten best run times with their names. It opens from the main
-// window's command, or after a finished timed run, when it offers the run's time to the
-// ranking and asks for a name if the time took a place. Its OK always leads back to the
-// main window.
+// window's command, or after a finished timed run, when it shows the place the run took and
+// asks for its name. It only shows the ranking: a confirmed name and a reset go to whoever
+// owns the ranking, which then tells the window what to show. Its OK always leads back to
+// the main window.
 
+#include <QString>
 #include <array>
+#include <optional>
 
 #include "practice/sound_player.h"
 #include "records/ranking.h"
@@ -21,37 +24,47 @@ class RankingWindow : public FixedWindow {
     Q_OBJECT
 
 public:
-    RankingWindow(Ranking& ranking, SoundPlayer& sound, QWidget* parent = nullptr);
+    RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget* parent = nullptr);
 
     // The main window's "ランキング" command: the table as it stands, no name box.
     void showRankingFromCommand();
-    // The results of a finished timed run: offers its time t to the ranking; a record
-    // plays its fanfare, is starred and gets the name box.
-    void showRankingAfterRun(double t);
-    // Empties every name and time on screen (after the ranking itself was cleared).
+    // The results of a finished timed run, whose time is already in the ranking. With the
+    // place it took: the fanfare plays, the place is starred and the name box opens.
+    void showRankingAfterRun(std::optional<int> recordPlace);
+    // Shows a stored name at its place, as stored (no leading blank).
+    void showStoredName(int place, const QString& name);
+    // Empties every name and time on screen (after the ranking itself was cleared); a
+    // record awaiting its name goes with the table.
     void showCleared();
 
+    // What is typed in the name box while it is open for a record, or nothing.
+    std::optional<QString> typedName() const;
+
 signals:
+    // OK with the name box open for a record: `name` is to be stored as the record's name.
+    void nameConfirmed(const QString& name);
+    // "はい" in the reset question: the whole ranking is to be emptied.
+    void resetConfirmed();
     // OK was pressed and the window has hidden itself: the main window is to show.
     void closed();
 
-
 private:
     void fillPlaces(const QString& namePrefix);
-    void markPlace(int place, bool marked);
+    void markPlace(std::optional<int> place);
     void confirm();
-    void resetRanking();
 
-    Ranking& ranking_;
+    const Ranking& ranking_;
     SoundPlayer& sound_;
     std::array<QLabel*, Ranking::placeCount> nameLabels_{};
     std::array<QLabel*, Ranking::placeCount> timeLabels_{};
     std::array<QLabel*, Ranking::placeCount> starLabels_{};
-    QLineEdit* newNameText_ = nullptr;
+    QLineEdit* nameBox_ = nullptr;        // newNameText
     ResetWindow* resetWindow_ = nullptr;  // Form4, owned through the parent
-    // The window was opened after the run that made the current record, with its name
-    // box shown: OK is to store the typed name.
-    bool nameBoxOpened_ = false;
+    // The place starred in yellow, while the window shows a run's record.
+    std::optional<int> markedPlace_;
+    // The window was opened after the run that made the current record, with its name box
+    // shown: OK is to hand the typed name over.
+    bool nameBoxOpen_ = false;
 };
 
 }  // namespace yubimaru

@@ -3,19 +3,10 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/form_layout.h"
-
 namespace yubimaru {
 
 ResetWindow::ResetWindow(QWidget* parent)
-    // A dialog frame with a close button but no minimize or maximize button. As a dialog
-    // owned by another window it stays out of the task bar.
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
-    setObjectName("Form4");
-    setWindowTitle("Form4");
-    setGeometry(twipRect(4290, 4800, 5535, 1155));
-    setFixedSize(size());
-
+    : FixedWindow("Form4", "Form4", twipRect(4290, 4800, 5535, 1155), parent, Frame::DialogWithClose) {
     auto* question = new QLabel("すべてのランキングをリセットしてよろしいですか？", this);
     question->setObjectName("Label1");
     question->setGeometry(twipRect(120, 180, 4695, 255));

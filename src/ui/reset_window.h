@@ -1,12 +1,12 @@
 #pragma once
-// Form4: asks whether the whole ranking is to be emptied. It only asks; the ranking
-// window that owns it does the emptying when the answer is yes.
+// Form4: asks whether the whole ranking is to be emptied. It only asks; the answer goes to
+// whoever owns the ranking.
 
-#include <QWidget>
+#include "ui/form_layout.h"
 
 namespace yubimaru {
 
-class ResetWindow : public QWidget {
+class ResetWindow : public FixedWindow {
     Q_OBJECT
 
 public:

@@ -92,7 +92,7 @@ void StatisticsWindow::fillStatistics() {
 
 void StatisticsWindow::showStatisticsFromCommand() {
     fillStatistics();
-    statsFromButton_ = true;
+    openedFromCommand_ = true;
     showOnTop(this);
 }
 
@@ -101,14 +101,14 @@ void StatisticsWindow::showStatisticsAfterRun() {
     // The window may still be open from the command; this opening is a run's results
     // now, so its OK must lead on to the ranking and from there back to the main window,
     // which has hidden itself. Left set, OK would stop and leave no window to go on from.
-    statsFromButton_ = false;
+    openedFromCommand_ = false;
     showOnTop(this);
 }
 
 void StatisticsWindow::confirm() {
     hide();
-    if (statsFromButton_) {
-        statsFromButton_ = false;
+    if (openedFromCommand_) {
+        openedFromCommand_ = false;
         return;
     }
     emit resultsConfirmed();

@@ -27,7 +27,7 @@ public:
     void showStatisticsAfterRun();
 
     // True while the window shows an opening from the command whose OK is still due.
-    bool statsFromButton() const { return statsFromButton_; }
+    bool openedFromCommand() const { return openedFromCommand_; }
 
 signals:
     // OK of an opening after a finished run: the run's time is to go to the ranking.
@@ -40,7 +40,7 @@ private:
     const KeyStats& stats_;
     std::array<QLabel*, keyCount> accuracyLabels_{};  // Label1(i)
     std::array<QLabel*, keyCount> timeLabels_{};      // timeLabel(i)
-    bool statsFromButton_ = false;
+    bool openedFromCommand_ = false;
 };
 
 }  // namespace yubimaru

@@ -47,16 +47,18 @@ SettingsData writeAndRead(const SettingsData& data, const TextCodec& codec, std:
     return *read;
 }
 
-// From any data the program holds, the file it writes must read back, and after one round
-// (which may still change a name: leading blanks, quotes, controls) it must stay the same.
+// From any data the program holds, the file it writes must read back with every name in
+// its stored form (the form the ranking window shows after OK), and a file written from
+// what was read must be the same file.
 void checkRoundTrips(const SettingsData& data, const TextCodec& codec) {
     std::string firstText;
     std::string secondText;
-    std::string thirdText;
     const SettingsData second = writeAndRead(data, codec, firstText);
-    const SettingsData third = writeAndRead(second, codec, secondText);
-    writeAndRead(third, codec, thirdText);
-    if (thirdText != secondText) fail("a file written from a file the program wrote changed");
+    for (std::size_t i = 0; i < data.places.size(); ++i) {
+        if (second.places[i].name != storedName(data.places[i].name, codec)) fail("a name read back changed");
+    }
+    writeAndRead(second, codec, secondText);
+    if (secondText != firstText) fail("a file written from a file the program wrote changed");
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -85,7 +88,7 @@ protected:
     // Loads, expecting success.
     std::int16_t load(Ranking& ranking) const {
         auto result = file().load(ranking);
-        if (const auto* error = std::get_if<SettingsError>(&result)) {
+        if (const auto* error = std::get_if<RecordsError>(&result)) {
             ADD_FAILURE() << error->message;
             return 0;
         }
@@ -177,6 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"PlainNumbers", "a", "12.3", "25", "a", 12.3, 25},
         ReadCase{"PrintForms", "a", " .5 ", " 30 ", "a", 0.5, 30},
         ReadCase{"LeadingBlanksAndTabsOfANameAreSkipped", " \t  \x8E\x52\x93\x63", "1", "1", "山田", 1, 1},
+        ReadCase{"QuotedLeadingBlanksStay", "\"  \x8E\x52\x93\x63\"", "1", "1", "  山田", 1, 1},
         ReadCase{"TrailingBlanksOfANameStay", "ab  ", "1", "1", "ab  ", 1, 1},
         ReadCase{"QuotedNameKeepsItsComma", "\"a,b\"", "1", "1", "a,b", 1, 1},
         ReadCase{"UnclosedQuoteEndsAtTheLineEnd", "\"ab", "1", "1", "ab", 1, 1},
@@ -223,6 +227,7 @@ TEST_P(SettingsFileWrite, WritesTwentyOneLinesThatReadBack) {
     Ranking loaded;
     load(loaded);
     EXPECT_EQ(loaded.places()[0].name, c.nameRead);
+    EXPECT_EQ(storedName(c.name, codec_), c.nameRead) << "the stored form the window shows after OK";
     EXPECT_EQ(numberText(loaded.places()[0].time) + " ", c.timeLine);
 }
 
@@ -238,6 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"DoubleQuotesBecomeFullWidth", "\"hi\"", 1, "1", "\xFA\x57hi\xFA\x57", " 1 ", " 1 ", "＂hi＂"},
         WriteCase{"ControlCharactersBecomeBlanks", "a\tb\r\nc", 1, "1", "a b  c", " 1 ", " 1 ", "a b  c"},
         WriteCase{"EmojiBecomesAQuestionMark", "😀たろう", 1, "1", "?\x82\xBD\x82\xEB\x82\xA4", " 1 ", " 1 ", "?たろう"},
+        WriteCase{"PastedLineBreakBecomesABlank", "山田\r\n", 1, "1", "\x8E\x52\x93\x63  ", " 1 ", " 1 ", "山田  "},
+        WriteCase{"LeadingBlanksAreQuotedAndKept", "  name", 1, "1", "\"  name\"", " 1 ", " 1 ", "  name"},
+        WriteCase{"LeadingTabBecomesAQuotedBlank", "\tname", 1, "1", "\" name\"", " 1 ", " 1 ", " name"},
+        WriteCase{"OnlyBlanksAreQuoted", "   ", 1, "1", "\"   \"", " 1 ", " 1 ", "   "},
+        WriteCase{"LeadingBlankAndCommaQuotedOnce", " a,b", 1, "1", "\" a,b\"", " 1 ", " 1 ", " a,b"},
+        WriteCase{"IdeographicSpaceNeedsNoQuotes", "　名前", 1, "1", "\x81\x40\x96\xBC\x91\x4F", " 1 ", " 1 ", "　名前"},
         WriteCase{"NotANumberTimeIsAnEmptyPlace", "a", nan, "1", "a", " 0 ", " 1 ", "a"},
         WriteCase{"NegativeTimeIsAnEmptyPlace", "a", -5, "1", "a", " 0 ", " 1 ", "a"},
         WriteCase{"InfiniteTimeIsClipped", "a", infinity, "1", "a", " 1000000000 ", " 1 ", "a"},
@@ -272,8 +283,8 @@ TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
 
     auto result = file().load(ranking);
 
-    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
-    const std::string& message = std::get<SettingsError>(result).message;
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
+    const std::string& message = std::get<RecordsError>(result).message;
     EXPECT_NE(message.find(path_.string()), std::string::npos) << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     expectPlaces(ranking.places(), placesOf(windowsEntries));
@@ -299,12 +310,38 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"Binary", binaryBytes(), "を読み込めません。"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
 
+// Things in the file's place that are no file to read: the load fails at once with the reason.
+TEST_F(SettingsFileTest, WhatIsNoSmallFileFailsTheLoad) {
+    struct Case {
+        const char* label;
+        void (*make)(const fs::path&);
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "通常のファイルではありません"},
+        {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); },
+         "を開けません（No such file or directory）"},
+        {"2 GB file", [](const fs::path& p) { std::ofstream{p}; fs::resize_file(p, std::uintmax_t{2} << 30); },
+         "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        fs::remove(path_);
+        c.make(path_);
+        Ranking ranking;
+        auto result = file().load(ranking);
+        ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
+        EXPECT_NE(std::get<RecordsError>(result).message.find(c.problem), std::string::npos)
+            << std::get<RecordsError>(result).message;
+    }
+}
+
 TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsReportedOnLoad) {
     fs::create_directory(path_);
     Ranking ranking;
     auto result = file().load(ranking);
-    ASSERT_TRUE(std::holds_alternative<SettingsError>(result));
-    EXPECT_NE(std::get<SettingsError>(result).message.find("Is a directory"), std::string::npos);
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
+    EXPECT_NE(std::get<RecordsError>(result).message.find("Is a directory"), std::string::npos);
 }
 
 // Saving failures: the message names the file and the step, and what was there stays.
@@ -356,6 +393,34 @@ TEST_F(SettingsFileDeathTest, AWriteFailingHalfwayLeavesTheOldFileIntact) {
 
     EXPECT_EQ(readFile(), windowsFile);
     EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"});
+}
+
+// What saves cut short left beside the file: leftovers of ended processes go, those of live
+// ones (a save going on right now) and every other file stay.
+TEST_F(SettingsFileTest, LeftoversOfEndedSavesAreRemoved) {
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const std::string ended = std::to_string(child);
+    const std::string own = std::to_string(getpid());
+    const std::string live = std::to_string(getppid());
+    writeFile(windowsFile);
+    const std::set<std::string> kept = {"Key.conf.tmp-" + live + "-0", "Key.conf.tmp-x-0",
+                                        "Key.conf.tmp-" + ended, "Key.conf.tmp-" + ended + "-0-1",
+                                        "Other.conf.tmp-" + ended + "-0", "Key.conf.bak"};
+    const std::set<std::string> removed = {"Key.conf.tmp-" + ended + "-0", "Key.conf.tmp-" + ended + "-17",
+                                           "Key.conf.tmp-" + own + "-2"};
+    for (const auto& names : {kept, removed}) {
+        for (const std::string& name : names) std::ofstream(folder_ / name) << "half";
+    }
+
+    file().removeLeftovers();
+
+    std::set<std::string> left = folderEntries();
+    EXPECT_EQ(left.erase("Key.conf"), 1u);
+    EXPECT_EQ(left, kept);
+    EXPECT_EQ(readFile(), windowsFile);
 }
 
 TEST_F(SettingsFileTest, ASaveReplacesALinkedFileAndKeepsItsPermissions) {

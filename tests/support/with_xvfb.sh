@@ -2,15 +2,20 @@
 # Runs a command on a private virtual X server, so window tests see a real X display without a
 # desktop session (also as root, with no DISPLAY and no standard input, in CI).
 #
-#   with_xvfb.sh CMD [ARGS...]
+#   with_xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] CMD [ARGS...]
 #
-# The server takes the first free display number, has one 1280x1024 screen of 24-bit colour and
-# no window manager. The command sees DISPLAY; the server is stopped afterwards, also on failure,
+# The server takes the first free display number, has one screen (1280x1024x24 unless --screen
+# says otherwise) and no window manager. The command sees DISPLAY; the server is stopped afterwards, also on failure,
 # and the command's exit code is returned.
 set -uo pipefail
 
+screen=1280x1024x24
+if [ "${1:-}" = "--screen" ] && [ $# -ge 2 ]; then
+    screen=$2
+    shift 2
+fi
 if [ $# -eq 0 ]; then
-    echo "usage: $0 CMD [ARGS...]" >&2
+    echo "usage: $0 [--screen WIDTHxHEIGHTxDEPTH] CMD [ARGS...]" >&2
     exit 2
 fi
 
@@ -34,7 +39,7 @@ trap 'exit 143' TERM
 
 # The server writes its display number to the file once it accepts clients; with -displayfd it
 # picks a number no other server holds, so tests may run side by side.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
     3>"$work_dir/display" </dev/null >"$work_dir/server.log" 2>&1 &
 server_pid=$!
 

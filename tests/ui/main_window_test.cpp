@@ -18,8 +18,6 @@
 
 #include "common/number_format.h"
 #include "main_window_test_support.h"
-#include "platform/code_page_932.h"
-#include "platform/posix_file_access.h"
 #include "platform/fonts.h"
 #include "platform/steady_clock.h"
 #include "practice/practice_run.h"
@@ -40,10 +38,9 @@ QColor rgb(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c))
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder.write("Key.conf", testing::keyConf({{codec.encode("たろう"), " 12.3 "}}, " 30 "));
         connectRun(window, run);
-        const auto problem = window.startUp();
-        ASSERT_FALSE(problem) << *problem;
+        window.startUp();
+        window.showCount(30);
         window.show();
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -84,15 +81,11 @@ protected:
     }
 
     WorkingFolder folder;
-    Cp932Codec codec;
     KeyStats stats;
     SeededRandom random{0.25};
-    Ranking ranking;
     RecordingSound sound;
-    PosixFileAccess files;
-    SettingsFile settings{"Key.conf", codec, files};
     SteadyClock clock;
-    MainWindow window{ranking, settings};
+    MainWindow window;
     PracticeRun run{window, stats, random, sound, clock};
     MessageBoxHand boxes;
 };
@@ -120,8 +113,6 @@ TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
     EXPECT_EQ(question(), "");
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_EQ(child<QLineEdit>("MondaisuTextBox").text(), " 30");
-    EXPECT_EQ(ranking.places()[0].name, "たろう");
-    EXPECT_DOUBLE_EQ(ranking.places()[0].time, 12.3);
     EXPECT_FALSE(child<QTimer>("clockTimer").isActive());
     EXPECT_TRUE(child<QRadioButton>("modeRadio_0").isEnabled());
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isEnabled());
@@ -353,9 +344,8 @@ TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isEnabled());
 }
 
-TEST_F(MainWindowTest, EndDuringARunAbortsItWithoutSaving) {
-    const std::string stored = folder.read("Key.conf");
-    child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("7"));
+TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {
+    QSignalSpy end(&window, &MainWindow::endRequested);
     start(PracticeMode::Timed, QStringLiteral("7"));
     ASSERT_EQ(endCaption(), "中　断");
 
@@ -366,33 +356,18 @@ TEST_F(MainWindowTest, EndDuringARunAbortsItWithoutSaving) {
     EXPECT_FALSE(child<QTimer>("clockTimer").isActive());
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(folder.read("Key.conf"), stored);
+    EXPECT_EQ(end.count(), 0);
 }
 
-TEST_F(MainWindowTest, EndWhenIdleSavesTheRankingAndTheCountAndQuits) {
-    ranking.insertTime(5.5);
-    ranking.setName("はなこ");
+TEST_F(MainWindowTest, EndWhenIdleAsksTheProgramToSaveAndEnd) {
+    QSignalSpy end(&window, &MainWindow::endRequested);
     child<QLineEdit>("MondaisuTextBox").setText(QStringLiteral("12"));
 
-    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
+    child<QPushButton>("EndButton").click();
 
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(end.count(), 1);
     EXPECT_TRUE(boxes.seen.empty());
-    EXPECT_EQ(folder.read("Key.conf"),
-              testing::keyConf({{codec.encode("はなこ"), " 5.5 "}, {codec.encode("たろう"), " 12.3 "}}, " 12 "));
-}
-
-TEST_F(MainWindowTest, EndReportsAFailedSaveAndEndsWithAFailureCode) {
-    // A folder in the file's place: it cannot be replaced by a file.
-    std::filesystem::remove(folder.file("Key.conf"));
-    std::filesystem::create_directory(folder.file("Key.conf"));
-
-    const int exitCode = testing::execWith([this] { child<QPushButton>("EndButton").click(); });
-
-    EXPECT_EQ(exitCode, 1);
-    ASSERT_EQ(boxes.seen.size(), 1U);
-    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
-    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
+    EXPECT_EQ(window.countText(), "12");
 }
 
 TEST_F(MainWindowTest, CommandsAskForTheStatisticsAndTheRanking) {

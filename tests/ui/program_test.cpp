@@ -1,17 +1,21 @@
-// The program as a whole on the offscreen platform: its start-up from "Key.conf", the road
-// of a timed run through the results windows, and what it saves on the way out.
+// The program as a whole on the offscreen platform: its start-up from "Key.conf", one program
+// per folder, the road of a timed run through the results windows, and when it saves.
 
 #include "ui/program.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <csignal>
 
 #include "common/number_format.h"
 #include "main_window_test_support.h"
+#include "platform/posix_folder_lock.h"
+#include "ui/form_layout.h"
 
 namespace yubimaru {
 namespace {
@@ -59,11 +63,70 @@ TEST(ProgramTest, AnUnreadableKeyConfStopsTheStartUpAndIsLeftAsItWas) {
         EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
         EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
         EXPECT_FALSE(program.mainWindow().isVisible()) << unreadable.what;
+        // Neither the end of the session nor a stop signal writes over what was not read.
+        EXPECT_FALSE(program.saveForSessionEnd()) << unreadable.what;
+        EXPECT_EQ(testing::execWith([] { std::raise(SIGTERM); }), 1) << unreadable.what;
         EXPECT_EQ(std::filesystem::exists(folder.file("Key.conf")), existed) << unreadable.what;
         if (!before.empty()) {
             EXPECT_EQ(folder.read("Key.conf"), before) << unreadable.what;
         }
     }
+}
+
+TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({{"a", " 1 "}}, " 30 "));
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    Program first(sound);
+    ASSERT_EQ(first.start(), 0);
+    first.recordRunTime(0.5);
+    QWidget elsewhere;  // another application's window, in front of the program
+    showOnTop(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    const std::string saved = folder.read("Key.conf");
+
+    {
+        Program second(sound);
+        EXPECT_EQ(second.start(), 1);
+        EXPECT_FALSE(second.mainWindow().isVisible());
+        EXPECT_TRUE(boxes.seen.empty()) << "the first program came to the front instead";
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &first.mainWindow(); }));
+    EXPECT_EQ(folder.read("Key.conf"), saved);
+
+    // The first still owns the file, and its records go on.
+    first.recordRunTime(0.25);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " .25 "}, {"", " .5 "}, {"a", " 1 "}}, " 30 "));
+}
+
+TEST(ProgramTest, AFolderHeldByAProgramThatCannotBeReachedIsReported) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    PosixFolderLock other;
+    ASSERT_EQ(other.take("."), FolderLock::Outcome::Taken);
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    Program program(sound);
+
+    EXPECT_EQ(program.start(), 1);
+
+    ASSERT_EQ(boxes.seen.size(), 1U);
+    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("もう動いています"))) << boxes.seen[0].text.toStdString();
+    EXPECT_FALSE(program.mainWindow().isVisible());
+    EXPECT_FALSE(program.saveForSessionEnd());
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 30 "));
+}
+
+TEST(ProgramTest, LeftoversOfEarlierSavesAreRemovedAtStart) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    folder.write("Key.conf.tmp-" + std::to_string(getpid()) + "-0", "half a file");
+    RecordingSound sound;
+    Program program(sound);
+    ASSERT_EQ(program.start(), 0);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Key.conf.tmp-" + std::to_string(getpid()) + "-0")));
 }
 
 class ProgramRunTest : public ::testing::Test {
@@ -77,6 +140,8 @@ protected:
     }
 
     MainWindow& main() { return program.mainWindow(); }
+    RankingWindow& rankingWindow() { return program.rankingWindow(); }
+    void clickRankingOk() { rankingWindow().findChild<QPushButton*>("OKButton", Qt::FindDirectChildrenOnly)->click(); }
 
     WorkingFolder folder;
     RecordingSound sound;
@@ -89,6 +154,10 @@ TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWin
     QTest::qWait(250);  // a few ticks of the run clock, so the time is a real one
     testing::pressChar(child<QLabel>(main(), "MondaiLabel").text().toStdString()[0]);
 
+    // The time is in the file before any results window shows.
+    const double time = program.run().totalTime();
+    ASSERT_GT(time, 0.0);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", numberText(time) + " "}}, " 1 "));
     ASSERT_FALSE(main().isVisible());
     ASSERT_TRUE(program.statisticsWindow().isVisible());
     child<QPushButton>(program.statisticsWindow(), "OKButton").click();
@@ -104,13 +173,112 @@ TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWin
     EXPECT_FALSE(program.rankingWindow().isVisible());
     EXPECT_TRUE(main().isVisible());
 
-    // The record and its name reach the file on the way out.
-    const double time = program.run().totalTime();
+    // The name is in the file at once; End writes it again with the count.
+    Cp932Codec codec;
+    const std::string named = testing::keyConf({{codec.encode("じろう"), numberText(time) + " "}}, " 1 ");
+    EXPECT_EQ(folder.read("Key.conf"), named);
+    child<QLineEdit>(main(), "MondaisuTextBox").setText(QStringLiteral("5"));
     const int exitCode = testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); });
     EXPECT_EQ(exitCode, 0);
-    ASSERT_GT(time, 0.0);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{codec.encode("じろう"), numberText(time) + " "}}, " 5 "));
+}
+
+// After OK the place shows the name as the file keeps it, and the file gives it back so.
+TEST_F(ProgramRunTest, ANameIsShownAsItIsStored) {
+    struct Case {
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("😀じろう"), QStringLiteral("?じろう")},
+        {QStringLiteral("山田\r\n花子"), QStringLiteral("山田  花子")},
+        {QStringLiteral("  \"先頭\""), QStringLiteral("  ＂先頭＂")},
+    };
+    double time = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        time /= 2;  // each a new best time, at place 0
+        program.recordRunTime(time);
+        const int place = 0;
+        program.rankingWindow().showRankingAfterRun(place);
+        child<QLineEdit>(rankingWindow(), "newNameText").setText(c.typed);
+        clickRankingOk();
+        EXPECT_EQ(child<QLabel>(rankingWindow(), "nameLabel_0").text(), c.shown);
+
+        Ranking reread;
+        Cp932Codec codec;
+        PosixFileAccess files;
+        ASSERT_TRUE(std::holds_alternative<std::int16_t>(SettingsFile("Key.conf", codec, files).load(reread)));
+        EXPECT_EQ(QString::fromStdString(reread.places()[0].name), c.shown);
+    }
+}
+
+TEST_F(ProgramRunTest, ARecordIsSavedTheMomentItExistsAndOnlyThen) {
+    child<QLineEdit>(main(), "MondaisuTextBox").setText(QStringLiteral("7"));
+    program.recordRunTime(12.5);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 12.5 "}}, " 7 "));
+
+    // A time that takes no place changes nothing, and the file is not written.
+    for (int i = 0; i < 9; ++i) program.recordRunTime(20 + i);
+    std::filesystem::remove(folder.file("Key.conf"));
+    program.recordRunTime(99);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("Key.conf")));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(ProgramRunTest, ANameTypedButNotConfirmedIsSavedWhenTheSessionEnds) {
+    program.recordRunTime(3.5);
+    program.rankingWindow().showRankingAfterRun(0);
+    child<QLineEdit>(rankingWindow(), "newNameText").setText(QStringLiteral("途中\t"));
+
+    EXPECT_TRUE(program.saveForSessionEnd());
+
     Cp932Codec codec;
-    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{codec.encode("じろう"), numberText(time) + " "}}, " 1 "));
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{codec.encode("途中 "), " 3.5 "}}, " 1 "));
+}
+
+TEST_F(ProgramRunTest, AResetIsSavedAtOnce) {
+    program.recordRunTime(3.5);
+    program.rankingWindow().showRankingFromCommand();
+    auto& reset = child<QPushButton>(rankingWindow(), "resetButton");
+    reset.click();
+    auto* question = rankingWindow().findChild<QWidget*>("Form4");
+    ASSERT_NE(question, nullptr);
+    question->findChild<QPushButton*>("OKButton")->click();
+
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
+    EXPECT_EQ(child<QLabel>(rankingWindow(), "timeLabel_0").text(), "");
+}
+
+// A failed save keeps the program with its records: the message shows, and End tries again.
+TEST_F(ProgramRunTest, AFailedSaveAtEndKeepsTheProgramAndEndTriesAgain) {
+    program.recordRunTime(4.5);
+    std::filesystem::remove(folder.file("Key.conf"));
+    std::filesystem::create_directory(folder.file("Key.conf"));  // cannot be replaced by a file
+
+    const int stillRunning = 42;
+    const int exitCode = testing::execWith([this] {
+        child<QPushButton>(main(), "EndButton").click();
+        QTimer::singleShot(0, [] { QCoreApplication::exit(stillRunning); });
+    });
+
+    EXPECT_EQ(exitCode, stillRunning);
+    ASSERT_EQ(boxes.seen.size(), 1U);
+    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
+    EXPECT_TRUE(main().isVisible());
+
+    std::filesystem::remove(folder.file("Key.conf"));
+    EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 4.5 "}}, " 1 "));
+}
+
+TEST_F(ProgramRunTest, TheMainWindowStandsInsideTheScreen) {
+    const QRect area = main().screen()->availableGeometry();
+    const QRect frame = main().frameGeometry();
+    EXPECT_TRUE(area.contains(frame)) << area.x() << "," << area.y() << " " << area.width() << "x" << area.height()
+                                      << " holds not " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                      << frame.height();
 }
 
 TEST_F(ProgramRunTest, TheEndOfTheDesktopSessionSavesTheRankingAndTheCount) {

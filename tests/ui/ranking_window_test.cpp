@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QCloseEvent>
 #include <QWindow>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -90,21 +91,35 @@ protected:
         return names;
     }
 
+    // As the program does it: the run's time enters the ranking, then the window shows it.
+    void showRun(double t) {
+        ranking_.insertTime(t);
+        window_.showRankingAfterRun(ranking_.newRecord() ? std::optional<int>(ranking_.newRecordPos()) : std::nullopt);
+    }
+    std::vector<QString> confirmedNames() const {
+        std::vector<QString> names;
+        for (const auto& arguments : named_) names.push_back(arguments.at(0).toString());
+        return names;
+    }
+
     Ranking ranking_;
     RecordingSound sound_;
     RankingWindow window_{ranking_, sound_};
     QSignalSpy closed_{&window_, &RankingWindow::closed};
+    QSignalSpy named_{&window_, &RankingWindow::nameConfirmed};
+    QSignalSpy reset_{&window_, &RankingWindow::resetConfirmed};
 };
 
 TEST_F(RankingWindowTest, RunWithoutRecordShowsTheTableAndOkOnlyCloses) {
     fillTable(Ranking::placeCount);
     nameBox()->setText("前の名前");
 
-    window_.showRankingAfterRun(100.0);  // equal to the worst time: no place
+    showRun(100.0);  // equal to the worst time: no place
 
     ASSERT_TRUE(window_.isVisible());
     EXPECT_TRUE(sound_.played.empty());
     EXPECT_FALSE(nameBox()->isVisible());
+    EXPECT_FALSE(window_.typedName());
     for (int i = 0; i < Ranking::placeCount; ++i) {
         EXPECT_FALSE(starShown(i)) << i;
         EXPECT_EQ(nameText(i), QString(" 走者%1").arg(i));
@@ -112,25 +127,26 @@ TEST_F(RankingWindowTest, RunWithoutRecordShowsTheTableAndOkOnlyCloses) {
         EXPECT_EQ(nameBackground(i), white) << i;
     }
 
-    const auto namesBefore = storedNames();
     clickOk();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(closed_.count(), 1);
-    EXPECT_EQ(storedNames(), namesBefore);
+    EXPECT_EQ(named_.count(), 0);
     EXPECT_EQ(nameText(3), " 走者3");
 }
 
-// A record: fanfare without waiting, a star and a yellow name at the new place, and the
-// typed name stored as typed (no trimming; an empty box gives an empty name).
-TEST_F(RankingWindowTest, RecordIsStarredAndTakesTheTypedName) {
+// A record: fanfare without waiting, a star and a yellow name at the new place; OK hands
+// the typed name over as typed (no trimming; an empty box gives an empty name), and the
+// place shows the name its owner stored.
+TEST_F(RankingWindowTest, RecordIsStarredAndOkHandsTheTypedNameOver) {
     for (const QString& typed : {QString("花子"), QString(""), QString(" 山田 ")}) {
         SCOPED_TRACE(typed.toStdString());
         ranking_.clear();
         sound_.played.clear();
         closed_.clear();
+        named_.clear();
         fillTable(3);
 
-        window_.showRankingAfterRun(15.0);  // between 10 and 20: place 1
+        showRun(15.0);  // between 10 and 20: place 1
 
         ASSERT_EQ(ranking_.newRecordPos(), 1);
         EXPECT_EQ(sound_.played, (std::vector<Played>{{"newrecord.wav", false}}));
@@ -143,45 +159,48 @@ TEST_F(RankingWindowTest, RecordIsStarredAndTakesTheTypedName) {
         EXPECT_TRUE(nameBox()->isVisible());
 
         typeName(typed);
+        EXPECT_EQ(window_.typedName(), typed);
+        QObject::connect(&window_, &RankingWindow::nameConfirmed, &window_,
+                         [this](const QString& name) { window_.showStoredName(1, "[" + name + "]"); },
+                         Qt::SingleShotConnection);
         clickOk();
 
-        EXPECT_EQ(ranking_.places()[1].name, typed.toStdString());
-        EXPECT_EQ(nameText(1), typed);
+        EXPECT_EQ(confirmedNames(), std::vector<QString>{typed});
+        EXPECT_EQ(nameText(1), "[" + typed + "]");
         EXPECT_EQ(nameText(0), " 走者0");
         EXPECT_FALSE(starShown(1));
         EXPECT_EQ(nameBackground(1), white);
         EXPECT_FALSE(window_.isVisible());
+        EXPECT_FALSE(window_.typedName());
         EXPECT_EQ(closed_.count(), 1);
     }
 }
 
 TEST_F(RankingWindowTest, NameBoxStillHoldsTheLastTypedName) {
-    window_.showRankingAfterRun(30.0);
+    showRun(30.0);
     typeName("太郎");
     clickOk();
 
-    window_.showRankingAfterRun(20.0);
+    showRun(20.0);
 
     EXPECT_TRUE(nameBox()->isVisible());
     EXPECT_EQ(nameBox()->text(), "太郎");
     clickOk();
-    EXPECT_EQ(storedNames()[0], "太郎");
-    EXPECT_EQ(storedNames()[1], "太郎");
+    EXPECT_EQ(confirmedNames(), (std::vector<QString>{"太郎", "太郎"}));
 }
 
-// After a record the ranking still says newRecord, but an opening from the command has
-// no name box: its OK must not rename the record's place.
-TEST_F(RankingWindowTest, OpenedFromTheCommandShowsStoredNamesAndStoresNone) {
+// An opening from the command has no name box: its OK hands no name over.
+TEST_F(RankingWindowTest, OpenedFromTheCommandShowsStoredNamesAndHandsNoNameOver) {
     fillTable(2);
-    window_.showRankingAfterRun(5.0);
-    typeName("一位");
+    showRun(5.0);
     clickOk();
-    ASSERT_TRUE(ranking_.newRecord());
+    ranking_.setName("一位");
 
     window_.showRankingFromCommand();
 
     EXPECT_EQ(sound_.played.size(), 1u);
     EXPECT_FALSE(nameBox()->isVisible());
+    EXPECT_FALSE(window_.typedName());
     EXPECT_EQ(nameText(0), "一位");
     EXPECT_EQ(nameText(1), "走者0");
     EXPECT_EQ(timeText(0), "5.0");
@@ -189,62 +208,51 @@ TEST_F(RankingWindowTest, OpenedFromTheCommandShowsStoredNamesAndStoresNone) {
 
     nameBox()->setText("別人");
     clickOk();
-    EXPECT_EQ(storedNames()[0], "一位");
+    EXPECT_EQ(named_.count(), 1);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(closed_.count(), 2);
 }
 
-TEST_F(RankingWindowTest, ResetEmptiesTheTableOnlyAfterYes) {
+TEST_F(RankingWindowTest, ResetIsAskedForOnlyAfterYes) {
     fillTable(Ranking::placeCount);
     window_.showRankingFromCommand();
 
     answerReset("cancelButton");
-    EXPECT_EQ(ranking_.places()[9].time, 100.0);
+    EXPECT_EQ(reset_.count(), 0);
     EXPECT_EQ(nameText(9), "走者9");
-    EXPECT_EQ(timeText(9), "100.0");
 
     answerReset("OKButton");
+    EXPECT_EQ(reset_.count(), 1);
     EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(ranking_.places()[9].time, 100.0) << "the window leaves the ranking to its owner";
+}
+
+TEST_F(RankingWindowTest, ShowClearedEmptiesThePlacesAndDropsARecordAwaitingItsName) {
+    fillTable(4);
+    showRun(25.0);
+    ASSERT_TRUE(starShown(2));
+
+    ranking_.clear();
+    window_.showCleared();
+
     for (int i = 0; i < Ranking::placeCount; ++i) {
-        EXPECT_EQ(ranking_.places()[i].time, 0.0) << i;
-        EXPECT_EQ(ranking_.places()[i].name, "") << i;
         EXPECT_EQ(nameText(i), "") << i;
         EXPECT_EQ(timeText(i), "") << i;
     }
-
-    clickOk();
-    window_.showRankingFromCommand();
-    clickOk();
-    for (int i = 0; i < Ranking::placeCount; ++i) {
-        EXPECT_EQ(ranking_.places()[i].time, 0.0) << i;
-        EXPECT_EQ(ranking_.places()[i].name, "") << i;
-        EXPECT_EQ(nameText(i), "") << i;
-    }
-}
-
-// The record the name box was opened for goes with the reset: a name typed afterwards
-// must not land on the emptied place.
-TEST_F(RankingWindowTest, ResetWhileARecordAwaitsItsNameDropsTheRecord) {
-    fillTable(4);
-    window_.showRankingAfterRun(25.0);
-    ASSERT_TRUE(starShown(2));
-
-    answerReset("OKButton");
-
     EXPECT_FALSE(starShown(2));
     EXPECT_EQ(nameBackground(2), white);
     EXPECT_FALSE(nameBox()->isVisible());
-    typeName("迷子");
+    EXPECT_FALSE(window_.typedName());
     clickOk();
-    EXPECT_EQ(storedNames(), std::vector<std::string>(Ranking::placeCount));
-    EXPECT_EQ(nameText(2), "");
+    EXPECT_EQ(named_.count(), 0);
     EXPECT_EQ(closed_.count(), 1);
 }
 
 // No close button: the window system's close request (as a window manager sends it) is
-// refused, while a close from the program itself, as on quitting, goes through.
-TEST_F(RankingWindowTest, OnlyTheProgramCanCloseTheWindow) {
-    window_.showRankingAfterRun(12.3);
+// refused, while a close from the program itself, as on quitting, goes through. The reset
+// question keeps its close button, which closes it like "いいえ".
+TEST_F(RankingWindowTest, OnlyTheProgramCanCloseTheWindowButTheQuestionCloses) {
+    showRun(12.3);
     ASSERT_NE(window_.windowHandle(), nullptr);
 
     QCloseEvent request;
@@ -252,6 +260,15 @@ TEST_F(RankingWindowTest, OnlyTheProgramCanCloseTheWindow) {
     EXPECT_FALSE(request.isAccepted());
     EXPECT_TRUE(window_.isVisible());
     EXPECT_EQ(closed_.count(), 0);
+
+    click(&window_, "resetButton");
+    ASSERT_TRUE(resetWindow()->isVisible());
+    EXPECT_TRUE(resetWindow()->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QCloseEvent closeQuestion;
+    QApplication::sendEvent(resetWindow()->windowHandle(), &closeQuestion);
+    EXPECT_TRUE(closeQuestion.isAccepted());
+    EXPECT_FALSE(resetWindow()->isVisible());
+    EXPECT_EQ(reset_.count(), 0);
 
     EXPECT_TRUE(window_.close());
     EXPECT_FALSE(window_.isVisible());

@@ -132,21 +132,31 @@ class Program:
     """The yubimaru binary started in a fresh working folder holding a prepared "Key.conf" and
     the two shipped sounds. Always stopped by stop(), whatever happened before."""
 
-    def __init__(self, binary, data_dir, key_conf):
-        self.folder = tempfile.mkdtemp(prefix="yubimaru-road.")
+    def __init__(self, binary, data_dir, key_conf, folder=None, env=None, preexec_fn=None):
+        """key_conf: the file's bytes, or a function that makes it given its path, or None to
+        leave the folder as it is. folder: another program's working folder to start in, left
+        to that program to remove. env: variables added to the environment. preexec_fn: run in
+        the child before the program starts (to set a resource limit, say)."""
+        self._owns_folder = folder is None
+        self.folder = folder or tempfile.mkdtemp(prefix="yubimaru-road.")
         self.logs = tempfile.mkdtemp(prefix="yubimaru-road-log.")
-        for sound in ("failed.wav", "newrecord.wav"):
-            shutil.copy(os.path.join(data_dir, sound), self.folder)
-        with open(self.key_conf_path, "wb") as f:
-            f.write(key_conf)
-        env = dict(os.environ)
-        env.pop("QT_QPA_PLATFORM", None)  # the real X display, never offscreen
+        if self._owns_folder:
+            for sound in ("failed.wav", "newrecord.wav"):
+                shutil.copy(os.path.join(data_dir, sound), self.folder)
+        if callable(key_conf):
+            key_conf(self.key_conf_path)
+        elif key_conf is not None:
+            with open(self.key_conf_path, "wb") as f:
+                f.write(key_conf)
+        environment = dict(os.environ)
+        environment.pop("QT_QPA_PLATFORM", None)  # the real X display, never offscreen
+        environment.update(env or {})
         self._log = open(os.path.join(self.logs, "program.log"), "wb")
         self.main = None
         try:
-            self.process = subprocess.Popen([os.path.abspath(binary)], cwd=self.folder, env=env,
+            self.process = subprocess.Popen([os.path.abspath(binary)], cwd=self.folder, env=environment,
                                             stdin=subprocess.DEVNULL, stdout=self._log,
-                                            stderr=subprocess.STDOUT)
+                                            stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
         except OSError:
             self._remove_files()
             raise
@@ -273,7 +283,8 @@ class Program:
 
     def _remove_files(self):
         self._log.close()
-        shutil.rmtree(self.folder, ignore_errors=True)
+        if self._owns_folder:
+            shutil.rmtree(self.folder, ignore_errors=True)
         shutil.rmtree(self.logs, ignore_errors=True)
 
 

@@ -126,7 +126,7 @@ TEST_F(StatisticsWindowTest, BeforeAnyRunEveryFigureIsDashesAndOkOnlyCloses) {
     clickOk();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(confirmed_.count(), 0);
-    EXPECT_FALSE(window_.statsFromButton());
+    EXPECT_FALSE(window_.openedFromCommand());
 }
 
 TEST_F(StatisticsWindowTest, FinishedRunShowsFiguresOfTheAskedKeysOnly) {
@@ -204,7 +204,10 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     SilentSound sound;
     RankingWindow rankingWindow(ranking, sound);
     QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow,
-                     [&] { rankingWindow.showRankingAfterRun(run_.totalTime()); });
+                     [&] {
+                         ranking.insertTime(run_.totalTime());
+                         rankingWindow.showRankingAfterRun(ranking.newRecordPos());
+                     });
 
     playRun({{2, 10}, {12, 10}, {33, 12}});
     EXPECT_FALSE(rankingWindow.isVisible());
