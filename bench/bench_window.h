@@ -18,12 +18,15 @@
 #include "platform/code_page_932.h"
 #include "platform/posix_file_access.h"
 #include "platform/fonts.h"
-#include "platform/sound_player.h"
+#include "platform/steady_clock.h"
+#include "practice/sound_player.h"
 #include "practice/key_stats.h"
+#include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
 #include "ui/main_window.h"
+#include "ui/run_connection.h"
 
 namespace yubimaru::bench {
 
@@ -64,8 +67,8 @@ private:
     QTimer timer_;
 };
 
-// The main window as the program builds it, with the count of a copy of the shipped
-// "Key.conf", and shown.
+// The main window and the run as the program builds them, with the count of a copy of the
+// shipped "Key.conf", and shown.
 class BenchWindow {
 public:
     BenchWindow() {
@@ -73,6 +76,7 @@ public:
             std::fprintf(stderr, "cannot copy %s into a temporary folder\n", YUBIMARU_DATA_DIR "/Key.conf");
             std::exit(2);
         }
+        connectRun(window_, run_);
         window_.startUp();
         const auto loaded = settings_.load(ranking_);
         if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
@@ -86,6 +90,7 @@ public:
     }
 
     MainWindow& window() { return window_; }
+    PracticeRun& run() { return run_; }
 
     // Opens a timed run of `count` questions the way a user does it: the count typed into
     // its box, the start button clicked and the start message accepted. Returns once the
@@ -94,7 +99,7 @@ public:
         window_.findChild<QLineEdit*>(QStringLiteral("MondaisuTextBox"))->setText(QString::number(count));
         MessageBoxCloser closer;
         window_.findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
-        if (!window_.run().running()) {
+        if (!run_.running()) {
             std::fprintf(stderr, "the run did not start\n");
             std::exit(2);
         }
@@ -111,7 +116,9 @@ private:
     SilentSound sound_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
-    MainWindow window_{stats_, random_, sound_};
+    SteadyClock clock_;
+    MainWindow window_;
+    PracticeRun run_{window_, stats_, random_, sound_, clock_};
 };
 
 }  // namespace yubimaru::bench

@@ -1,17 +1,20 @@
-// How closely the run's clocks follow the wall clock: a timed run of the real main window,
-// with its own precise timers (Timer1 every 100 ms, Timer2 every 10 ms), is left running
-// with no key pressed while every other core spins; then the counted run time totalTime and
-// question time (which runs the whole time, since no question is answered) are divided by
-// the wall time they cover.
+// How closely the clocks on screen follow real time: a timed run of the real main window is
+// left running with no key pressed while every other core spins. At each refresh of the
+// clocks (after the window has handled it) the run clock's label is read and compared with
+// the time since the run started; at the end the engine's run time is compared with the
+// wall clock.
 //
 //   build/<folder>/bench/clock_fidelity [seconds]        (default 20 s)
 //   tests/support/with_xvfb.sh build/<folder>/bench/clock_fidelity        (on a real X server)
 //
-// The ratio is taken at the last tick of each clock, so the clocks' 0.1 s and 0.01 s steps
-// do not count as error: a clock that never loses a tick gives 1 less the latency of its
-// last tick. Runs on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
+// The clocks are read from the monotonic clock, so no refresh that comes late or not at all
+// can make them lose time; what a busy machine can do is show a reading late. The label shows
+// tenths cut down, so a label that is up to date lags real time by less than 0.1 s; the lag
+// beyond that is the refresh's own lateness. Runs on Qt's offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
 
 #include <QEventLoop>
+#include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -50,30 +53,27 @@ private:
     std::vector<std::thread> threads_;
 };
 
-// Watches one of the window's timers, after the window's own handler: when each tick was
-// handled, and the longest gap between two.
-struct TickLog {
-    int ticks = 0;
-    double last = 0;
+// What the run clock's label showed at each refresh, against the time since the start.
+struct LagLog {
+    int refreshes = 0;
     double longestGap = 0;
+    double largestLag = 0;
+    double lagSum = 0;
+    double last = 0;
 
-    void watch(QTimer* timer, double started) {
+    void watch(QTimer* timer, const QLabel* runClock, double started) {
         last = started;
-        QObject::connect(timer, &QTimer::timeout, timer, [this] {
+        QObject::connect(timer, &QTimer::timeout, timer, [this, runClock, started] {
             const double now = nowSeconds();
             longestGap = std::max(longestGap, now - last);
             last = now;
-            ++ticks;
+            const double lag = (now - started) - runClock->text().toDouble();
+            largestLag = std::max(largestLag, lag);
+            lagSum += lag;
+            ++refreshes;
         });
     }
 };
-
-void printClock(const char* name, double counted, const TickLog& log, double started, double interval) {
-    const double wall = log.last - started;
-    std::printf("%-12s counted %9.3f s   wall %9.3f s   ratio %.5f   ticks %6d of %6.0f   longest gap %6.1f ms\n",
-                name, counted, wall, wall > 0 ? counted / wall : 0.0, log.ticks, wall / interval,
-                log.longestGap * 1e3);
-}
 
 }  // namespace
 
@@ -92,19 +92,27 @@ int main(int argc, char* argv[]) {
     bench.startTimedRun(32767);
     // The run's clocks were started just before start returned, a few microseconds ago.
     const double started = nowSeconds();
-    TickLog total;
-    TickLog question;
-    total.watch(window.findChild<QTimer*>(QStringLiteral("Timer1")), started);
-    question.watch(window.findChild<QTimer*>(QStringLiteral("Timer2")), started);
+    auto* timer = window.findChild<QTimer*>(QStringLiteral("clockTimer"));
+    LagLog log;
+    log.watch(timer, window.findChild<QLabel*>(QStringLiteral("timelabel")), started);
 
     QEventLoop loop;
     QTimer::singleShot(static_cast<int>(seconds * 1000), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
-    const auto& state = window.run().state();
+    const double wall = nowSeconds() - started;
+    {
+        yubimaru::bench::MessageBoxCloser closer;
+        bench.run().abort();  // the run's time is the clock as it reads at the abort
+    }
 
-    std::printf("clock fidelity over %.0f s with %u spinning thread(s) on %u core(s), goal ratio >= 0.995\n", seconds,
-                spinners, cores);
-    printClock("totalTime", state.totalTime, total, started, 0.1);
-    printClock("questionTime", state.questionTime, question, started, 0.01);
+    std::printf("clock fidelity over %.0f s with %u spinning thread(s) on %u core(s), refresh every %d ms\n", seconds,
+                spinners, cores, timer->interval());
+    std::printf("run time %.1f s for %.3f s of wall time (the clock shows tenths cut down)\n", bench.run().totalTime(),
+                wall);
+    std::printf("refreshes %d (%.1f per s), longest gap %.1f ms\n", log.refreshes, log.refreshes / seconds,
+                log.longestGap * 1e3);
+    std::printf("run clock label behind real time: mean %.1f ms, largest %.1f ms (goal: largest < 100 ms + one "
+                "refresh)\n",
+                log.refreshes ? log.lagSum / log.refreshes * 1e3 : 0.0, log.largestLag * 1e3);
     return 0;
 }

@@ -105,9 +105,9 @@ int main(int argc, char* argv[]) {
     std::vector<double> cpuMs;
     ms.reserve(static_cast<std::size_t>(hits));
     cpuMs.reserve(static_cast<std::size_t>(hits));
-    for (int i = 0; i < hits && window.run().running(); ++i) {
+    for (int i = 0; i < hits && bench.run().running(); ++i) {
         QApplication::processEvents();
-        const KeyPress press = usKeyPress(yubimaru::charOfKey(window.run().state().currentKey).front());
+        const KeyPress press = usKeyPress(yubimaru::charOfKey(bench.run().state().currentKey).front());
         QKeyEvent down(QEvent::KeyPress, press.key, Qt::NoModifier, press.keycode, 0, 0, press.text);
         QKeyEvent up(QEvent::KeyRelease, press.key, Qt::NoModifier, press.keycode, 0, 0, press.text);
 
@@ -120,9 +120,9 @@ int main(int argc, char* argv[]) {
         ms.push_back((end - start) * 1e3);
         cpuMs.push_back((cpuEnd - cpuStart) * 1e3);
     }
-    if (ms.size() != static_cast<std::size_t>(hits) || window.run().state().askedInRun != hits + 1) {
+    if (ms.size() != static_cast<std::size_t>(hits) || bench.run().state().askedInRun != hits + 1) {
         std::fprintf(stderr, "the run did not take every press as a hit (%zu timed, %d asked)\n", ms.size(),
-                     window.run().state().askedInRun);
+                     bench.run().state().askedInRun);
         return 1;
     }
 

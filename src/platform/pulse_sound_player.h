@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 
 namespace yubimaru {
 

@@ -12,23 +12,33 @@ namespace yubimaru {
 
 class KeyStats {
 public:
+    // The key became the asked key.
     void addAsked(KeyIndex k);
+    // A key was pressed, right or wrong, while k was asked.
     void addStroke(KeyIndex k);
-    void addTime(KeyIndex k, double seconds);
+    // k was hit in a sequential run, which keeps no time.
+    void addHit(KeyIndex k);
+    // k was hit in a timed run, `seconds` after it was asked.
+    void addTimedHit(KeyIndex k, double seconds);
 
     std::int16_t asked(KeyIndex k) const { return asked_.at(k); }
     std::int16_t strokes(KeyIndex k) const { return strokes_.at(k); }
+    std::int16_t hits(KeyIndex k) const { return hits_.at(k); }
+    std::int16_t timedHits(KeyIndex k) const { return timedHits_.at(k); }
     double timeSum(KeyIndex k) const { return timeSum_.at(k); }
 
-    // timeSum / asked with two decimals, "---" when the key was never asked.
+    // The average time of the timed hits with two decimals, "---" before the first.
     std::string averageTimeText(KeyIndex k) const;
-    // asked / strokes held as a float with two decimals, "---" when never pressed.
+    // hits / strokes held as a float with two decimals, "---" when never pressed. Every
+    // hit is a press, so it never exceeds 1.
     std::string accuracyText(KeyIndex k) const;
 
 private:
     // Indexed by KeyIndex; slot 0 is unused so the tables read like the keys.
     std::array<std::int16_t, keyCount + 1> asked_{};
     std::array<std::int16_t, keyCount + 1> strokes_{};
+    std::array<std::int16_t, keyCount + 1> hits_{};
+    std::array<std::int16_t, keyCount + 1> timedHits_{};
     std::array<double, keyCount + 1> timeSum_{};
 };
 

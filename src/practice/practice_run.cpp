@@ -7,45 +7,45 @@
 #include "common/number_format.h"
 
 namespace yubimaru {
+namespace {
 
-PracticeRun::PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random)
-    : view_(view), stats_(stats), random_(random) {}
+// A clock reading cut down to the steps its display shows (0.1 s or 0.01 s), never rounded
+// up: a display must not show a time that has not yet passed. The small allowance keeps a
+// reading such as 12.3 (held as 12.2999…) on its own step.
+double truncated(double seconds, double steps) { return std::floor(seconds * steps + 1e-7) / steps; }
 
-void PracticeRun::setMode(PracticeMode mode) { state_.mode = mode; }
+std::string runClockText(double shown) { return formatNumber(shown, "####0.0"); }
+
+}  // namespace
+
+PracticeRun::PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
+                         const Clock& clock)
+    : view_(view), stats_(stats), random_(random), sound_(sound), clock_(clock) {}
+
+void PracticeRun::setMode(PracticeMode mode) { selectedMode_ = mode; }
 
 void PracticeRun::start(const std::string& countText) {
     view_.message("指をホームポジションに置いて、準備ができたら、Enter キーを押してください。");
     state_.questionLimit = parseCount(countText);
     state_.askedInRun = 0;
-    view_.focusAnswerBox();
+    state_.mode = selectedMode_;
     state_.totalTime = 0;
-    view_.setStartEnabled(false);
-    nextQuestion();
-    if (state_.mode == PracticeMode::Timed) view_.setTicking(true);
-    view_.setEndCaption("中　断");
+    state_.quietUntil = 0;
     state_.running = true;
+    runClockText_.clear();
+    questionClockText_.clear();
+    view_.runStarted(state_.mode);
+    state_.runStartedAt = clock_.now();
+    nextQuestion();
 }
 
 void PracticeRun::nextQuestion() {
     state_.askedInRun = saturatingIncrement(state_.askedInRun);
     state_.currentKey = chooseKey();
-
-    const Color previousColor = fingerColors[state_.previousFinger];
-    view_.paintKey(state_.previousKey, black, previousColor);
-    view_.paintFinger(state_.previousFinger, black, previousColor);
-
-    state_.currentFinger = fingerOf(state_.currentKey);
-    const Color color = fingerColors[state_.currentFinger];
-    view_.paintFinger(state_.currentFinger, color, black);
-    view_.paintKey(state_.currentKey, color, black);
-    view_.repaintKey(state_.currentKey);
-
-    view_.showQuestion(charOfKey(state_.currentKey));
-    view_.showTyped("");
+    view_.questionAsked(state_.currentKey, state_.previousKey);
     state_.previousKey = state_.currentKey;
-    state_.previousFinger = state_.currentFinger;
     stats_.addAsked(state_.currentKey);
-    state_.questionTime = 0;
+    state_.questionAskedAt = clock_.now();
 }
 
 KeyIndex PracticeRun::chooseKey() {
@@ -63,14 +63,17 @@ void PracticeRun::keystroke(const Keystroke& key) {
     // Only the drill's own keys give a drill character; any other key is shown as what it
     // types and is a miss, even when that text looks like the asked key (a keypad "5").
     const auto typed = translateKeyCode(key.code);
-    view_.showTyped(typed ? std::string(1, *typed) : key.text);
+    view_.keyTyped(typed ? std::string(1, *typed) : key.text);
     stats_.addStroke(state_.currentKey);
     if (!typed || std::string(1, *typed) != charOfKey(state_.currentKey)) {
-        view_.playSound("failed.wav", true);
-        view_.clearAnswerBox();
+        miss();
         return;
     }
-    stats_.addTime(state_.currentKey, state_.questionTime);
+    if (state_.mode == PracticeMode::Timed) {
+        stats_.addTimedHit(state_.currentKey, clock_.now() - state_.questionAskedAt);
+    } else {
+        stats_.addHit(state_.currentKey);
+    }
     if (lastQuestionAnswered()) {
         endRun(Ending::Finished);
     } else {
@@ -78,17 +81,51 @@ void PracticeRun::keystroke(const Keystroke& key) {
     }
 }
 
+// A miss plays the miss sound to its end, and no event is handled meanwhile, so presses made
+// during it wait in the window system's queue and all arrive the moment it ends. Those are
+// still shown and counted, but play nothing: otherwise each would wait for a sound of its
+// own, and a burst of presses would hold the window for as many sounds. A miss is taken to
+// be one of them when it comes within settleTime of the sound's end or of the silenced miss
+// before it; the keyboard has to rest that long before a miss sounds again.
+void PracticeRun::miss() {
+    const double now = clock_.now();
+    if (now < state_.quietUntil) {
+        state_.quietUntil = now + settleTime;
+        return;
+    }
+    sound_.play("failed.wav", true);
+    state_.quietUntil = clock_.now() + settleTime;
+}
+
 bool PracticeRun::lastQuestionAnswered() const {
     if (state_.mode == PracticeMode::Timed) return state_.askedInRun >= state_.questionLimit;
     return state_.askedInRun >= keyCount;
 }
 
+void PracticeRun::refreshClocks() {
+    if (!state_.running || state_.mode != PracticeMode::Timed) return;
+    showRunClock();
+    const double question = truncated(clock_.now() - state_.questionAskedAt, 100);
+    const std::string text = formatNumber(question, "####0.00");
+    if (text == questionClockText_) return;
+    questionClockText_ = text;
+    view_.showQuestionClock(text);
+}
+
+// Reads the run clock, keeps it as totalTime, and shows it if its text changed.
+void PracticeRun::showRunClock() {
+    state_.totalTime = truncated(clock_.now() - state_.runStartedAt, 10);
+    const std::string text = runClockText(state_.totalTime);
+    if (text == runClockText_) return;
+    runClockText_ = text;
+    view_.showRunClock(text);
+}
+
 void PracticeRun::endRun(Ending ending) {
+    // The run's time is the run clock as it reads at its end, shown as such.
+    if (state_.mode == PracticeMode::Timed) showRunClock();
     state_.running = false;
-    view_.setTicking(false);
-    view_.setEndCaption("終　了");
-    view_.setStartEnabled(true);
-    view_.setEndEnabled(true);
+    view_.runEnded(RunEnd{ending == Ending::Finished, state_.mode, state_.totalTime});
     state_.runNumber = saturatingIncrement(state_.runNumber);
     if (ending == Ending::Aborted) {
         view_.message(numberText(state_.runNumber) + "回目の練習が中断されました。");
@@ -99,16 +136,8 @@ void PracticeRun::endRun(Ending ending) {
     view_.showResults();
 }
 
-void PracticeRun::abort() { endRun(Ending::Aborted); }
-
-void PracticeRun::tickTotal() {
-    state_.totalTime += 0.1;
-    view_.showTotalTime(formatNumber(state_.totalTime, "####0.0"));
-}
-
-void PracticeRun::tickQuestion() {
-    state_.questionTime += 0.01;
-    view_.showQuestionTime(formatNumber(state_.questionTime, "####0.00"));
+void PracticeRun::abort() {
+    if (state_.running) endRun(Ending::Aborted);
 }
 
 }  // namespace yubimaru

@@ -1,47 +1,56 @@
 #pragma once
-// The run engine: chooses the keys, judges the presses, counts the clocks, and opens and
-// closes runs. It owns no window; everything it shows goes through PracticeView.
+// The run engine: chooses the keys, judges the presses, reads the clocks, and opens and
+// closes runs. It owns no window; what it shows goes through PracticeView, what it plays
+// through SoundPlayer, and the time comes from a Clock.
 
 #include <cstdint>
+#include <string>
 
+#include "practice/clock.h"
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
 #include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
+#include "practice/sound_player.h"
 
 namespace yubimaru {
-
-enum class PracticeMode { Sequential, Timed };
 
 // The engine's whole state, plain data; the values are those of a fresh start.
 struct RunState {
     bool running = false;
-    PracticeMode mode = PracticeMode::Timed;
-    std::int16_t questionLimit = 0;  // questions in a timed run, taken at each start
-    std::int16_t askedInRun = 0;     // questions presented in the current run
-    KeyIndex currentKey = 0;         // 0 until the first question
-    KeyIndex previousKey = 1;        // its highlight is removed by the next question
-    FingerIndex currentFinger = 0;
-    FingerIndex previousFinger = 0;
-    std::int16_t runNumber = 0;      // runs ended so far, finished or aborted
-    double totalTime = 0;            // the run clock, seconds; kept after the run ends
-    double questionTime = 0;         // the question clock, seconds
+    PracticeMode mode = PracticeMode::Timed;  // the mode of the run in progress, or of the last one
+    std::int16_t questionLimit = 0;           // questions in a timed run, taken at each start
+    std::int16_t askedInRun = 0;              // questions presented in the current run
+    KeyIndex currentKey = 0;                  // 0 until the first question
+    KeyIndex previousKey = 1;                 // its highlight is removed by the next question
+    std::int16_t runNumber = 0;               // runs ended so far, finished or aborted
+    double totalTime = 0;      // the run clock as last shown, seconds; kept after the run ends
+    double runStartedAt = 0;   // clock readings, seconds
+    double questionAskedAt = 0;
+    double quietUntil = 0;     // misses before this moment play no sound (see keystroke)
 };
 
 class PracticeRun {
 public:
-    PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random);
+    // Misses this close (seconds) to the end of a waited miss sound, or to a miss silenced
+    // by this rule, are presses that piled up while the sound played: they play nothing.
+    static constexpr double settleTime = 0.1;
 
+    PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random, SoundPlayer& sound, const Clock& clock);
+
+    // The mode the next run takes; a run in progress keeps the one it started with.
     void setMode(PracticeMode mode);
     void start(const std::string& countText);
     void keystroke(const Keystroke& key);
-    void tickTotal();
-    void tickQuestion();
+    // Shows the clocks as they read now, each only when its text changed. The window calls
+    // it as often as the screen can show a change; how often does not change the time.
+    void refreshClocks();
     void abort();
 
     bool running() const { return state_.running; }
-    PracticeMode mode() const { return state_.mode; }
+    PracticeMode selectedMode() const { return selectedMode_; }
+    // The run clock as last shown: at a finished run's last hit, its time for the ranking.
     double totalTime() const { return state_.totalTime; }
     const RunState& state() const { return state_; }
 
@@ -50,13 +59,20 @@ private:
 
     void nextQuestion();
     KeyIndex chooseKey();
+    void miss();
     bool lastQuestionAnswered() const;
+    void showRunClock();
     void endRun(Ending ending);
 
     PracticeView& view_;
     KeyStats& stats_;
     RandomSource& random_;
+    SoundPlayer& sound_;
+    const Clock& clock_;
+    PracticeMode selectedMode_ = PracticeMode::Timed;
     RunState state_;
+    std::string runClockText_;       // what the clocks show, so unchanged texts are not sent again
+    std::string questionClockText_;
 };
 
 }  // namespace yubimaru

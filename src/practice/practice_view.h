@@ -1,6 +1,7 @@
 #pragma once
-// What the run engine asks of the screen, the clocks and the speaker. The main window
-// implements it; tests implement it with a recorder.
+// What the screen shows of the drill: a run opening and closing, each question, each key
+// typed and the two clocks. The main window implements it and turns these into colours and
+// repaints; tests implement it with a recorder.
 
 #include <string>
 
@@ -8,30 +9,36 @@
 
 namespace yubimaru {
 
+enum class PracticeMode { Sequential, Timed };
+
+// How a run ended, for the screen and for whoever takes the time on to the ranking.
+struct RunEnd {
+    bool finished = false;  // the last question was answered; false when the run was aborted
+    PracticeMode mode = PracticeMode::Timed;
+    double totalTime = 0;   // the run clock as last shown, seconds; 0 in a sequential run
+};
+
 class PracticeView {
 public:
     virtual ~PracticeView() = default;
 
-    virtual void showQuestion(const std::string& text) = 0;
-    // Sets the typed-character display and repaints it at once.
-    virtual void showTyped(const std::string& text) = 0;
-    virtual void paintKey(KeyIndex k, Color fore, Color back) = 0;
-    // Repaints the key label of k at once.
-    virtual void repaintKey(KeyIndex k) = 0;
-    virtual void paintFinger(FingerIndex f, Color fore, Color back) = 0;
-    virtual void showTotalTime(const std::string& text) = 0;
-    virtual void showQuestionTime(const std::string& text) = 0;
-    virtual void setStartEnabled(bool enabled) = 0;
-    virtual void setEndEnabled(bool enabled) = 0;
-    virtual void setEndCaption(const std::string& text) = 0;
-    virtual void focusAnswerBox() = 0;
-    virtual void clearAnswerBox() = 0;
-    // Switches both tick sources (100 ms and 10 ms) on or off together.
-    virtual void setTicking(bool on) = 0;
     // A modal message box titled "ゆびまる"; returns when it is dismissed.
     virtual void message(const std::string& text) = 0;
-    // Plays a WAV file of the working folder; with wait, returns when it has finished.
-    virtual void playSound(const std::string& file, bool wait) = 0;
+    // A run has begun: the keyboard goes to the answer box, Start is off, End reads
+    // "中　断", the mode can no longer be changed, and a timed run's clocks start showing.
+    virtual void runStarted(PracticeMode mode) = 0;
+    // `asked` is the question now: its key and finger stand inverted, and the key asked
+    // before (`previous`, the previous run's last one at a run's first question) is back in
+    // its finger's colours. The typed display is emptied.
+    virtual void questionAsked(KeyIndex asked, KeyIndex previous) = 0;
+    // What the last key press typed, on screen at once (before it is judged).
+    virtual void keyTyped(const std::string& text) = 0;
+    // The clocks as they read now; each is called only when its text changed.
+    virtual void showRunClock(const std::string& text) = 0;
+    virtual void showQuestionClock(const std::string& text) = 0;
+    // The run is over: the clocks stop showing, End reads "終　了", Start and End are on and
+    // the mode can be chosen again. Comes before the end message.
+    virtual void runEnded(const RunEnd& end) = 0;
     // Hands a finished timed run over to the statistics and ranking windows.
     virtual void showResults() = 0;
 };

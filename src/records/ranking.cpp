@@ -11,6 +11,8 @@ bool takesPlace(const RankEntry& entry, double t) { return entry.time == 0 || t 
 
 void Ranking::insertTime(double t) {
     newRecord_ = false;
+    // A time of 0 is how the table marks an empty place: such a time cannot be a record.
+    if (t <= 0) return;
     int position = -1;
     for (int i = 0; i < placeCount && position < 0; ++i) {
         if (takesPlace(places_[i], t)) position = i;

@@ -19,7 +19,8 @@ public:
 
     // Offers a finished run's time: it takes the lowest place whose time is greater or
     // which is empty, below any equal times; the entries from there on move down one
-    // place and the last one drops out. The new place starts with an empty name.
+    // place and the last one drops out. The new place starts with an empty name. A time of
+    // 0 or less takes no place.
     void insertTime(double t);
     // Names the place the last record took.
     void setName(const std::string& name);

@@ -6,7 +6,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
@@ -83,12 +86,19 @@ constexpr int keySize = 435;
 
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
+// The clocks are read from real time, so refreshing them faster than the screen can show a
+// change would only cost processor time; never more often than every 10 ms, the step of the
+// finer clock.
+int clockRefreshMs(const QScreen* screen) {
+    const double rate = screen ? screen->refreshRate() : 60.0;
+    const double frameMs = rate > 0 ? 1000.0 / rate : 1000.0 / 60.0;
+    return std::max(10, static_cast<int>(std::ceil(frameMs)));
+}
+
 }  // namespace
 
-MainWindow::MainWindow(KeyStats& stats, RandomSource& random, SoundPlayer& sound, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      sound_(sound),
-      run_(*this, stats, random) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
     setFont(designFont(msPGothic, 9, false));
@@ -111,15 +121,7 @@ MainWindow::MainWindow(KeyStats& stats, RandomSource& random, SoundPlayer& sound
     noticePalette.setColor(QPalette::WindowText, toQColor(0x000080));
     notice->setPalette(noticePalette);
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setTimerType(Qt::PreciseTimer);
-    timer1_->setInterval(100);
-    timer2_ = new QTimer(this);
-    timer2_->setObjectName(QStringLiteral("Timer2"));
-    timer2_->setTimerType(Qt::PreciseTimer);
-    timer2_->setInterval(10);
-
+    buildClockTimer();
     connectEvents();
 }
 
@@ -127,10 +129,10 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildQuestionArea() {
     captionLabel(this, QStringLiteral("Label6"), 1620, 180, QStringLiteral("問題"));
-    mondaiLabel_ = displayLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515),
-                                designFont(courierNew, 72, true), Qt::AlignHCenter, 0xFFFF00, black);
+    questionLabel_ = displayLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515),
+                                  designFont(courierNew, 72, true), Qt::AlignHCenter, 0xFFFF00, black);
     captionLabel(this, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
-    kaitoLabel_ = displayLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795),
+    typedLabel_ = displayLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795),
                                designFont(courierNew, 36, true), Qt::AlignHCenter, 0x0000FF, black);
 }
 
@@ -138,44 +140,44 @@ void MainWindow::buildClockFrame() {
     auto* frame2 = frame(this, QStringLiteral("Frame2"), twipRect(6240, 180, 3855, 1275), QStringLiteral("経過時間"));
     const QFont clockFont = designFont(msGothic, 12, true);
     captionLabel(frame2, QStringLiteral("Label4"), 360, 420, QStringLiteral("トータル経過時間"));
-    timeLabel_ = displayLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315), clockFont,
-                              Qt::AlignRight, 0xFFFF00, black);
-    timeLabel_->setText(QStringLiteral("0"));
-    timeLabel_->setIndent(figureIndent);
+    runClockLabel_ = displayLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315), clockFont,
+                                  Qt::AlignRight, 0xFFFF00, black);
+    runClockLabel_->setText(QStringLiteral("0"));
+    runClockLabel_->setIndent(figureIndent);
     captionLabel(frame2, QStringLiteral("Label5"), 360, 840, QStringLiteral("現在の文字の経過時間"));
-    timeLabel2_ = displayLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315), clockFont,
-                               Qt::AlignRight, 0xFFFF00, black);
-    timeLabel2_->setText(QStringLiteral("0"));
-    timeLabel2_->setIndent(figureIndent);
+    questionClockLabel_ = displayLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315), clockFont,
+                                       Qt::AlignRight, 0xFFFF00, black);
+    questionClockLabel_->setText(QStringLiteral("0"));
+    questionClockLabel_->setIndent(figureIndent);
 }
 
 void MainWindow::buildModeFrame() {
     auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 975), QStringLiteral("モード"));
-    modeRadios_[0] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_0"), twipRect(120, 300, 1275, 255),
-                                           QStringLiteral("練習モード"));
-    modeRadios_[1] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_1"), twipRect(120, 600, 1275, 255),
-                                           QStringLiteral("実践モード"));
+    modeOptions_[0] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_0"), twipRect(120, 300, 1275, 255),
+                                            QStringLiteral("練習モード"));
+    modeOptions_[1] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_1"), twipRect(120, 600, 1275, 255),
+                                            QStringLiteral("実践モード"));
 }
 
 void MainWindow::buildOptionFrame() {
     auto* frame4 = frame(this, QStringLiteral("Frame4"), twipRect(7920, 1560, 2175, 1455), QStringLiteral("練習方法"));
-    keyboardCheck_ = control<QCheckBox>(frame4, QStringLiteral("keyboardCheck"), twipRect(180, 240, 1755, 255),
-                                        QStringLiteral("キーボードを表示"));
-    fingerCheck_ = control<QCheckBox>(frame4, QStringLiteral("fingerCheck"), twipRect(180, 600, 1635, 255),
-                                      QStringLiteral("指を表示"));
+    keyboardOption_ = control<QCheckBox>(frame4, QStringLiteral("keyboardCheck"), twipRect(180, 240, 1755, 255),
+                                         QStringLiteral("キーボードを表示"));
+    fingerOption_ = control<QCheckBox>(frame4, QStringLiteral("fingerCheck"), twipRect(180, 600, 1635, 255),
+                                       QStringLiteral("指を表示"));
     control<QLabel>(frame4, QStringLiteral("Label9"), twipRect(180, 1020, 735, 195), QStringLiteral("出題数："));
-    mondaisuTextBox_ = control<QLineEdit>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
-                                          QStringLiteral("30"));
+    countBox_ = control<QLineEdit>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
+                                   QStringLiteral("30"));
 }
 
 void MainWindow::buildCommandFrame() {
     auto* frame1 = frame(this, QStringLiteral("Frame1"), twipRect(6240, 3060, 3855, 1995), QStringLiteral("動作"));
     startButton_ = control<QPushButton>(frame1, QStringLiteral("StartButton"), twipRect(180, 300, 1815, 1515),
                                         QStringLiteral("練習開始"));
-    showSeisekiButton_ = control<QPushButton>(frame1, QStringLiteral("showSeisekiButton"),
-                                              twipRect(2160, 300, 1515, 315), QStringLiteral("成績一覧"));
-    showRankingButton_ = control<QPushButton>(frame1, QStringLiteral("showRankingButton"),
-                                              twipRect(2160, 720, 1515, 315), QStringLiteral("ランキング"));
+    statisticsButton_ = control<QPushButton>(frame1, QStringLiteral("showSeisekiButton"),
+                                             twipRect(2160, 300, 1515, 315), QStringLiteral("成績一覧"));
+    rankingButton_ = control<QPushButton>(frame1, QStringLiteral("showRankingButton"),
+                                          twipRect(2160, 720, 1515, 315), QStringLiteral("ランキング"));
     endButton_ = control<QPushButton>(frame1, QStringLiteral("EndButton"), twipRect(2160, 1140, 1515, 675),
                                       QStringLiteral("終　了"));
 }
@@ -209,54 +211,61 @@ void MainWindow::buildFingerFrame() {
 
 void MainWindow::buildAnswerBox() {
     // Below the client area, so it is never seen; it only holds the focus during a run.
-    inBox_ = new AnswerBox(this);
-    inBox_->setObjectName(QStringLiteral("InBox"));
-    inBox_->setGeometry(twipRect(3780, 6240, 555, 945));
-    inBox_->setFont(designFont(courierNew, 36, true));
-    inBox_->setAlignment(Qt::AlignCenter);
-    QPalette palette = inBox_->palette();
+    answerBox_ = new AnswerBox(this);
+    answerBox_->setObjectName(QStringLiteral("InBox"));
+    answerBox_->setGeometry(twipRect(3780, 6240, 555, 945));
+    answerBox_->setFont(designFont(courierNew, 36, true));
+    answerBox_->setAlignment(Qt::AlignCenter);
+    QPalette palette = answerBox_->palette();
     palette.setColor(QPalette::Text, toQColor(0x0000FF));
-    inBox_->setPalette(palette);
+    answerBox_->setPalette(palette);
+}
+
+void MainWindow::buildClockTimer() {
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setObjectName(QStringLiteral("clockTimer"));
+    clockTimer_->setTimerType(Qt::PreciseTimer);
 }
 
 void MainWindow::connectEvents() {
     connect(startButton_, &QPushButton::clicked, this,
-            [this] { run_.start(mondaisuTextBox_->text().toStdString()); });
+            [this] { emit startRequested(countBox_->text().toStdString()); });
     connect(endButton_, &QPushButton::clicked, this, &MainWindow::endClicked);
-    connect(showSeisekiButton_, &QPushButton::clicked, this, &MainWindow::statisticsRequested);
-    connect(showRankingButton_, &QPushButton::clicked, this, &MainWindow::rankingRequested);
-    for (QRadioButton* radio : modeRadios_) connect(radio, &QRadioButton::toggled, this, &MainWindow::modeChanged);
-    connect(keyboardCheck_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
-    connect(fingerCheck_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
-    connect(timer1_, &QTimer::timeout, this, [this] { run_.tickTotal(); });
-    connect(timer2_, &QTimer::timeout, this, [this] { run_.tickQuestion(); });
-    connect(inBox_, &AnswerBox::keyDown, this, [this](const Keystroke& key) { run_.keystroke(key); });
+    connect(statisticsButton_, &QPushButton::clicked, this, &MainWindow::statisticsRequested);
+    connect(rankingButton_, &QPushButton::clicked, this, &MainWindow::rankingRequested);
+    for (QRadioButton* option : modeOptions_) {
+        connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
+    }
+    connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
+    connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
+    connect(clockTimer_, &QTimer::timeout, this, &MainWindow::clocksDue);
+    connect(answerBox_, &AnswerBox::keyDown, this, &MainWindow::keyPressed);
 }
 
 void MainWindow::startUp() {
-    modeRadios_[1]->setChecked(true);
-    run_.setMode(PracticeMode::Timed);
+    modeOptions_[1]->setChecked(true);
+    emit modeChosen(PracticeMode::Timed);
 
-    keyboardCheck_->setChecked(true);
-    fingerCheck_->setChecked(true);
-    showKeyLabels(keyboardCheck_->isChecked());
-    showFingerLabels(fingerCheck_->isChecked());
+    keyboardOption_->setChecked(true);
+    fingerOption_->setChecked(true);
+    showKeyLabels(keyboardOption_->isChecked());
+    showFingerLabels(fingerOption_->isChecked());
 
     for (FingerIndex f = 0; f < fingerCount; ++f) paintFinger(f, black, fingerColors[f]);
     for (KeyIndex k = 1; k <= keyCount; ++k) paintKey(k, black, fingerColors[fingerOf(k)]);
 }
 
-void MainWindow::showCount(std::int16_t count) { mondaisuTextBox_->setText(toQString(numberText(count))); }
+void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(numberText(count))); }
 
-std::string MainWindow::countText() const { return mondaisuTextBox_->text().toStdString(); }
+std::string MainWindow::countText() const { return countBox_->text().toStdString(); }
 
-void MainWindow::modeChanged() {
-    run_.setMode(modeRadios_[0]->isChecked() ? PracticeMode::Sequential : PracticeMode::Timed);
+void MainWindow::modeOptionToggled() {
+    emit modeChosen(modeOptions_[0]->isChecked() ? PracticeMode::Sequential : PracticeMode::Timed);
 }
 
 void MainWindow::endClicked() {
-    if (run_.running()) {
-        run_.abort();
+    if (runInProgress_) {
+        emit abortRequested();
         return;
     }
     emit endRequested();
@@ -270,13 +279,65 @@ void MainWindow::showFingerLabels(bool shown) {
     for (QLabel* label : fingerLabels_) label->setVisible(shown);
 }
 
+void MainWindow::setModeOptionsEnabled(bool enabled) {
+    for (QRadioButton* option : modeOptions_) option->setEnabled(enabled);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-void MainWindow::showQuestion(const std::string& text) { mondaiLabel_->setText(toQString(text)); }
+void MainWindow::message(const std::string& text) { showMessageBox(this, text); }
 
-void MainWindow::showTyped(const std::string& text) {
-    kaitoLabel_->setText(toQString(text));
-    kaitoLabel_->repaint();
+void MainWindow::runStarted(PracticeMode mode) {
+    runInProgress_ = true;
+    startButton_->setEnabled(false);
+    endButton_->setText(QStringLiteral("中　断"));
+    // A run keeps the mode it started with; the options say so by standing still.
+    setModeOptionsEnabled(false);
+    // The message box that came before has just closed; without a window manager to hand
+    // the keyboard back, this window would not get it, and no key would reach the run.
+    activateWindow();
+    answerBox_->setFocus(Qt::OtherFocusReason);
+    if (mode == PracticeMode::Timed) {
+        clockTimer_->setInterval(clockRefreshMs(screen()));
+        clockTimer_->start();
+    }
+}
+
+void MainWindow::questionAsked(KeyIndex asked, KeyIndex previous) {
+    const FingerIndex previousFinger = fingerOf(previous);
+    paintKey(previous, black, fingerColors[previousFinger]);
+    paintFinger(previousFinger, black, fingerColors[previousFinger]);
+    // The asked key and its finger stand in inverted colours.
+    const FingerIndex finger = fingerOf(asked);
+    paintFinger(finger, fingerColors[finger], black);
+    paintKey(asked, fingerColors[finger], black);
+    if (asked >= 1 && asked <= keyCount) keyLabels_[asked - 1]->repaint();
+    questionLabel_->setText(toQString(charOfKey(asked)));
+    keyTyped("");
+}
+
+void MainWindow::keyTyped(const std::string& text) {
+    typedLabel_->setText(toQString(text));
+    typedLabel_->repaint();
+}
+
+void MainWindow::showRunClock(const std::string& text) { runClockLabel_->setText(toQString(text)); }
+
+void MainWindow::showQuestionClock(const std::string& text) { questionClockLabel_->setText(toQString(text)); }
+
+void MainWindow::runEnded(const RunEnd& end) {
+    runInProgress_ = false;
+    clockTimer_->stop();
+    endButton_->setText(QStringLiteral("終　了"));
+    startButton_->setEnabled(true);
+    endButton_->setEnabled(true);
+    setModeOptionsEnabled(true);
+    if (end.finished && end.mode == PracticeMode::Timed && end.totalTime > 0) emit timedRunFinished(end.totalTime);
+}
+
+void MainWindow::showResults() {
+    hide();
+    emit resultsReady();
 }
 
 void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
@@ -284,63 +345,9 @@ void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
     setColors(keyLabels_[k - 1], toQColor(fore), toQColor(back));
 }
 
-void MainWindow::repaintKey(KeyIndex k) {
-    if (k < 1 || k > keyCount) return;
-    keyLabels_[k - 1]->repaint();
-}
-
 void MainWindow::paintFinger(FingerIndex f, Color fore, Color back) {
     if (f < 0 || f >= fingerCount) return;
     setColors(fingerLabels_[f], toQColor(fore), toQColor(back));
-}
-
-void MainWindow::showTotalTime(const std::string& text) { timeLabel_->setText(toQString(text)); }
-
-void MainWindow::showQuestionTime(const std::string& text) { timeLabel2_->setText(toQString(text)); }
-
-void MainWindow::setStartEnabled(bool enabled) { startButton_->setEnabled(enabled); }
-
-void MainWindow::setEndEnabled(bool enabled) { endButton_->setEnabled(enabled); }
-
-void MainWindow::setEndCaption(const std::string& text) { endButton_->setText(toQString(text)); }
-
-void MainWindow::focusAnswerBox() {
-    // The message box that came before has just closed; without a window manager to hand
-    // the keyboard back, this window would not get it, and no key would reach the run.
-    activateWindow();
-    inBox_->setFocus(Qt::OtherFocusReason);
-}
-
-void MainWindow::clearAnswerBox() { inBox_->clear(); }
-
-void MainWindow::setTicking(bool on) {
-    if (on) {
-        timer1_->start();
-        timer2_->start();
-    } else {
-        timer1_->stop();
-        timer2_->stop();
-    }
-}
-
-void MainWindow::message(const std::string& text) {
-    // The engine shows a finished timed run's message right after the run ends; the run's
-    // time is handed on before it, so it is kept even if the program is stopped at the box.
-    if (!run_.running() && run_.mode() == PracticeMode::Timed && run_.totalTime() > 0 &&
-        text.ends_with("回目の練習が終わりました。")) {
-        emit timedRunFinished(run_.totalTime());
-    }
-    showMessageBox(this, text);
-}
-
-void MainWindow::playSound(const std::string& file, bool wait) {
-    // A bare file name: the player opens it relative to the working folder.
-    sound_.play(file, wait);
-}
-
-void MainWindow::showResults() {
-    hide();
-    emit resultsReady();
 }
 
 }  // namespace yubimaru

@@ -1,27 +1,25 @@
 #pragma once
 // Form1, "ゆびまる": the question, the typed character, the two clocks, the keyboard picture
-// and the finger row, the options and the commands. It owns the run engine and is the
-// engine's view. Its End command, the only way out of the program, goes to the program,
-// which saves the records first.
+// and the finger row, the options and the commands. It shows the drill (it is the run
+// engine's view) and reports the user's commands as signals; the program owns the run and
+// the records. Its End command, when no run is in progress, is the only way out of the
+// program, which saves the records first.
 
 #include <QWidget>
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "platform/sound_player.h"
-#include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
-#include "practice/practice_run.h"
+#include "practice/keystroke.h"
 #include "practice/practice_view.h"
-#include "practice/random_source.h"
 
-class QCheckBox;
 class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QCheckBox;
 class QTimer;
 
 namespace yubimaru {
@@ -32,7 +30,7 @@ class MainWindow : public QWidget, public PracticeView {
     Q_OBJECT
 
 public:
-    MainWindow(KeyStats& stats, RandomSource& random, SoundPlayer& sound, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The window's load: timed mode, both display options on, every label in its resting
@@ -43,32 +41,33 @@ public:
     void showCount(std::int16_t count);
     std::string countText() const;
 
-    PracticeRun& run() { return run_; }
-
     // PracticeView
-    void showQuestion(const std::string& text) override;
-    void showTyped(const std::string& text) override;
-    void paintKey(KeyIndex k, Color fore, Color back) override;
-    void repaintKey(KeyIndex k) override;
-    void paintFinger(FingerIndex f, Color fore, Color back) override;
-    void showTotalTime(const std::string& text) override;
-    void showQuestionTime(const std::string& text) override;
-    void setStartEnabled(bool enabled) override;
-    void setEndEnabled(bool enabled) override;
-    void setEndCaption(const std::string& text) override;
-    void focusAnswerBox() override;
-    void clearAnswerBox() override;
-    void setTicking(bool on) override;
     void message(const std::string& text) override;
-    void playSound(const std::string& file, bool wait) override;
+    void runStarted(PracticeMode mode) override;
+    void questionAsked(KeyIndex asked, KeyIndex previous) override;
+    void keyTyped(const std::string& text) override;
+    void showRunClock(const std::string& text) override;
+    void showQuestionClock(const std::string& text) override;
+    void runEnded(const RunEnd& end) override;
     void showResults() override;
 
 signals:
+    // "練習開始" was clicked, with the question-count box's text.
+    void startRequested(const std::string& countText);
+    // A key went down in the answer box (once for a held key; keys that type nothing are
+    // not reported).
+    void keyPressed(const yubimaru::Keystroke& key);
+    // "中　断" (End during a run) was clicked.
+    void abortRequested();
+    // A mode option was chosen (also at start-up, for the timed mode).
+    void modeChosen(yubimaru::PracticeMode mode);
+    // Time to bring the clocks on screen up to date; due while a timed run is in progress.
+    void clocksDue();
     // "成績一覧" was clicked; the window stays shown.
     void statisticsRequested();
     // "ランキング" was clicked; the window stays shown.
     void rankingRequested();
-    // A timed run has finished with this time, before its finished message shows.
+    // A timed run has finished with this time (above 0), before its finished message shows.
     void timedRunFinished(double seconds);
     // A timed run has finished and the window has hidden itself: the results are to show.
     void resultsReady();
@@ -89,33 +88,35 @@ private:
     void buildKeyboardFrame();
     void buildFingerFrame();
     void buildAnswerBox();
+    void buildClockTimer();
     void connectEvents();
 
-    void modeChanged();
+    void modeOptionToggled();
     void endClicked();
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
+    void setModeOptionsEnabled(bool enabled);
+    void paintKey(KeyIndex k, Color fore, Color back);
+    void paintFinger(FingerIndex f, Color fore, Color back);
 
-    SoundPlayer& sound_;
-    PracticeRun run_;
+    bool runInProgress_ = false;
 
-    QLabel* mondaiLabel_ = nullptr;
-    QLabel* kaitoLabel_ = nullptr;
-    QLabel* timeLabel_ = nullptr;   // timelabel, the run clock
-    QLabel* timeLabel2_ = nullptr;  // the question clock
-    std::array<QRadioButton*, 2> modeRadios_{};
-    QCheckBox* keyboardCheck_ = nullptr;
-    QCheckBox* fingerCheck_ = nullptr;
-    QLineEdit* mondaisuTextBox_ = nullptr;
+    QLabel* questionLabel_ = nullptr;       // MondaiLabel
+    QLabel* typedLabel_ = nullptr;          // kaitoLabel
+    QLabel* runClockLabel_ = nullptr;       // timelabel
+    QLabel* questionClockLabel_ = nullptr;  // timeLabel2
+    std::array<QRadioButton*, 2> modeOptions_{};  // modeRadio(0) sequential, modeRadio(1) timed
+    QCheckBox* keyboardOption_ = nullptr;   // keyboardCheck
+    QCheckBox* fingerOption_ = nullptr;     // fingerCheck
+    QLineEdit* countBox_ = nullptr;         // MondaisuTextBox
     QPushButton* startButton_ = nullptr;
-    QPushButton* showSeisekiButton_ = nullptr;
-    QPushButton* showRankingButton_ = nullptr;
+    QPushButton* statisticsButton_ = nullptr;  // showSeisekiButton
+    QPushButton* rankingButton_ = nullptr;     // showRankingButton
     QPushButton* endButton_ = nullptr;
     std::array<QLabel*, keyCount> keyLabels_{};        // Label1(0..38), slot = KeyIndex - 1
     std::array<QLabel*, fingerCount> fingerLabels_{};  // fingerLabel(0..7)
-    AnswerBox* inBox_ = nullptr;
-    QTimer* timer1_ = nullptr;  // 100 ms, the run clock
-    QTimer* timer2_ = nullptr;  // 10 ms, the question clock
+    AnswerBox* answerBox_ = nullptr;        // InBox
+    QTimer* clockTimer_ = nullptr;          // brings the clocks on screen up to date
 };
 
 }  // namespace yubimaru

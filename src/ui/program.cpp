@@ -14,6 +14,7 @@
 #include "records/settings_format.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
+#include "ui/run_connection.h"
 
 namespace yubimaru {
 namespace {
@@ -34,7 +35,7 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       settings_("Key.conf", codec_, files_),
       sound_(sound),
-      mainWindow_(stats_, random_, sound_),
+      run_(mainWindow_, stats_, random_, sound_, clock_),
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
@@ -45,6 +46,7 @@ Program::Program(SoundPlayer& sound)
 Program::~Program() = default;
 
 void Program::connectWindows() {
+    connectRun(mainWindow_, run_);
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsFromCommand);
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &rankingWindow_,

@@ -1,6 +1,7 @@
 #pragma once
-// The program as a whole: the drill's state, the records, the settings file and the four
-// windows, all living from start-up to the End command, and the wiring between them.
+// The program as a whole: the run and the drill's statistics, the records, the settings file
+// and the four windows, all living from start-up to the End command, and the wiring between
+// them. The windows display; the program owns the run.
 //
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
 // The file is written the moment a record exists (a finished run's time, its name, a reset)
@@ -14,10 +15,12 @@
 #include "platform/code_page_932.h"
 #include "platform/posix_file_access.h"
 #include "platform/posix_folder_lock.h"
-#include "platform/sound_player.h"
+#include "platform/steady_clock.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
+#include "practice/practice_run.h"
 #include "practice/random_source.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
 #include "records/settings_file.h"
@@ -52,6 +55,7 @@ public:
     // was never read. Returns false when nothing could be written (the problem goes to stderr).
     bool saveForSessionEnd();
 
+    PracticeRun& run() { return run_; }
     MainWindow& mainWindow() { return mainWindow_; }
     StatisticsWindow& statisticsWindow() { return statisticsWindow_; }
     RankingWindow& rankingWindow() { return rankingWindow_; }
@@ -79,7 +83,9 @@ private:
     SettingsFile settings_;
     PosixFolderLock folderLock_;
     SoundPlayer& sound_;
+    SteadyClock clock_;
     MainWindow mainWindow_;
+    PracticeRun run_;
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;

@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "ui/form_layout.h"
 

@@ -14,10 +14,13 @@ namespace {
 
 using testing::drawFor;
 using testing::RecordingView;
+using testing::ScriptedClock;
 using testing::ScriptedRandom;
+using testing::TimedSound;
 using ::testing::ElementsAre;
 
 const std::string startMessage = "message 指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
+constexpr double soundLength = 0.25;  // the waited miss sound, in clock seconds
 
 // The press of the key that types drill character c.
 Keystroke press(char c) { return Keystroke{keyCodeOfChar(c), std::string(1, c)}; }
@@ -27,37 +30,44 @@ protected:
     RecordingView view;
     KeyStats stats;
     ScriptedRandom random{{drawFor(20)}};
-    PracticeRun run{view, stats, random};
+    ScriptedClock clock;
+    TimedSound sound{clock, soundLength};
+    PracticeRun run{view, stats, random, sound, clock};
 
     KeyIndex asked() const { return run.state().currentKey; }
     void hit() { run.keystroke(press(charOfKey(asked())[0])); }
     void miss() { run.keystroke(press(asked() == 2 ? 'A' : 'B')); }
+    // The clocks as the window would show them after a refresh now.
+    void refresh() { run.refreshClocks(); }
 };
 
-TEST_F(PracticeRunTest, StartShowsItsMessageThenAsksTheFirstKeyAndStartsTheClocks) {
+TEST_F(PracticeRunTest, StartShowsItsMessageThenOpensTheRunAndAsksTheFirstKey) {
     run.start("30");
-    EXPECT_THAT(view.calls, ElementsAre(startMessage, "focusAnswerBox", "setStartEnabled 0",
-                                        "paintKey 1 000000 FF8080", "paintFinger 0 000000 FF8080",
-                                        "paintFinger 3 FFFF00 000000", "paintKey 20 FFFF00 000000", "repaintKey 20",
-                                        "showQuestion T", "showTyped ", "setTicking 1", "setEndCaption 中　断"));
+    EXPECT_THAT(view.calls, ElementsAre(startMessage, "runStarted timed", "questionAsked T after A"));
     EXPECT_TRUE(run.running());
     EXPECT_EQ(run.state().questionLimit, 30);
     EXPECT_EQ(stats.asked(20), 1);
 }
 
-TEST_F(PracticeRunTest, SequentialRunWalksTheColumnsAndEndsAfterThe39thHit) {
+TEST_F(PracticeRunTest, SequentialRunWalksTheColumnsAndEndsAfterThe39thHitWithoutClocks) {
     run.setMode(PracticeMode::Sequential);
     run.start("3");  // the count does not limit a sequential run
     std::string questions;
     while (run.running()) {
         questions += charOfKey(asked());
+        clock.advance(0.5);
+        refresh();
         hit();
     }
     EXPECT_EQ(questions, practiceOrder);
+    EXPECT_EQ(view.calls[1], "runStarted sequential");
     EXPECT_THAT(view.only("message"), ElementsAre(startMessage, "message  1回目の練習が終わりました。"));
-    EXPECT_TRUE(view.only("showResults").empty());
-    EXPECT_TRUE(view.only("setTicking 1").empty());
-    EXPECT_EQ(stats.timeSum(35), 0.0);
+    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished sequential 0"));
+    EXPECT_TRUE(view.only("show").empty()) << "no clock and no results in a sequential run";
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        EXPECT_EQ(stats.hits(k), 1) << charOfKey(k);
+        EXPECT_EQ(stats.timeSum(k), 0.0) << charOfKey(k);
+    }
 }
 
 TEST_F(PracticeRunTest, TimedDrawsNeverRepeatThePreviousKeyAndNeverStartWithA) {
@@ -76,7 +86,9 @@ TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
     RecordingView view;
     KeyStats stats;
     SeededRandom random(0.123);
-    PracticeRun run(view, stats, random);
+    ScriptedClock clock;
+    TimedSound sound(clock, soundLength);
+    PracticeRun run(view, stats, random, sound, clock);
     run.start("5000");
     std::set<KeyIndex> seen;
     KeyIndex previous = 1;
@@ -92,32 +104,42 @@ TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(keyCount));
 }
 
-TEST_F(PracticeRunTest, AMissKeepsTheKeyPlaysTheSoundAndCountsOnlyTheStroke) {
+TEST_F(PracticeRunTest, AMissShowsTheKeyPlaysTheSoundToItsEndAndKeepsTheKeyAndItsClock) {
     run.start("30");
-    for (int i = 0; i < 30; ++i) run.tickQuestion();
+    clock.advance(0.3);
     view.calls.clear();
     miss();
-    EXPECT_THAT(view.calls, ElementsAre("showTyped B", "playSound failed.wav wait", "clearAnswerBox"));
+    EXPECT_THAT(view.calls, ElementsAre("keyTyped B"));
+    EXPECT_THAT(sound.played, ElementsAre("failed.wav wait"));
     EXPECT_EQ(asked(), 20);
     EXPECT_EQ(stats.asked(20), 1);
     EXPECT_EQ(stats.strokes(20), 1);
-    EXPECT_EQ(stats.timeSum(20), 0.0);
-    EXPECT_NEAR(run.state().questionTime, 0.30, 1e-9);  // the question clock goes on
+    EXPECT_EQ(stats.hits(20), 0);
+
+    // The time the sound took is question time like any other.
+    clock.advance(0.2);
+    refresh();
+    EXPECT_EQ(view.only("showQuestionClock").back(), "showQuestionClock 0.75");
+    hit();
+    EXPECT_NEAR(stats.timeSum(20), 0.3 + soundLength + 0.2, 1e-9);
 }
 
-TEST_F(PracticeRunTest, AHitAddsTheQuestionClockAndAsksTheNextKey) {
+TEST_F(PracticeRunTest, AHitAddsTheExactQuestionTimeAndAsksTheNextKey) {
     run.start("30");
-    for (int i = 0; i < 52; ++i) run.tickQuestion();
-    EXPECT_EQ(view.only("showQuestionTime").back(), "showQuestionTime 0.52");
+    clock.advance(0.527);
+    refresh();
+    EXPECT_EQ(view.only("showQuestionClock").back(), "showQuestionClock 0.52") << "cut to hundredths, not rounded";
     random.script({drawFor(2)});
     view.calls.clear();
     hit();
-    EXPECT_EQ(view.calls.front(), "showTyped T");
-    EXPECT_EQ(view.calls[1], "paintKey 20 000000 FFFF00");  // the old highlight goes first
-    EXPECT_NEAR(stats.timeSum(20), 0.52, 1e-9);
+    EXPECT_THAT(view.calls, ElementsAre("keyTyped T", "questionAsked B after T"));
+    EXPECT_NEAR(stats.timeSum(20), 0.527, 1e-9);
+    EXPECT_EQ(stats.timedHits(20), 1);
     EXPECT_EQ(stats.strokes(20), 1);
     EXPECT_EQ(asked(), 2);
-    EXPECT_EQ(run.state().questionTime, 0.0);
+
+    refresh();
+    EXPECT_EQ(view.only("showQuestionClock").back(), "showQuestionClock 0.00") << "the next question starts afresh";
 }
 
 TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWhileIdleAreIgnored) {
@@ -138,80 +160,183 @@ TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWh
         {{32, " "}, " "},   // Space
     };
     for (const auto& m : misses) {
+        clock.advance(1.0);  // far apart: each sounds
         view.calls.clear();
         run.keystroke(m.key);
-        EXPECT_THAT(view.calls, ElementsAre(std::string("showTyped ") + m.shown, "playSound failed.wav wait",
-                                            "clearAnswerBox"))
-            << m.shown;
+        EXPECT_THAT(view.calls, ElementsAre(std::string("keyTyped ") + m.shown)) << m.shown;
     }
+    EXPECT_EQ(sound.played.size(), 5u);
     EXPECT_EQ(charOfKey(asked()), "5");
     EXPECT_EQ(stats.strokes(asked()), 5);
-    EXPECT_EQ(stats.timeSum(asked()), 0.0);
+    EXPECT_EQ(stats.hits(asked()), 0);
 }
 
 TEST_F(PracticeRunTest, CountsWithoutAPositiveNumberEndATimedRunAfterItsFirstHit) {
     for (const char* count : {"0", "-3", "abc"}) {
         view.calls.clear();
         run.start(count);
+        clock.advance(1.0);
         hit();
         EXPECT_FALSE(run.running()) << count;
         EXPECT_THAT(view.only("showResults"), ElementsAre("showResults")) << count;
     }
 }
 
-TEST_F(PracticeRunTest, EndMessagesCarryTheRunNumber) {
+TEST_F(PracticeRunTest, EndingTellsTheScreenFirstThenShowsTheMessageWithTheRunNumber) {
     run.start("30");
+    clock.advance(2.04);
+    view.calls.clear();
     run.abort();
-    EXPECT_EQ(view.calls.back(), "message  1回目の練習が中断されました。");
-    EXPECT_TRUE(view.only("showResults").empty());
+    EXPECT_THAT(view.calls, ElementsAre("showRunClock 2.0", "runEnded aborted timed 2",
+                                        "message  1回目の練習が中断されました。"));
+    EXPECT_FALSE(run.running());
 
     run.start("1");
+    clock.advance(1.0);
     view.calls.clear();
-    const std::string typed = "showTyped " + charOfKey(asked());
+    const std::string typed = "keyTyped " + charOfKey(asked());
     hit();
-    EXPECT_THAT(view.calls, ElementsAre(typed, "setTicking 0", "setEndCaption 終　了", "setStartEnabled 1",
-                                        "setEndEnabled 1", "message  2回目の練習が終わりました。", "showResults"));
+    EXPECT_THAT(view.calls, ElementsAre(typed, "showRunClock 1.0", "runEnded finished timed 1",
+                                        "message  2回目の練習が終わりました。", "showResults"));
     EXPECT_EQ(run.state().runNumber, 2);
+
+    view.calls.clear();
+    run.abort();  // no run in progress: nothing happens
+    EXPECT_TRUE(view.calls.empty());
 }
 
 TEST_F(PracticeRunTest, TheLastHighlightStaysUntilTheNextRunsFirstQuestion) {
     run.start("1");
     hit();
-    EXPECT_TRUE(view.only("paintKey 20 000000").empty());
     random.script({drawFor(5)});
     view.calls.clear();
     run.start("1");
-    EXPECT_THAT(view.only("paint"), ElementsAre("paintKey 20 000000 FFFF00", "paintFinger 3 000000 FFFF00",
-                                                "paintFinger 2 FFC0FF 000000", "paintKey 5 FFC0FF 000000"));
+    EXPECT_THAT(view.only("questionAsked"), ElementsAre("questionAsked E after T"));
 }
 
-TEST_F(PracticeRunTest, AModeChangeMidRunAppliesAtTheNextChoiceAndEndTest) {
-    run.start("30");
-    run.setMode(PracticeMode::Sequential);
-    hit();
-    EXPECT_EQ(asked(), practiceKey(2));  // "Y", the second key of the walk
-
-    run.setMode(PracticeMode::Timed);
-    run.abort();
-    run.setMode(PracticeMode::Sequential);
+TEST_F(PracticeRunTest, ARunKeepsTheModeItStartedWith) {
     run.start("2");
-    EXPECT_TRUE(view.only("setTicking 1").size() == 1);  // only the first, timed start switched the clocks on
+    run.setMode(PracticeMode::Sequential);
+    random.script({drawFor(9)});
+    clock.advance(1.0);
     hit();
-    run.setMode(PracticeMode::Timed);  // two questions asked, the limit is 2: the next hit ends the run
+    EXPECT_EQ(charOfKey(asked()), "I") << "still drawn at random, not the walk's second key";
+    clock.advance(1.0);
+    hit();
+    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished timed 2"));
+    EXPECT_EQ(view.calls.back(), "showResults");
+
+    // The chosen mode takes effect at the next start, and holds to its end.
+    view.calls.clear();
+    run.start("2");
+    run.setMode(PracticeMode::Timed);
+    int questions = 0;
+    while (run.running()) {
+        ++questions;
+        refresh();
+        hit();
+    }
+    EXPECT_EQ(questions, keyCount);
+    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished sequential 0"));
+    EXPECT_TRUE(view.only("show").empty());
+}
+
+TEST_F(PracticeRunTest, ClocksTellRealTimeWhateverTheRefreshesAndShowOnlyChanges) {
+    run.start("2");
+    clock.advance(0.999);
+    refresh();
+    refresh();  // nothing changed: nothing is sent again
+    EXPECT_THAT(view.only("show"), ElementsAre("showRunClock 0.9", "showQuestionClock 0.99"));
+
+    // No refresh for a long stretch (a busy machine): the clocks lose nothing.
+    clock.advance(11.301);
+    view.calls.clear();
+    refresh();
+    EXPECT_THAT(view.calls, ElementsAre("showRunClock 12.3", "showQuestionClock 12.30"));
+
+    clock.advance(0.04);
+    view.calls.clear();
+    refresh();
+    EXPECT_THAT(view.calls, ElementsAre("showQuestionClock 12.34")) << "the run clock still reads 12.3";
+}
+
+TEST_F(PracticeRunTest, TheRunTimeIsTheRunClockAsShownAtTheLastHitMissSoundsIncluded) {
+    run.start("2");
+    clock.advance(1.0);
+    miss();  // the sound takes soundLength of real time
+    clock.advance(0.5);
+    hit();
+    clock.advance(10.63);
+    refresh();
     hit();
     EXPECT_FALSE(run.running());
-    EXPECT_EQ(view.calls.back(), "showResults");
-}
-
-TEST_F(PracticeRunTest, ClocksCountDeliveredTicksAndTheRunTimeOutlivesTheRun) {
-    run.start("1");
-    for (int i = 0; i < 123; ++i) run.tickTotal();
-    EXPECT_EQ(view.only("showTotalTime").back(), "showTotalTime 12.3");
-    hit();
-    EXPECT_NEAR(run.totalTime(), 12.3, 1e-9);
+    // 1.0 + 0.25 + 0.5 + 10.63 = 12.38 s, shown and kept as 12.3.
+    EXPECT_DOUBLE_EQ(run.totalTime(), 12.3);
+    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished timed 12.300000000000001"));
+    EXPECT_EQ(view.only("showRunClock").back(), "showRunClock 12.3");
+    const KeyIndex first = 20;
+    EXPECT_NEAR(stats.timeSum(first), 1.0 + soundLength + 0.5, 1e-9);
 
     run.start("1");
     EXPECT_EQ(run.totalTime(), 0.0);
+}
+
+TEST_F(PracticeRunTest, PressesQueuedDuringAMissSoundAreCountedButPlayNothing) {
+    run.start("30");
+    clock.advance(1.0);
+    miss();
+    ASSERT_EQ(sound.played.size(), 1u);
+    const double soundEnded = clock.now();
+
+    // What piled up while the sound played arrives at once: 500 presses, 0.1 ms apart.
+    for (int i = 0; i < 500; ++i) {
+        clock.advance(0.0001);
+        miss();
+    }
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_EQ(stats.strokes(20), 501);
+    EXPECT_EQ(view.only("keyTyped").size(), 501u) << "each press is still shown";
+    EXPECT_NEAR(clock.now() - soundEnded, 0.05, 1e-9) << "the burst held the run for no further sound";
+
+    // A hit amid the burst is still a hit.
+    hit();
+    EXPECT_EQ(stats.hits(20), 1);
+
+    // Once the keyboard has rested for the settle time, a miss sounds again.
+    clock.advance(PracticeRun::settleTime + 0.001);
+    miss();
+    EXPECT_EQ(sound.played.size(), 2u);
+}
+
+TEST_F(PracticeRunTest, StatisticsAddUpAcrossAbortedSequentialAndTimedRuns) {
+    // T is asked when a run is aborted, then asked again in the next run and hit at the first press.
+    run.start("30");
+    clock.advance(5.0);
+    run.abort();
+    random.script({drawFor(5), drawFor(20)});
+    run.start("30");
+    hit();
+    ASSERT_EQ(asked(), 20);
+    clock.advance(0.8);
+    hit();
+    EXPECT_EQ(stats.asked(20), 2);
+    EXPECT_EQ(stats.strokes(20), 1);
+    EXPECT_EQ(stats.accuracyText(20), "1.00") << "hits over presses, never above 1";
+    EXPECT_EQ(stats.averageTimeText(20), "0.80") << "the aborted question has no time and does not count";
+    run.abort();
+
+    // A sequential run counts its presses and hits, and adds no time.
+    run.setMode(PracticeMode::Sequential);
+    run.start("");
+    while (run.running()) {
+        clock.advance(3.0);
+        hit();
+    }
+    EXPECT_EQ(stats.hits(20), 2);
+    EXPECT_EQ(stats.averageTimeText(20), "0.80");
+    EXPECT_EQ(stats.accuracyText(20), "1.00");
+    EXPECT_EQ(stats.averageTimeText(keyOfChar("6")), "---");
+    EXPECT_EQ(stats.accuracyText(keyOfChar("6")), "1.00");
 }
 
 }  // namespace

@@ -1,47 +1,39 @@
 #pragma once
-// A PracticeView that writes down every call as one line of text, so tests can check
-// both what the engine showed and in which order.
+// Stand-ins for what the run engine talks to: a view that writes down every call as one line
+// of text, so tests can check both what the engine showed and in which order; a clock the
+// test moves by hand; a sound player that takes time to play; and a scripted random draw.
 
 #include <cstdio>
 #include <deque>
 #include <string>
 #include <vector>
 
+#include "practice/clock.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
+#include "practice/sound_player.h"
 
 namespace yubimaru::testing {
 
-inline std::string hex(Color c) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "%06X", static_cast<unsigned>(c));
-    return buffer;
-}
+inline std::string modeText(PracticeMode mode) { return mode == PracticeMode::Timed ? "timed" : "sequential"; }
 
 class RecordingView : public PracticeView {
 public:
     std::vector<std::string> calls;
 
-    void showQuestion(const std::string& text) override { calls.push_back("showQuestion " + text); }
-    void showTyped(const std::string& text) override { calls.push_back("showTyped " + text); }
-    void paintKey(KeyIndex k, Color fore, Color back) override {
-        calls.push_back("paintKey " + std::to_string(k) + " " + hex(fore) + " " + hex(back));
-    }
-    void repaintKey(KeyIndex k) override { calls.push_back("repaintKey " + std::to_string(k)); }
-    void paintFinger(FingerIndex f, Color fore, Color back) override {
-        calls.push_back("paintFinger " + std::to_string(f) + " " + hex(fore) + " " + hex(back));
-    }
-    void showTotalTime(const std::string& text) override { calls.push_back("showTotalTime " + text); }
-    void showQuestionTime(const std::string& text) override { calls.push_back("showQuestionTime " + text); }
-    void setStartEnabled(bool enabled) override { calls.push_back(std::string("setStartEnabled ") + (enabled ? "1" : "0")); }
-    void setEndEnabled(bool enabled) override { calls.push_back(std::string("setEndEnabled ") + (enabled ? "1" : "0")); }
-    void setEndCaption(const std::string& text) override { calls.push_back("setEndCaption " + text); }
-    void focusAnswerBox() override { calls.emplace_back("focusAnswerBox"); }
-    void clearAnswerBox() override { calls.emplace_back("clearAnswerBox"); }
-    void setTicking(bool on) override { calls.push_back(std::string("setTicking ") + (on ? "1" : "0")); }
     void message(const std::string& text) override { calls.push_back("message " + text); }
-    void playSound(const std::string& file, bool wait) override {
-        calls.push_back("playSound " + file + (wait ? " wait" : " nowait"));
+    void runStarted(PracticeMode mode) override { calls.push_back("runStarted " + modeText(mode)); }
+    void questionAsked(KeyIndex asked, KeyIndex previous) override {
+        calls.push_back("questionAsked " + charOfKey(asked) + " after " + charOfKey(previous));
+    }
+    void keyTyped(const std::string& text) override { calls.push_back("keyTyped " + text); }
+    void showRunClock(const std::string& text) override { calls.push_back("showRunClock " + text); }
+    void showQuestionClock(const std::string& text) override { calls.push_back("showQuestionClock " + text); }
+    void runEnded(const RunEnd& end) override {
+        char time[32];
+        std::snprintf(time, sizeof time, "%.17g", end.totalTime);
+        calls.push_back(std::string("runEnded ") + (end.finished ? "finished " : "aborted ") + modeText(end.mode) +
+                        " " + time);
     }
     void showResults() override { calls.emplace_back("showResults"); }
 
@@ -53,6 +45,33 @@ public:
         }
         return picked;
     }
+};
+
+// A clock that stands still until the test moves it.
+class ScriptedClock : public Clock {
+public:
+    double now() const override { return now_; }
+    void advance(double seconds) { now_ += seconds; }
+
+private:
+    double now_ = 1000.0;  // any start: the engine must only use differences
+};
+
+// Writes down what it plays; a waited sound takes `length` seconds of the clock, as a real
+// one holds the caller until it has played.
+class TimedSound : public SoundPlayer {
+public:
+    TimedSound(ScriptedClock& clock, double length) : clock_(clock), length_(length) {}
+    std::vector<std::string> played;
+
+    void play(const std::string& path, bool wait) override {
+        played.push_back(path + (wait ? " wait" : " nowait"));
+        if (wait) clock_.advance(length_);
+    }
+
+private:
+    ScriptedClock& clock_;
+    double length_;
 };
 
 // Hands out the values it was given, then draws that walk through the keys in turn

@@ -80,21 +80,20 @@ TEST(Ranking, ClearEmptiesEveryPlaceButKeepsTheRecordFlags) {
     EXPECT_EQ(ranking.timeText(0), "");
 }
 
-TEST(Ranking, ATimeOfZeroEntersAtPlaceZeroReadsEmptyAndMovesDownLater) {
-    Ranking ranking;
-    ranking.places() = placesOf({{"a", 10}, {"b", 20}});
+TEST(Ranking, ATimeOfZeroOrLessTakesNoPlace) {
+    // A zero time would read as an empty place and be pushed down by every later record.
+    for (const double t : {0.0, -0.0, -1.5}) {
+        Ranking ranking;
+        ranking.places() = placesOf({{"a", 10}, {"b", 20}});
+        ranking.insertTime(5);
+        ASSERT_TRUE(ranking.newRecord());
 
-    ranking.insertTime(0);
-    EXPECT_TRUE(ranking.newRecord());
-    EXPECT_EQ(ranking.newRecordPos(), 0);
-    ranking.setName("zero");
-    EXPECT_EQ(ranking.timeText(0), "");
-    EXPECT_EQ(ranking.timeText(1), "10.0");
+        ranking.insertTime(t);
 
-    // Place 0 now counts as empty, so the next time takes it and the zero entry moves down.
-    ranking.insertTime(15);
-    EXPECT_EQ(ranking.newRecordPos(), 0);
-    expectPlaces(ranking.places(), placesOf({{"", 15}, {"zero", 0}, {"a", 10}, {"b", 20}}));
+        EXPECT_FALSE(ranking.newRecord()) << t;
+        EXPECT_EQ(ranking.newRecordPos(), 0) << t;
+        expectPlaces(ranking.places(), placesOf({{"", 5}, {"a", 10}, {"b", 20}}));
+    }
 }
 
 TEST(Ranking, AnUnsortedLoadedTableIsUsedAsItStands) {

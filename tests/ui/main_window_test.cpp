@@ -19,7 +19,10 @@
 #include "common/number_format.h"
 #include "main_window_test_support.h"
 #include "platform/fonts.h"
+#include "platform/steady_clock.h"
+#include "practice/practice_run.h"
 #include "ui/answer_box.h"
+#include "ui/run_connection.h"
 
 namespace yubimaru {
 namespace {
@@ -35,6 +38,7 @@ QColor rgb(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c))
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        connectRun(window, run);
         window.startUp();
         window.showCount(30);
         window.show();
@@ -80,7 +84,9 @@ protected:
     KeyStats stats;
     SeededRandom random{0.25};
     RecordingSound sound;
-    MainWindow window{stats, random, sound};
+    SteadyClock clock;
+    MainWindow window;
+    PracticeRun run{window, stats, random, sound, clock};
     MessageBoxHand boxes;
 };
 
@@ -89,7 +95,7 @@ TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
     EXPECT_EQ(window.windowTitle(), "ゆびまる");
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
     EXPECT_FALSE(child<QRadioButton>("modeRadio_0").isChecked());
-    EXPECT_EQ(window.run().mode(), PracticeMode::Timed);
+    EXPECT_EQ(run.selectedMode(), PracticeMode::Timed);
     EXPECT_TRUE(child<QCheckBox>("keyboardCheck").isChecked());
     EXPECT_TRUE(child<QCheckBox>("fingerCheck").isChecked());
     for (KeyIndex k = 1; k <= keyCount; ++k) {
@@ -107,8 +113,9 @@ TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
     EXPECT_EQ(question(), "");
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_EQ(child<QLineEdit>("MondaisuTextBox").text(), " 30");
-    EXPECT_FALSE(child<QTimer>("Timer1").isActive());
-    EXPECT_FALSE(child<QTimer>("Timer2").isActive());
+    EXPECT_FALSE(child<QTimer>("clockTimer").isActive());
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_0").isEnabled());
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isEnabled());
     EXPECT_TRUE(sound.played.empty());
     EXPECT_TRUE(boxes.seen.empty());
 }
@@ -194,6 +201,7 @@ TEST_F(MainWindowTest, SequentialRunWalksTheKeyboardAndEndsWithTheFinishedMessag
     ASSERT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox"));
     EXPECT_EQ(endCaption(), "中　断");
     EXPECT_FALSE(child<QPushButton>("StartButton").isEnabled());
+    EXPECT_FALSE(child<QTimer>("clockTimer").isActive()) << "a sequential run has no clocks";
 
     for (int n = 1; n <= keyCount; ++n) {
         const KeyIndex k = practiceKey(n);
@@ -209,7 +217,7 @@ TEST_F(MainWindowTest, SequentialRunWalksTheKeyboardAndEndsWithTheFinishedMessag
 
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が終わりました。"}));
     EXPECT_TRUE(sound.played.empty()) << "no key was missed, not even the Enter that closed the start message";
-    EXPECT_FALSE(window.run().running());
+    EXPECT_FALSE(run.running());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_TRUE(child<QPushButton>("StartButton").isEnabled());
@@ -238,6 +246,9 @@ TEST_F(MainWindowTest, AMissPlaysTheFailSoundToItsEndAndKeepsTheKey) {
 
     int misses = 0;
     for (const WrongPress& press : presses) {
+        // The keyboard rests between the presses: a press right after a miss sound counts as
+        // one that waited behind it, and plays nothing.
+        QTest::qWait(static_cast<int>(PracticeRun::settleTime * 1000) + 20);
         testing::pressKey(press.key, press.modifiers);
         ++misses;
         ASSERT_EQ(sound.played.size(), static_cast<std::size_t>(misses)) << press.what;
@@ -283,39 +294,54 @@ TEST_F(MainWindowTest, HiddenLabelsStillTakeTheHighlight) {
     expectHighlighted(keyOfChar("Y"));
 }
 
-TEST_F(MainWindowTest, TimedRunRunsBothClocksAndHandsOverToTheResults) {
+TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults) {
     QSignalSpy results(&window, &MainWindow::resultsReady);
-    std::vector<std::pair<double, std::size_t>> finished;  // the time, and the boxes seen by then
-    QObject::connect(&window, &MainWindow::timedRunFinished, &window,
-            [&](double seconds) { finished.emplace_back(seconds, boxes.seen.size()); });
+    std::vector<std::size_t> messagesBeforeTheTime;
+    std::vector<double> times;
+    QObject::connect(&window, &MainWindow::timedRunFinished, [&](double seconds) {
+        times.push_back(seconds);
+        messagesBeforeTheTime.push_back(boxes.seen.size());
+    });
+    const double before = clock.now();
     start(PracticeMode::Timed, QStringLiteral("2"));
-    auto& timer1 = child<QTimer>("Timer1");
-    auto& timer2 = child<QTimer>("Timer2");
-    EXPECT_TRUE(timer1.isActive());
-    EXPECT_TRUE(timer2.isActive());
-    EXPECT_EQ(timer1.interval(), 100);
-    EXPECT_EQ(timer2.interval(), 10);
-    EXPECT_EQ(timer1.timerType(), Qt::PreciseTimer);
-    EXPECT_EQ(timer2.timerType(), Qt::PreciseTimer);
+    auto& clockTimer = child<QTimer>("clockTimer");
+    EXPECT_TRUE(clockTimer.isActive());
+    EXPECT_GE(clockTimer.interval(), 10) << "no faster than the finer clock's step";
+    EXPECT_LE(clockTimer.interval(), 50) << "at the screen's pace";
 
     QTest::qWait(350);
-    EXPECT_GT(window.run().totalTime(), 0.0);
-    EXPECT_EQ(child<QLabel>("timelabel").text().toStdString(),
-              formatNumber(window.run().totalTime(), "####0.0"));
-    EXPECT_NE(child<QLabel>("timeLabel2").text(), "0");
+    const double shown = child<QLabel>("timelabel").text().toDouble();
+    EXPECT_GE(shown, 0.2);
+    EXPECT_LE(shown, clock.now() - before);
+    EXPECT_GE(child<QLabel>("timeLabel2").text().toDouble(), 0.25);
 
     testing::pressChar(question().toStdString()[0]);
-    EXPECT_EQ(window.run().state().questionTime, 0.0) << "the next question starts its clock afresh";
     EXPECT_EQ(results.count(), 0);
     testing::pressChar(question().toStdString()[0]);
 
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が終わりました。"}));
-    EXPECT_FALSE(timer1.isActive());
-    EXPECT_FALSE(timer2.isActive());
+    ASSERT_EQ(times.size(), 1U);
+    EXPECT_EQ(times[0], run.totalTime());
+    EXPECT_EQ(messagesBeforeTheTime[0], 1U) << "the time is handed on before the finished message";
+    EXPECT_EQ(child<QLabel>("timelabel").text().toStdString(), formatNumber(run.totalTime(), "####0.0"))
+        << "the run's time is the run clock as shown";
+    EXPECT_FALSE(clockTimer.isActive());
     EXPECT_EQ(results.count(), 1);
-    // The time is handed on before the finished message, so a stop at that box keeps it.
-    EXPECT_EQ(finished, (std::vector<std::pair<double, std::size_t>>{{window.run().totalTime(), 1}}));
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
+    start(PracticeMode::Timed);
+    EXPECT_FALSE(child<QRadioButton>("modeRadio_0").isEnabled());
+    EXPECT_FALSE(child<QRadioButton>("modeRadio_1").isEnabled());
+    child<QRadioButton>("modeRadio_0").click();
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
+    EXPECT_EQ(run.selectedMode(), PracticeMode::Timed);
+    EXPECT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox"));
+
+    child<QPushButton>("EndButton").click();
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_0").isEnabled());
+    EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isEnabled());
 }
 
 TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {
@@ -326,8 +352,8 @@ TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {
     child<QPushButton>("EndButton").click();
 
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が中断されました。"}));
-    EXPECT_FALSE(window.run().running());
-    EXPECT_FALSE(child<QTimer>("Timer1").isActive());
+    EXPECT_FALSE(run.running());
+    EXPECT_FALSE(child<QTimer>("clockTimer").isActive());
     EXPECT_EQ(endCaption(), "終　了");
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(end.count(), 0);

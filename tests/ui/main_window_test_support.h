@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "practice/keyboard_model.h"
 
 namespace yubimaru::testing {

@@ -155,7 +155,7 @@ TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWin
     testing::pressChar(child<QLabel>(main(), "MondaiLabel").text().toStdString()[0]);
 
     // The time is in the file before any results window shows.
-    const double time = main().run().totalTime();
+    const double time = program.run().totalTime();
     ASSERT_GT(time, 0.0);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", numberText(time) + " "}}, " 1 "));
     ASSERT_FALSE(main().isVisible());
@@ -294,13 +294,13 @@ TEST_F(ProgramRunTest, AStopSignalSavesBeforeTheProgramEnds) {
         child<QLineEdit>(main(), "MondaisuTextBox").setText(count);
         // Even in the middle of a run, with its clocks going.
         child<QPushButton>(main(), "StartButton").click();
-        ASSERT_TRUE(main().run().running());
+        ASSERT_TRUE(program.run().running());
 
         const int exitCode = testing::execWith([signalNumber] { std::raise(signalNumber); });
 
         EXPECT_EQ(exitCode, 0) << signalNumber;
         EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " " + count.toStdString() + " ")) << signalNumber;
-        main().run().abort();
+        program.run().abort();
     }
 }
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "main_window_test_support.h"
 

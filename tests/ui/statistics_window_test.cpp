@@ -19,12 +19,13 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/sound_player.h"
+#include "practice/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "records/ranking.h"
 #include "ui/ranking_window.h"
 #include "main_window_test_support.h"
+#include "practice/recording_view.h"
 
 namespace yubimaru {
 namespace {
@@ -35,21 +36,13 @@ class ResultsView : public PracticeView {
 public:
     std::function<void()> onResults;
 
-    void showQuestion(const std::string&) override {}
-    void showTyped(const std::string&) override {}
-    void paintKey(KeyIndex, Color, Color) override {}
-    void repaintKey(KeyIndex) override {}
-    void paintFinger(FingerIndex, Color, Color) override {}
-    void showTotalTime(const std::string&) override {}
-    void showQuestionTime(const std::string&) override {}
-    void setStartEnabled(bool) override {}
-    void setEndEnabled(bool) override {}
-    void setEndCaption(const std::string&) override {}
-    void focusAnswerBox() override {}
-    void clearAnswerBox() override {}
-    void setTicking(bool) override {}
     void message(const std::string&) override {}
-    void playSound(const std::string&, bool) override {}
+    void runStarted(PracticeMode) override {}
+    void questionAsked(KeyIndex, KeyIndex) override {}
+    void keyTyped(const std::string&) override {}
+    void showRunClock(const std::string&) override {}
+    void showQuestionClock(const std::string&) override {}
+    void runEnded(const RunEnd&) override {}
     void showResults() override { onResults(); }
 };
 
@@ -74,7 +67,7 @@ public:
 
 struct Answer {
     KeyIndex key;
-    int questionTicks;  // 10 ms ticks before the hit
+    int hundredths;  // the answer time, in hundredths of a second
 };
 
 class StatisticsWindowTest : public ::testing::Test {
@@ -93,8 +86,7 @@ protected:
         random_.ask(keys);
         run_.start(std::to_string(answers.size()));
         for (const Answer& a : answers) {
-            for (int i = 0; i < a.questionTicks; ++i) run_.tickQuestion();
-            run_.tickTotal();
+            clock_.advance(a.hundredths / 100.0);
             run_.keystroke(Keystroke{keyCodeOfChar(charOfKey(a.key).at(0)), {}});
         }
         ASSERT_FALSE(run_.running());
@@ -116,7 +108,9 @@ protected:
     KeyStats stats_;
     ResultsView view_;
     ScriptedKeys random_;
-    PracticeRun run_{view_, stats_, random_};
+    SilentSound sound_;
+    testing::ScriptedClock clock_;
+    PracticeRun run_{view_, stats_, random_, sound_, clock_};
     StatisticsWindow window_{stats_};
     QSignalSpy confirmed_{&window_, &StatisticsWindow::resultsConfirmed};
 };
@@ -147,7 +141,7 @@ TEST_F(StatisticsWindowTest, FinishedRunShowsFiguresOfTheAskedKeysOnly) {
         for (const Answer& a : answers) {
             if (a.key != slot + 1) continue;
             expectedAccuracy = "1.00";
-            expectedTime = QString("0.%1").arg(a.questionTicks, 2, 10, QChar('0'));
+            expectedTime = QString("0.%1").arg(a.hundredths, 2, 10, QChar('0'));
         }
         EXPECT_EQ(accuracy(slot), expectedAccuracy) << "slot " << slot;
         EXPECT_EQ(averageTime(slot), expectedTime) << "slot " << slot;
@@ -215,7 +209,7 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
                          rankingWindow.showRankingAfterRun(ranking.newRecordPos());
                      });
 
-    playRun({{2, 5}, {12, 5}, {33, 5}});
+    playRun({{2, 10}, {12, 10}, {33, 12}});
     EXPECT_FALSE(rankingWindow.isVisible());
 
     clickOk();

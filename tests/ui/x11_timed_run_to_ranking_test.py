@@ -81,7 +81,7 @@ def answer_questions(program):
             expect(program.asked_keys(image) == [asked],
                    "after the miss the asked key moved from %s to %s" % (asked, program.asked_keys(image)))
         if number == QUESTIONS:
-            # At least one tick of the run clock, so the run's time is above the best place's
+            # The run clock past its first tenth, so the run's time is above the best place's
             # 0.1 s however fast this machine answers.
             program.wait_for_image("the run clock to move",
                                    lambda img: program.area(img, road.TOTAL_CLOCK) != clock_at_start)
@@ -132,12 +132,13 @@ def check_key_conf(data, typed_name, run_time_bounds):
     expect(lines[20] == b" 3 ", "the count line is %r, not ' 3 '" % lines[20])
 
     # The run's time in print form: a blank, digits with no "0" before the point and no
-    # trailing zeros, a blank; a whole number of 0.1 s ticks; within what the wall clock allows.
+    # trailing zeros, a blank; whole tenths, as the run clock shows them; within what the wall
+    # clock allows.
     time_line = lines[2 * NEW_PLACE + 1].decode("ascii")
     expect(re.fullmatch(r" (?:[1-9]\d*(?:\.\d*[1-9])?|\.\d*[1-9]) ", time_line),
            "the run's time %r is not in print form" % time_line)
     value = float(time_line)
-    expect(abs(value * 10 - round(value * 10)) < 1e-6, "the run's time %s is not whole ticks" % value)
+    expect(abs(value * 10 - round(value * 10)) < 1e-6, "the run's time %s is not whole tenths" % value)
     low, high = run_time_bounds
     expect(low <= value <= high, "the run's time %.2f s is outside %.2f..%.2f s of wall time" % (value, low, high))
     return value
@@ -209,7 +210,9 @@ def main():
         program.end()
         samples = recording.stop()
 
-        run_time_bounds = (max(0.1, 0.5 * (marks["last key sent"] - marks["first question seen"]) - 0.3),
+        # The clocks tell real time, the miss sound included: the run lasted at least from the
+        # first question on screen to the last key, less the tenth the clock cuts off.
+        run_time_bounds = (max(0.1, marks["last key sent"] - marks["first question seen"] - 0.15),
                            finished_seen - enter_sent + 0.2)
         run_time = check_key_conf(program.read_key_conf(), TYPED_NAME, run_time_bounds)
         stretches = check_sounds(samples, data_dir)
