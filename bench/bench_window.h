@@ -37,14 +37,9 @@ inline double nowSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Qt's offscreen platform unless another is asked for, so a benchmark needs no screen;
-// then the application font set up as the program's main does it.
+// Qt's offscreen platform unless another is asked for, so a benchmark needs no screen.
 inline void prepareApplication() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-inline void setProgramFonts() {
-    registerFontSubstitutes();
-    QApplication::setFont(designFont(msPGothic, 9, false));
 }
 
 class SilentSound : public SoundPlayer {

@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
     const double seconds = argc > 1 ? std::max(1.0, std::atof(argv[1])) : 20.0;
     yubimaru::bench::prepareApplication();
     QApplication application(argc, argv);
-    yubimaru::bench::setProgramFonts();
+    yubimaru::setUpFonts();
 
     yubimaru::bench::BenchWindow bench;
     auto& window = bench.window();

@@ -91,7 +91,7 @@ int main(int argc, char* argv[]) {
     const int hits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     yubimaru::bench::prepareApplication();
     QApplication application(argc, argv);
-    yubimaru::bench::setProgramFonts();
+    yubimaru::setUpFonts();
 
     yubimaru::bench::BenchWindow bench;
     auto& window = bench.window();

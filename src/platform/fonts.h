@@ -10,10 +10,11 @@ inline const QString msGothic = QStringLiteral("ＭＳ ゴシック");
 inline const QString msPGothic = QStringLiteral("ＭＳ Ｐゴシック");
 inline const QString courierNew = QStringLiteral("Courier New");
 
-// Registers IPAGothic, IPAPGothic and Liberation Mono as the faces to use for the three
-// Windows faces. fontconfig alone maps the two gothic faces to a face without Japanese
-// glyphs, so the substitution must be in place before the first window is built.
-void registerFontSubstitutes();
+// The fonts of the whole application, set up once before the first window is built:
+// IPAGothic, IPAPGothic and Liberation Mono stand in for the three Windows faces (fontconfig
+// alone maps the two gothic faces to a face without Japanese glyphs), and every window and
+// message box is drawn in ＭＳ Ｐゴシック 9 pt unless a control asks for another face.
+void setUpFonts();
 
 // A face in a size given in points. The windows are laid out in pixels at 96 dpi (15 twips
 // to a pixel), so the size is fixed in the same pixels (a point is 4/3 of one) and the text

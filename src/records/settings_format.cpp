@@ -14,6 +14,25 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A time the file can hold and read back: NaN and times below 0 (a clock fault; the ranking
+// only knows positive times) become 0, an empty place; times above `maxStoredTime` are clipped.
+double storableTime(double time) {
+    if (std::isnan(time) || time < 0) return 0;
+    return std::min(time, maxStoredTime);
+}
+
+// A name that keeps its line: no double quote, no control character.
+std::string storableName(std::string_view name) {
+    std::string result;
+    result.reserve(name.size());
+    for (char c : name) {
+        if (c == '"') result += "\xEF\xBC\x82";  // U+FF02 FULLWIDTH QUOTATION MARK
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) result += ' ';
+        else result += c;
+    }
+    return result;
+}
+
 struct Field {
     std::string_view text;
     int line = 0;  // 1-based line on which the field starts
@@ -150,22 +169,6 @@ std::string nameField(const std::string& name, const TextCodec& codec) {
 std::string numberField(double value) { return numberText(value) + " "; }
 
 }  // namespace
-
-double storableTime(double time) {
-    if (std::isnan(time) || time < 0) return 0;
-    return std::min(time, maxStoredTime);
-}
-
-std::string storableName(std::string_view name) {
-    std::string result;
-    result.reserve(name.size());
-    for (char c : name) {
-        if (c == '"') result += "\xEF\xBC\x82";  // U+FF02 FULLWIDTH QUOTATION MARK
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) result += ' ';
-        else result += c;
-    }
-    return result;
-}
 
 std::string storedName(std::string_view name, const TextCodec& codec) {
     return codec.decode(codec.encode(storableName(name)));

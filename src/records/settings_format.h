@@ -27,28 +27,21 @@ struct SettingsData {
 // a comma or the end of its line (CR LF, LF or CR); a field that starts with a double quote
 // runs to the next double quote on its line. Names are decoded; times and the count are
 // decimal numbers in print form (" 12.3 ") or plain ("12.3"); an empty number field is 0.
-// Times are made storable as `storableTime` says; counts are clipped to 16 bits. An error
+// NaN and negative times become 0, an empty place, times above `maxStoredTime` are clipped; counts are clipped to 16 bits. An error
 // says what made the text unreadable, without the file's name.
 std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes,
                                                              const TextCodec& codec);
 
 // Writes the 21 lines so that they always read back as 21 values: times and the count in
-// print form with one trailing blank, names encoded and made safe by `storableName`, and a
+// print form with one trailing blank, names as `storedName` gives them back, and a
 // name holding a comma or starting with a blank written inside double quotes (so the reader
 // keeps the comma and the blanks). Every other name is written as it is.
 std::string formatSettings(const Ranking::Places& places, std::int16_t count, const TextCodec& codec);
 
-// A time the file can hold and read back: NaN and times below 0 (a clock fault; the ranking
-// only knows positive times) become 0, an empty place; times above `maxStoredTime` are clipped.
-double storableTime(double time);
-
-// A name that keeps its line: a double quote becomes the full-width "＂" (U+FF02, which
-// code page 932 holds) because no quoted field can contain one, and control characters
-// (CR, LF, tab, ...) become blanks.
-std::string storableName(std::string_view name);
-
-// The name exactly as the file gives it back: `storableName`, then through the code page and
-// back, so a character the code page lacks shows as the "?" that is stored.
+// The name exactly as the file gives it back: a double quote becomes the full-width "＂"
+// (U+FF02, which code page 932 holds) because no quoted field can contain one, control
+// characters (CR, LF, tab, ...) become blanks, and a character the code page lacks becomes
+// the "?" that is stored.
 std::string storedName(std::string_view name, const TextCodec& codec);
 
 }  // namespace yubimaru

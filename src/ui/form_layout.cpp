@@ -76,8 +76,10 @@ int shiftInto(int start, int length, int low, int high) {
     return wanted - start;
 }
 
-}  // namespace
-
+// Moves a top-level window, frame included, wholly inside the available area of its screen
+// (the part no panel covers) where its designed place would put a part of it outside, as a
+// large scale factor on a small screen does. A window larger than the area keeps its top
+// left corner inside.
 void keepOnScreen(QWidget* window) {
     const QRect frame = window->frameGeometry();
     QScreen* screen = QGuiApplication::screenAt(frame.center());
@@ -88,6 +90,8 @@ void keepOnScreen(QWidget* window) {
     const int dy = shiftInto(frame.top(), frame.height(), area.top(), area.top() + area.height());
     if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
+
+}  // namespace
 
 void showInsideScreen(QWidget* window) {
     // Before the first show the frame is not known yet: the window is placed by its client

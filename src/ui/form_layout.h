@@ -48,12 +48,6 @@ struct LabelLook {
 QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
                     const LabelLook& look);
 
-// Moves a top-level window, frame included, wholly inside the available area of its screen
-// (the part no panel covers) where its designed place would put a part of it outside, as a
-// large scale factor on a small screen does. A window larger than the area keeps its top
-// left corner inside.
-void keepOnScreen(QWidget* window);
-
 // Shows a window wholly inside the screen, frame included where the platform reports it.
 void showInsideScreen(QWidget* window);
 

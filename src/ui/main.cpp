@@ -13,9 +13,7 @@ int main(int argc, char* argv[]) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yubimaru"));
-    yubimaru::registerFontSubstitutes();
-    // The face every window and message box is drawn in unless a control asks for another.
-    QApplication::setFont(yubimaru::designFont(yubimaru::msPGothic, 9, false));
+    yubimaru::setUpFonts();
     yubimaru::PulseSoundPlayer sound;
     yubimaru::Program program(sound);
     return program.exec();

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -23,39 +22,6 @@ namespace {
 const QString programTitle = QStringLiteral("ゆびまる");
 
 QString toQString(const std::string& text) { return QString::fromStdString(text); }
-
-// A label with a background colour and, optionally, a single black border that keeps its
-// colour whatever colour the text takes (a QFrame box would be drawn in the text colour).
-class ColorLabel : public QLabel {
-public:
-    ColorLabel(QWidget* parent, const QString& name, bool bordered) : QLabel(parent), bordered_(bordered) {
-        setObjectName(name);
-        if (bordered_) setContentsMargins(1, 1, 1, 1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
-        if (!bordered_) return;
-        QPainter painter(this);
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    bool bordered_;
-};
-
-// A coloured display label at a fixed place.
-QLabel* displayLabel(QWidget* parent, const QString& name, const QRect& place, const QFont& font,
-                     Qt::Alignment alignment, Color fore, Color back, bool bordered = false) {
-    auto* label = new ColorLabel(parent, name, bordered);
-    label->setGeometry(place);
-    label->setFont(font);
-    label->setAlignment(alignment | Qt::AlignVCenter);
-    setColors(label, toQColor(fore), toQColor(back));
-    return label;
-}
 
 QWidget* frame(QWidget* parent, const QString& name, const QRect& place, const QString& caption) {
     return new FrameBox(parent, name, place, caption);
@@ -101,7 +67,6 @@ MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
-    setFont(designFont(msPGothic, 9, false));
     setGeometry(twipRect(1875, 1590, 10350, 5550));
     setFixedSize(size());
 
@@ -129,26 +94,22 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::buildQuestionArea() {
     captionLabel(this, QStringLiteral("Label6"), 1620, 180, QStringLiteral("問題"));
-    questionLabel_ = displayLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515),
-                                  designFont(courierNew, 72, true), Qt::AlignHCenter, 0xFFFF00, black);
+    questionLabel_ = placedLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515), QString(),
+                                 {designFont(courierNew, 72, true), Qt::AlignHCenter, toQColor(0xFFFF00), Qt::black});
     captionLabel(this, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
-    typedLabel_ = displayLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795),
-                               designFont(courierNew, 36, true), Qt::AlignHCenter, 0x0000FF, black);
+    typedLabel_ = placedLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795), QString(),
+                              {designFont(courierNew, 36, true), Qt::AlignHCenter, toQColor(0x0000FF), Qt::black});
 }
 
 void MainWindow::buildClockFrame() {
     auto* frame2 = frame(this, QStringLiteral("Frame2"), twipRect(6240, 180, 3855, 1275), QStringLiteral("経過時間"));
-    const QFont clockFont = designFont(msGothic, 12, true);
+    const LabelLook clockLook{designFont(msGothic, 12, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black};
     captionLabel(frame2, QStringLiteral("Label4"), 360, 420, QStringLiteral("トータル経過時間"));
-    runClockLabel_ = displayLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315), clockFont,
-                                  Qt::AlignRight, 0xFFFF00, black);
-    runClockLabel_->setText(QStringLiteral("0"));
-    runClockLabel_->setIndent(figureIndent);
+    runClockLabel_ = placedLabel(frame2, QStringLiteral("timelabel"), twipRect(2400, 300, 1155, 315),
+                                 QStringLiteral("0"), clockLook);
     captionLabel(frame2, QStringLiteral("Label5"), 360, 840, QStringLiteral("現在の文字の経過時間"));
-    questionClockLabel_ = displayLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315), clockFont,
-                                       Qt::AlignRight, 0xFFFF00, black);
-    questionClockLabel_->setText(QStringLiteral("0"));
-    questionClockLabel_->setIndent(figureIndent);
+    questionClockLabel_ = placedLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315),
+                                      QStringLiteral("0"), clockLook);
 }
 
 void MainWindow::buildModeFrame() {
@@ -189,11 +150,10 @@ void MainWindow::buildKeyboardFrame() {
         for (std::size_t column = 0; column < row.keys.size(); ++column) {
             const KeyIndex k = keyOfChar(row.keys.substr(column, 1));
             const int left = row.firstLeft + static_cast<int>(column) * keyStep;
-            auto* label = displayLabel(frame3, QStringLiteral("Label1_%1").arg(k - 1),
-                                       twipRect(left, row.top, keySize, keySize), keyFont, Qt::AlignHCenter, black,
-                                       fingerColors[fingerOf(k)], true);
-            label->setText(toQString(charOfKey(k)));
-            keyLabels_[k - 1] = label;
+            keyLabels_[k - 1] =
+                placedLabel(frame3, QStringLiteral("Label1_%1").arg(k - 1), twipRect(left, row.top, keySize, keySize),
+                            toQString(charOfKey(k)),
+                            {keyFont, Qt::AlignHCenter, Qt::black, toQColor(fingerColors[fingerOf(k)]), true});
         }
     }
 }
@@ -202,10 +162,9 @@ void MainWindow::buildFingerFrame() {
     auto* frame6 = frame(this, QStringLiteral("Frame6"), twipRect(180, 4680, 5715, 735), QStringLiteral("指"));
     const QFont fingerFont = designFont(msGothic, 11.25, true);
     for (FingerIndex f = 0; f < fingerCount; ++f) {
-        auto* label = displayLabel(frame6, QStringLiteral("fingerLabel_%1").arg(f), twipRect(fingerLefts[f], 300, 555, 255),
-                                   fingerFont, Qt::AlignHCenter, black, fingerColors[f], true);
-        label->setText(toQString(std::string(fingerNames[f])));
-        fingerLabels_[f] = label;
+        fingerLabels_[f] = placedLabel(frame6, QStringLiteral("fingerLabel_%1").arg(f),
+                                       twipRect(fingerLefts[f], 300, 555, 255), toQString(std::string(fingerNames[f])),
+                                       {fingerFont, Qt::AlignHCenter, Qt::black, toQColor(fingerColors[f]), true});
     }
 }
 

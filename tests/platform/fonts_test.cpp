@@ -14,7 +14,7 @@ struct Face {
 };
 
 TEST(FontsTest, WindowsFacesAreDrawnWithTheirDebianStandIns) {
-    registerFontSubstitutes();
+    setUpFonts();
     for (const Face face : {Face{msGothic, "IPAGothic"}, Face{msPGothic, "IPAPGothic"},
                             Face{courierNew, "Liberation Mono"}}) {
         const QFontInfo info(designFont(face.requested, 12, true));

@@ -166,7 +166,6 @@ TEST_F(MainWindowTest, HasNoFrameButtonsAndRefusesToClose) {
 }
 
 TEST_F(MainWindowTest, FontsAreTheDesignsThroughTheirStandIns) {
-    registerFontSubstitutes();
     struct Font {
         const char* control;
         const char* family;
