@@ -52,13 +52,16 @@ constexpr int keySize = 435;
 
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
-// The clocks are read from real time, so refreshing them faster than the screen can show a
-// change would only cost processor time; never more often than every 10 ms, the step of the
-// finer clock.
+// The clocks are read from real time, so their labels only show it: never faster than the
+// screen can show a change, and no more than 30 times a second, as the hundredths change faster
+// than anyone reads them anyway. Each refresh costs a repaint, so on a 60 Hz screen this halves
+// what a waiting run costs the processor.
+constexpr int shortestClockRefreshMs = 34;
+
 int clockRefreshMs(const QScreen* screen) {
     const double rate = screen ? screen->refreshRate() : 60.0;
     const double frameMs = rate > 0 ? 1000.0 / rate : 1000.0 / 60.0;
-    return std::max(10, static_cast<int>(std::ceil(frameMs)));
+    return std::max(shortestClockRefreshMs, static_cast<int>(std::ceil(frameMs)));
 }
 
 }  // namespace

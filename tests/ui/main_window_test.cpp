@@ -305,8 +305,8 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
     start(PracticeMode::Timed, QStringLiteral("2"));
     auto& clockTimer = child<QTimer>("clockTimer");
     EXPECT_TRUE(clockTimer.isActive());
-    EXPECT_GE(clockTimer.interval(), 10) << "no faster than the finer clock's step";
-    EXPECT_LE(clockTimer.interval(), 50) << "at the screen's pace";
+    EXPECT_GE(clockTimer.interval(), 33) << "no more than 30 refreshes a second";
+    EXPECT_LE(clockTimer.interval(), 50) << "still a running clock to the eye";
 
     QTest::qWait(350);
     const double shown = child<QLabel>("timelabel").text().toDouble();
