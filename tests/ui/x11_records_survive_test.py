@@ -181,6 +181,9 @@ def finish_one_question_run(program):
     image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
     clock = program.area(image, road.TOTAL_CLOCK)
     program.wait_for_image("the run clock to move", lambda img: program.area(img, road.TOTAL_CLOCK) != clock)
+    # The clock's first move is from "0" to "0.0"; a run shorter than the tenth it shows has a
+    # time of 0, which never enters the ranking.
+    time.sleep(0.3)
     x11.key(road.KEY_NAMES[program.asked_keys(image)[0]])
     program.wait_for_message()  # "1回目の練習が終わりました。"
 
