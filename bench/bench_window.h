@@ -16,13 +16,13 @@
 #include <string>
 
 #include "platform/code_page_932.h"
-#include "platform/posix_file_access.h"
 #include "platform/fonts.h"
+#include "platform/posix_file_access.h"
 #include "platform/steady_clock.h"
-#include "practice/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
 #include "ui/main_window.h"

@@ -111,8 +111,9 @@ int main(int argc, char* argv[]) {
                 wall);
     std::printf("refreshes %d (%.1f per s), longest gap %.1f ms\n", log.refreshes, log.refreshes / seconds,
                 log.longestGap * 1e3);
-    std::printf("run clock label behind real time: mean %.1f ms, largest %.1f ms (goal: largest < 100 ms + one "
-                "refresh)\n",
-                log.refreshes ? log.lagSum / log.refreshes * 1e3 : 0.0, log.largestLag * 1e3);
+    std::printf(
+        "run clock label behind real time: mean %.1f ms, largest %.1f ms (goal: largest < 100 ms + one "
+        "refresh)\n",
+        log.refreshes ? log.lagSum / log.refreshes * 1e3 : 0.0, log.largestLag * 1e3);
     return 0;
 }

@@ -126,9 +126,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    std::printf("keystroke latency, hit to end of its immediate repaints (%s platform, load average %s), "
-                "goal p99 < 2 ms\n",
-                qPrintable(QGuiApplication::platformName()), load.c_str());
+    std::printf(
+        "keystroke latency, hit to end of its immediate repaints (%s platform, load average %s), "
+        "goal p99 < 2 ms\n",
+        qPrintable(QGuiApplication::platformName()), load.c_str());
     printRun("wall", ms);
     printRun("thread CPU", cpuMs);
     return 0;

@@ -50,8 +50,8 @@ struct Probe {
     unsigned long rgb;
 };
 
-constexpr int probeHalf = 1;          // 3x3 squares
-constexpr double mapTimeout = 20.0;   // seconds
+constexpr int probeHalf = 1;         // 3x3 squares
+constexpr double mapTimeout = 20.0;  // seconds
 constexpr double paintTimeout = 20.0;
 constexpr long pollNanoseconds = 500'000;
 
@@ -79,8 +79,8 @@ long windowPid(Display* display, Window window) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     long pid = -1;
-    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
-                           &data) == Success &&
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
+            Success &&
         data && format == 32 && items == 1) {
         pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
     }
@@ -116,7 +116,8 @@ bool painted(Display* display, Window window, const std::vector<Probe>& probes) 
         int rootY = 0;
         Window child = None;
         XTranslateCoordinates(display, window, root, probe.x - probeHalf, probe.y - probeHalf, &rootX, &rootY, &child);
-        XImage* image = XGetImage(display, root, rootX, rootY, 2 * probeHalf + 1, 2 * probeHalf + 1, AllPlanes, ZPixmap);
+        XImage* image =
+            XGetImage(display, root, rootX, rootY, 2 * probeHalf + 1, 2 * probeHalf + 1, AllPlanes, ZPixmap);
         if (!image) return false;
         bool match = true;
         for (int y = 0; y < image->height && match; ++y) {

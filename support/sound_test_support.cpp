@@ -35,11 +35,11 @@ SinkRecorder::SinkRecorder() {
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, rate, 1};
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.fragsize = static_cast<std::uint32_t>(
-        pa_usec_to_bytes(std::chrono::microseconds(blockLength).count(), &sampleFormat));
+    buffer.fragsize =
+        static_cast<std::uint32_t>(pa_usec_to_bytes(std::chrono::microseconds(blockLength).count(), &sampleFormat));
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "yubimaru-tests", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
-                                      "sink monitor", &sampleFormat, nullptr, &buffer, &error);
+    pa_simple* stream = pa_simple_new(nullptr, "yubimaru-tests", PA_STREAM_RECORD, "@DEFAULT_MONITOR@", "sink monitor",
+                                      &sampleFormat, nullptr, &buffer, &error);
     if (!stream) throw std::runtime_error(std::string("cannot record the sink: ") + pa_strerror(error));
     thread_ = std::thread(&SinkRecorder::run, this, stream);
     const auto giveUp = Clock::now() + std::chrono::seconds(3);

@@ -24,8 +24,8 @@ Decimal toDecimal(double value, int significant) {
     // to_chars, unlike printf, ignores the process locale: the text keeps its decimal point
     // under a locale that writes a decimal comma.
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
-                                       significant - 1);
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, significant - 1);
     std::string_view text(buffer, written.ptr - buffer);
     if (text.front() == '-') {
         d.negative = true;
@@ -122,9 +122,7 @@ std::string numberText(double value) {
     return text + d.digits.substr(0, d.exponent) + "." + d.digits.substr(d.exponent);
 }
 
-std::string formatNumber(double value, std::string_view picture) {
-    return formatDecimal(value, picture, 15);
-}
+std::string formatNumber(double value, std::string_view picture) { return formatDecimal(value, picture, 15); }
 
 std::string formatNumber(float value, std::string_view picture) {
     return formatDecimal(static_cast<double>(value), picture, 7);

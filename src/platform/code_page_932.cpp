@@ -18,9 +18,12 @@ bool inRange(unsigned char c, unsigned char low, unsigned char high) { return c 
 std::size_t utf8SequenceLength(std::string_view rest) {
     const auto lead = static_cast<unsigned char>(rest[0]);
     std::size_t length = 1;
-    if (inRange(lead, 0xC2, 0xDF)) length = 2;
-    else if (inRange(lead, 0xE0, 0xEF)) length = 3;
-    else if (inRange(lead, 0xF0, 0xF4)) length = 4;
+    if (inRange(lead, 0xC2, 0xDF))
+        length = 2;
+    else if (inRange(lead, 0xE0, 0xEF))
+        length = 3;
+    else if (inRange(lead, 0xF0, 0xF4))
+        length = 4;
     if (length > rest.size()) return 1;
     for (std::size_t i = 1; i < length; ++i) {
         if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 1;
@@ -41,8 +44,8 @@ std::size_t cp932SequenceLength(std::string_view rest) {
 
 // Converts the whole input; each sequence iconv rejects is skipped by `badLength` bytes and
 // written as `replacement`. Without a converter every non-ASCII sequence counts as rejected.
-std::string convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, std::size_t (*badLength)(std::string_view)) {
+std::string convert(const char* to, const char* from, std::string_view input, std::string_view replacement,
+                    std::size_t (*badLength)(std::string_view)) {
     // ASCII reads the same in both (CP932 keeps 5C and 7E as "\\" and "~"); most names and
     // every number are ASCII, so they skip the converter.
     if (std::all_of(input.begin(), input.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {

@@ -31,19 +31,20 @@ constexpr std::optional<int> lookUp(const auto& table, int key) {
 // What a key types, when that is something to see: no control characters (Delete sends
 // "\x7f", Ctrl+[ "\x1b", Enter "\r").
 QString printable(const QString& text) {
-    const bool visible = !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control;
-    });
+    const bool visible = !text.isEmpty() && std::none_of(text.begin(), text.end(),
+                                                         [](QChar c) { return c.category() == QChar::Other_Control; });
     return visible ? text : QString();
 }
 
 Keystroke keystroke(int code, const QString& text) { return Keystroke{code, printable(text).toStdString()}; }
 
 // The keypad's digits and operators as Windows numbers them; its other keys get 0.
+// clang-format off
 constexpr std::array keypadOperators = {
     KeyCode{Qt::Key_Asterisk, 106}, KeyCode{Qt::Key_Plus, 107},  KeyCode{Qt::Key_Minus, 109},
     KeyCode{Qt::Key_Period, 110},   KeyCode{Qt::Key_Comma, 110}, KeyCode{Qt::Key_Slash, 111},
 };
+// clang-format on
 
 int keypadCode(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return vkNumpad0 + (key - Qt::Key_0);
@@ -63,10 +64,12 @@ std::optional<int> placeCode(quint32 scanCode) {
 }
 
 // X keycodes of the letters on a US keyboard, for layouts whose letters are not Latin.
+// clang-format off
 constexpr std::array<quint32, 26> usLetterKeycodes = {
     38, 56, 54, 40, 26, 41, 42, 43, 31, 44, 45, 46, 58,  // A..M
     57, 32, 33, 24, 27, 39, 28, 30, 55, 25, 53, 29, 52,  // N..Z
 };
+// clang-format on
 
 std::optional<int> letterCode(int key, quint32 scanCode) {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
@@ -79,6 +82,7 @@ std::optional<int> letterCode(int key, quint32 scanCode) {
 
 // A US keyboard's digit row and the drill's punctuation keys by either of their symbols,
 // for events that do not tell the key's place.
+// clang-format off
 constexpr std::array usDrillSymbols = {
     KeyCode{Qt::Key_Exclam, '1'},       KeyCode{Qt::Key_At, '2'},          KeyCode{Qt::Key_NumberSign, '3'},
     KeyCode{Qt::Key_Dollar, '4'},       KeyCode{Qt::Key_Percent, '5'},     KeyCode{Qt::Key_AsciiCircum, '6'},
@@ -87,6 +91,7 @@ constexpr std::array usDrillSymbols = {
     KeyCode{Qt::Key_Period, vkOemPeriod}, KeyCode{Qt::Key_Greater, vkOemPeriod}, KeyCode{Qt::Key_Minus, vkOemMinus},
     KeyCode{Qt::Key_Underscore, vkOemMinus},
 };
+// clang-format on
 
 std::optional<int> usSymbolCode(int key) {
     if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
@@ -94,13 +99,16 @@ std::optional<int> usSymbolCode(int key) {
 }
 
 // Enter and Tab type something, but nothing to see.
+// clang-format off
 constexpr std::array enterAndTab = {
     KeyCode{Qt::Key_Return, vkReturn}, KeyCode{Qt::Key_Enter, vkReturn},
     KeyCode{Qt::Key_Tab, vkTab},       KeyCode{Qt::Key_Backtab, vkTab},
 };
+// clang-format on
 
 // The keys outside the drill that type punctuation, as Windows numbers them (JIS "@" is
 // VK_OEM_3 there, "^" VK_OEM_7, the yen key VK_OEM_5). None is a drill key's code.
+// clang-format off
 constexpr std::array otherPunctuation = {
     KeyCode{Qt::Key_Semicolon, 186},   KeyCode{Qt::Key_Colon, 186},     KeyCode{Qt::Key_Equal, 187},
     KeyCode{Qt::Key_Plus, 187},        KeyCode{Qt::Key_Slash, 191},     KeyCode{Qt::Key_Question, 191},
@@ -110,6 +118,7 @@ constexpr std::array otherPunctuation = {
     KeyCode{Qt::Key_BraceRight, 221},  KeyCode{Qt::Key_Apostrophe, 222}, KeyCode{Qt::Key_QuoteDbl, 222},
     KeyCode{Qt::Key_AsciiCircum, 222},
 };
+// clang-format on
 
 }  // namespace
 
@@ -133,8 +142,7 @@ bool scanCodesAreXkbKeycodes(const QString& platformName) {
 }
 
 std::optional<Keystroke> keystrokeOf(const QKeyEvent& event) {
-    const quint32 scanCode =
-        scanCodesAreXkbKeycodes(QGuiApplication::platformName()) ? event.nativeScanCode() : 0;
+    const quint32 scanCode = scanCodesAreXkbKeycodes(QGuiApplication::platformName()) ? event.nativeScanCode() : 0;
     return keystrokeOf(event.key(), event.modifiers(), scanCode, event.text());
 }
 

@@ -12,7 +12,7 @@ namespace yubimaru {
 class PosixFileAccess final : public FileAccess {
 public:
     std::variant<std::string, RecordsError> readSmallFile(const std::filesystem::path& file,
-                                                         std::size_t maxBytes) const override;
+                                                          std::size_t maxBytes) const override;
     std::optional<RecordsError> replaceFileContents(const std::filesystem::path& file,
                                                     std::string_view bytes) const override;
     void removeLeftovers(const std::filesystem::path& file) const override;

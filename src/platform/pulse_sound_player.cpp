@@ -34,15 +34,15 @@ constexpr auto shutdownGrace = std::chrono::seconds(1);
 // taken and cancels the one being read or played: only the latest sound matters.
 struct PlaybackQueue {
     std::mutex mutex;
-    std::condition_variable wake;      // for the worker: a request, or quit
-    std::condition_variable progress;  // for callers: a sound read, a request done, or the worker ended
+    std::condition_variable wake;        // for the worker: a request, or quit
+    std::condition_variable progress;    // for callers: a sound read, a request done, or the worker ended
     std::optional<std::string> pending;  // the path of the next sound
     std::uint64_t pendingId = 0;
     std::uint64_t activeId = 0;  // the request being read or played; 0 while the worker is idle
     std::optional<std::chrono::nanoseconds> activeLength;  // known once the active sound is read
     std::uint64_t lastQueued = 0;
-    std::uint64_t lastDone = 0;   // the latest request played to its end, cancelled, refused or failed
-    bool stalled = false;         // a waiting caller gave up on the worker, which has not finished since
+    std::uint64_t lastDone = 0;  // the latest request played to its end, cancelled, refused or failed
+    bool stalled = false;        // a waiting caller gave up on the worker, which has not finished since
     bool quit = false;
     bool workerEnded = false;
     std::atomic<bool> cancel{false};  // stop the request being read or played now
@@ -104,8 +104,7 @@ void runWorker(std::shared_ptr<PlaybackQueue> queue) {
 
 }  // namespace
 
-PulseSoundPlayer::PulseSoundPlayer()
-    : queue_(std::make_shared<PlaybackQueue>()), worker_(runWorker, queue_) {}
+PulseSoundPlayer::PulseSoundPlayer() : queue_(std::make_shared<PlaybackQueue>()), worker_(runWorker, queue_) {}
 
 PulseSoundPlayer::~PulseSoundPlayer() {
     std::unique_lock lock(queue_->mutex);

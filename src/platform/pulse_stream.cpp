@@ -56,7 +56,7 @@ PulseStream::Outcome PulseStream::stream(const SoundClip& clip, const std::atomi
 bool PulseStream::open(int rate, int channels) {
     if (rate <= 0 || channels <= 0 || channels > static_cast<int>(PA_CHANNELS_MAX)) return false;
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate),
-                              static_cast<std::uint8_t>(channels)};
+                                      static_cast<std::uint8_t>(channels)};
     if (!pa_sample_spec_valid(&sampleFormat)) return false;
 
     pa_buffer_attr buffer{};

@@ -20,14 +20,17 @@ struct SndfileCloser {
 
 // The most frames a clip of this shape may hold.
 sf_count_t frameLimit(const SF_INFO& info) {
-    const auto bySize = static_cast<sf_count_t>(maxClipBytes / (sizeof(float) * static_cast<std::size_t>(info.channels)));
+    const auto bySize =
+        static_cast<sf_count_t>(maxClipBytes / (sizeof(float) * static_cast<std::size_t>(info.channels)));
     const auto byLength = static_cast<sf_count_t>(maxClipLength.count()) * info.samplerate;
     return std::min(bySize, byLength);
 }
 
 // The frame count a header states, or -1 where it states none (a stream written without seeking
 // back leaves the largest count).
-sf_count_t statedFrames(const SF_INFO& info) { return info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1; }
+sf_count_t statedFrames(const SF_INFO& info) {
+    return info.frames >= 0 && info.frames < SF_COUNT_MAX ? info.frames : -1;
+}
 
 // Reads the whole file into clip.samples; false once it passes limit frames. The vector grows
 // by doubling but never past the limit, starting from what the header states.

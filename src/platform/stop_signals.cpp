@@ -1,10 +1,10 @@
 #include "platform/stop_signals.h"
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QSocketNotifier>
 #include <array>
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace yubimaru {
 namespace {

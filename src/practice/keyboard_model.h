@@ -20,10 +20,10 @@ inline constexpr FingerIndex fingerCount = 8;
 inline constexpr std::string_view keyChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZ,.0123456789-";
 inline constexpr std::string_view fingerOfKey = "032223345456446703134311405670123344567";
 inline constexpr std::string_view practiceOrder = "6YHN7UJM8IK,9OL.0P-5TGB4RFV3EDC2WSX1QAZ";
-inline constexpr std::array<std::string_view, fingerCount> fingerNames = {
-    "小", "薬", "中", "人", "人", "中", "薬", "小"};
-inline constexpr std::array<Color, fingerCount> fingerColors = {
-    0xFF8080, 0xFFC080, 0xFFC0FF, 0xFFFF00, 0x00FF00, 0x00FFFF, 0xC0FFC0, 0xFF80FF};
+inline constexpr std::array<std::string_view, fingerCount> fingerNames = {"小", "薬", "中", "人",
+                                                                          "人", "中", "薬", "小"};
+inline constexpr std::array<Color, fingerCount> fingerColors = {0xFF8080, 0xFFC080, 0xFFC0FF, 0xFFFF00,
+                                                                0x00FF00, 0x00FFFF, 0xC0FFC0, 0xFF80FF};
 
 // The one-character text of key k; empty outside 1..39.
 std::string charOfKey(KeyIndex k);

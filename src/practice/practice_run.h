@@ -25,10 +25,10 @@ struct RunState {
     KeyIndex currentKey = 0;                  // 0 until the first question
     KeyIndex previousKey = 1;                 // its highlight is removed by the next question
     std::int16_t runNumber = 0;               // runs ended so far, finished or aborted
-    double totalTime = 0;      // the run clock as last shown, seconds; kept after the run ends
-    double runStartedAt = 0;   // clock readings, seconds
+    double totalTime = 0;                     // the run clock as last shown, seconds; kept after the run ends
+    double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
-    double quietUntil = 0;     // misses before this moment play no sound (see keystroke)
+    double quietUntil = 0;  // misses before this moment play no sound (see keystroke)
 };
 
 class PracticeRun {
@@ -71,7 +71,7 @@ private:
     const Clock& clock_;
     PracticeMode selectedMode_ = PracticeMode::Timed;
     RunState state_;
-    std::string runClockText_;       // what the clocks show, so unchanged texts are not sent again
+    std::string runClockText_;  // what the clocks show, so unchanged texts are not sent again
     std::string questionClockText_;
 };
 

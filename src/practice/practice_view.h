@@ -15,7 +15,7 @@ enum class PracticeMode { Sequential, Timed };
 struct RunEnd {
     bool finished = false;  // the last question was answered; false when the run was aborted
     PracticeMode mode = PracticeMode::Timed;
-    double totalTime = 0;   // the run clock as last shown, seconds; 0 in a sequential run
+    double totalTime = 0;  // the run clock as last shown, seconds; 0 in a sequential run
 };
 
 class PracticeView {

@@ -23,7 +23,7 @@ public:
     // The whole content of a regular file of at most `maxBytes` bytes. Reading never changes
     // the file, and a file of another kind (a folder, a pipe, a device) is refused.
     virtual std::variant<std::string, RecordsError> readSmallFile(const std::filesystem::path& file,
-                                                                 std::size_t maxBytes) const = 0;
+                                                                  std::size_t maxBytes) const = 0;
 
     // Replaces the contents of `file` (of the target of a symbolic link) with `bytes`. A crash, a
     // full disk or a kill at any moment leaves either the old content or the new one; on failure

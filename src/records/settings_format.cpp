@@ -26,9 +26,12 @@ std::string storableName(std::string_view name) {
     std::string result;
     result.reserve(name.size());
     for (char c : name) {
-        if (c == '"') result += "\xEF\xBC\x82";  // U+FF02 FULLWIDTH QUOTATION MARK
-        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) result += ' ';
-        else result += c;
+        if (c == '"')
+            result += "\xEF\xBC\x82";  // U+FF02 FULLWIDTH QUOTATION MARK
+        else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            result += ' ';
+        else
+            result += c;
     }
     return result;
 }
@@ -174,15 +177,14 @@ std::string storedName(std::string_view name, const TextCodec& codec) {
     return codec.decode(codec.encode(storableName(name)));
 }
 
-std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes,
-                                                             const TextCodec& codec) {
+std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes, const TextCodec& codec) {
     FieldReader reader(bytes);
     SettingsData data;
     for (int index = 0; index < settingsValueCount; ++index) {
         const std::optional<Field> field = reader.next();
         if (!field) {
             return RecordsError{"値が " + std::to_string(index) + " 個しかありません（" +
-                                      std::to_string(settingsValueCount) + " 個必要です）。"};
+                                std::to_string(settingsValueCount) + " 個必要です）。"};
         }
         const bool isName = index % 2 == 0 && index < settingsValueCount - 1;
         if (isName) {
@@ -192,7 +194,7 @@ std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes,
         const std::optional<double> number = readDecimal(field->text);
         if (!number) {
             return RecordsError{std::to_string(field->line) + " 行目の" + valueName(index) + "「" +
-                                      shownText(field->text, codec) + "」が数値ではありません。"};
+                                shownText(field->text, codec) + "」が数値ではありません。"};
         }
         if (index == settingsValueCount - 1) {
             data.count = parseCount(field->text);  // rounds halves to even and clips to 16 bits

@@ -6,9 +6,7 @@
 
 namespace yubimaru {
 
-AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent) {
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-}
+AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent) { setAttribute(Qt::WA_InputMethodEnabled, false); }
 
 QVariant AnswerBox::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (query == Qt::ImEnabled) return false;

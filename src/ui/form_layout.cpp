@@ -142,8 +142,7 @@ Qt::WindowFlags frameFlags(FixedWindow::Frame frame) {
 
 }  // namespace
 
-FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent,
-                         Frame frame)
+FixedWindow::FixedWindow(const QString& name, const QString& title, const QRect& place, QWidget* parent, Frame frame)
     : QWidget(parent, frameFlags(frame)), frame_(frame) {
     setObjectName(name);
     setWindowTitle(title);

@@ -66,8 +66,7 @@ int clockRefreshMs(const QScreen* screen) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
     setGeometry(twipRect(1875, 1590, 10350, 5550));
@@ -140,8 +139,8 @@ void MainWindow::buildCommandFrame() {
                                         QStringLiteral("練習開始"));
     statisticsButton_ = control<QPushButton>(frame1, QStringLiteral("showSeisekiButton"),
                                              twipRect(2160, 300, 1515, 315), QStringLiteral("成績一覧"));
-    rankingButton_ = control<QPushButton>(frame1, QStringLiteral("showRankingButton"),
-                                          twipRect(2160, 720, 1515, 315), QStringLiteral("ランキング"));
+    rankingButton_ = control<QPushButton>(frame1, QStringLiteral("showRankingButton"), twipRect(2160, 720, 1515, 315),
+                                          QStringLiteral("ランキング"));
     endButton_ = control<QPushButton>(frame1, QStringLiteral("EndButton"), twipRect(2160, 1140, 1515, 675),
                                       QStringLiteral("終　了"));
 }

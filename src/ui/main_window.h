@@ -101,22 +101,22 @@ private:
 
     bool runInProgress_ = false;
 
-    QLabel* questionLabel_ = nullptr;       // MondaiLabel
-    QLabel* typedLabel_ = nullptr;          // kaitoLabel
-    QLabel* runClockLabel_ = nullptr;       // timelabel
-    QLabel* questionClockLabel_ = nullptr;  // timeLabel2
+    QLabel* questionLabel_ = nullptr;             // MondaiLabel
+    QLabel* typedLabel_ = nullptr;                // kaitoLabel
+    QLabel* runClockLabel_ = nullptr;             // timelabel
+    QLabel* questionClockLabel_ = nullptr;        // timeLabel2
     std::array<QRadioButton*, 2> modeOptions_{};  // modeRadio(0) sequential, modeRadio(1) timed
-    QCheckBox* keyboardOption_ = nullptr;   // keyboardCheck
-    QCheckBox* fingerOption_ = nullptr;     // fingerCheck
-    QLineEdit* countBox_ = nullptr;         // MondaisuTextBox
+    QCheckBox* keyboardOption_ = nullptr;         // keyboardCheck
+    QCheckBox* fingerOption_ = nullptr;           // fingerCheck
+    QLineEdit* countBox_ = nullptr;               // MondaisuTextBox
     QPushButton* startButton_ = nullptr;
     QPushButton* statisticsButton_ = nullptr;  // showSeisekiButton
     QPushButton* rankingButton_ = nullptr;     // showRankingButton
     QPushButton* endButton_ = nullptr;
     std::array<QLabel*, keyCount> keyLabels_{};        // Label1(0..38), slot = KeyIndex - 1
     std::array<QLabel*, fingerCount> fingerLabels_{};  // fingerLabel(0..7)
-    AnswerBox* answerBox_ = nullptr;        // InBox
-    QTimer* clockTimer_ = nullptr;          // brings the clocks on screen up to date
+    AnswerBox* answerBox_ = nullptr;                   // InBox
+    QTimer* clockTimer_ = nullptr;                     // brings the clocks on screen up to date
 };
 
 }  // namespace yubimaru

@@ -37,8 +37,9 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
 
         nameLabels_[i] = placedLabel(this, QString("nameLabel_%1").arg(i), twipRect(900, top, 2535, 315), "Label1",
                                      {designFont(msGothic, 12, true), Qt::AlignLeft, nameText, nameBackground});
-        timeLabels_[i] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(3600, top, 1455, 315), "Label2",
-                                     {designFont(msGothic, 14.25, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black});
+        timeLabels_[i] =
+            placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(3600, top, 1455, 315), "Label2",
+                        {designFont(msGothic, 14.25, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black});
 
         auto* star = new QLabel("★", this);
         star->setObjectName(QString("starLabel_%1").arg(i));

@@ -61,8 +61,8 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
                     QString::fromStdString(charOfKey(key)), charLook);
         accuracyLabels_[i] = placedLabel(this, QString("Label1_%1").arg(i),
                                          twipRect(accuracyLeft[column], top, 675, 255), "1.00", accuracyLook);
-        timeLabels_[i] =
-            placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255), "10.00", timeLook);
+        timeLabels_[i] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255),
+                                     "10.00", timeLook);
     }
 }
 

@@ -33,7 +33,6 @@ signals:
     // OK of an opening after a finished run: the run's time is to go to the ranking.
     void resultsConfirmed();
 
-
 private:
     void confirm();
 

@@ -12,6 +12,7 @@ TEST(NumberText, PrintFormWithSignBlankAndNoLeadingZero) {
     const struct {
         double value;
         const char* text;
+        // clang-format off
     } cases[] = {
         {1, " 1"},
         {-1, "-1"},
@@ -30,6 +31,7 @@ TEST(NumberText, PrintFormWithSignBlankAndNoLeadingZero) {
         {0.00001, " 1E-05"},
         {1234567890123456789.0, " 1.23456789012346E+18"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
 }
 
@@ -38,6 +40,7 @@ TEST(FormatNumber, RoundsTheDecimalValueHalvesAwayFromZero) {
         double value;
         const char* picture;
         const char* text;
+        // clang-format off
     } cases[] = {
         {0, "####0.0", "0.0"},
         {12.3, "####0.0", "12.3"},
@@ -54,6 +57,7 @@ TEST(FormatNumber, RoundsTheDecimalValueHalvesAwayFromZero) {
         {-0.125, "###0.00", "-0.13"},
         {-0.001, "####0.0", "0.0"},    // no negative zero
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.value, c.picture), c.text) << c.value << " " << c.picture;
 }
 
@@ -81,6 +85,7 @@ TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
     const struct {
         const char* text;
         int count;
+        // clang-format off
     } cases[] = {
         {"30", 30},
         {" 30 ", 30},
@@ -111,6 +116,7 @@ TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
         {"1e-400", 0},
         {"３０", 0},          // full-width digits are not digits here
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(parseCount(c.text), c.count) << '"' << c.text << '"';
 }
 

@@ -15,10 +15,9 @@ struct CodecCase {
 
 class Cp932Encode : public testing::TestWithParam<CodecCase> {};
 
-TEST_P(Cp932Encode, WritesTheBytesWindowsWrites) {
-    EXPECT_EQ(Cp932Codec().encode(GetParam().text), GetParam().bytes);
-}
+TEST_P(Cp932Encode, WritesTheBytesWindowsWrites) { EXPECT_EQ(Cp932Codec().encode(GetParam().text), GetParam().bytes); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Characters, Cp932Encode,
     testing::Values(
@@ -34,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"BrokenUtf8ByteByByte", "x\xFF\xC3", "x??"},
         CodecCase{"EmptyText", "", ""}),
     [](const testing::TestParamInfo<CodecCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 class Cp932Decode : public testing::TestWithParam<CodecCase> {};
 
@@ -41,6 +41,7 @@ TEST_P(Cp932Decode, ReadsCharactersAndMarksBadBytes) {
     EXPECT_EQ(Cp932Codec().decode(GetParam().bytes), GetParam().text);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Cp932Decode,
     testing::Values(
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         CodecCase{"LeadByteAtTheEnd", "a\uFFFD", "a\x81"},
         CodecCase{"LeadByteBeforeAnAsciiControl", "\uFFFD\n", "\x81\n"}),
     [](const testing::TestParamInfo<CodecCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 }  // namespace
 }  // namespace yubimaru

@@ -15,8 +15,8 @@ struct Face {
 
 TEST(FontsTest, WindowsFacesAreDrawnWithTheirDebianStandIns) {
     setUpFonts();
-    for (const Face face : {Face{msGothic, "IPAGothic"}, Face{msPGothic, "IPAPGothic"},
-                            Face{courierNew, "Liberation Mono"}}) {
+    for (const Face face :
+         {Face{msGothic, "IPAGothic"}, Face{msPGothic, "IPAPGothic"}, Face{courierNew, "Liberation Mono"}}) {
         const QFontInfo info(designFont(face.requested, 12, true));
         EXPECT_EQ(info.family().toStdString(), face.expected) << face.requested.toStdString();
     }

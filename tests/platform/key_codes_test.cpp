@@ -57,6 +57,7 @@ constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
 
 // Events as Qt 6.4 on xcb reports them for real X key presses, US pc105 layout.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
     KeyPress{"a", 0x41, none, 38, "a", drill('A')},
     KeyPress{"shift+a", 0x41, shift, 38, "A", drill('A')},
@@ -100,10 +101,12 @@ INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
     KeyPress{"Left", Qt::Key_Left, none, 113, "", ignored},
     KeyPress{"XF86AudioRaiseVolume", Qt::Key_VolumeUp, none, 123, "", ignored},
     KeyPress{"dead acute", Qt::Key_Dead_Acute, none, 0, "", ignored}));
+// clang-format on
 
 // A JIS keyboard (setxkbmap -layout jp), as Qt 6.4 on xcb reports it: the digits, - , .
 // sit where the US ones do; the keys beside them print other symbols, and the kana and
 // conversion keys type nothing.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
     KeyPress{"shift+2 (\")", Qt::Key_QuoteDbl, shift, 11, "\"", drill('2')},
     KeyPress{"shift+7 (')", Qt::Key_Apostrophe, shift, 16, "'", drill('7')},
@@ -134,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
     KeyPress{"Muhenkan", Qt::Key_Muhenkan, none, 102, "", ignored},
     KeyPress{"Hiragana_Katakana", Qt::Key_Hiragana_Katakana, none, 101, "", ignored},
     KeyPress{"Eisu_toggle (the CapsLock key)", Qt::Key_Eisu_toggle, none, 66, "", ignored}));
+// clang-format on
 
 // Other layouts: the digits and - , . keep their place, letters follow the layout.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
     KeyPress{"AZERTY & on the 1 key", Qt::Key_Ampersand, none, 10, "&", drill('1')},
     KeyPress{"AZERTY a on the US q key", Qt::Key_A, none, 24, "a", drill('A')},
@@ -143,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
     KeyPress{"Russian ef on the US a key", 0x0444, none, 38, "ф", drill('A')},
     KeyPress{"Russian be on the comma key", 0x0431, none, 59, "б", drill(',')},
     KeyPress{"Russian ha on the US bracket key", 0x0445, none, 34, "х", miss("х")}));
+// clang-format on
 
 // Every keypad key is a miss: its digits and signs are not the main keyboard's.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Values(
     KeyPress{"KP_5 with NumLock", 0x35, keypad, 84, "5", miss("5")},
     KeyPress{"KP_0", Qt::Key_0, keypad, 90, "0", miss("0")},
@@ -156,8 +163,10 @@ INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Values(
     KeyPress{"KP_Home (NumLock off)", Qt::Key_Home, keypad, 79, "", miss("")},
     KeyPress{"KP_Delete (NumLock off)", Qt::Key_Delete, keypad, 91, "\x7f", miss("")},
     KeyPress{"KP_0 without scan code", Qt::Key_0, keypad, 0, "0", miss("0")}));
+// clang-format on
 
 // Synthetic events without a scan code (offscreen platform, QTest): a US keyboard is assumed.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Values(
     KeyPress{"A", Qt::Key_A, shift, 0, "a", drill('A')},
     KeyPress{"Z", Qt::Key_Z, none, 0, "z", drill('Z')},
@@ -182,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Values(
     KeyPress{"Delete", Qt::Key_Delete, none, 0, "\x7f", ignored},
     KeyPress{"F1", Qt::Key_F1, none, 0, "", ignored},
     KeyPress{"unknown key", Qt::Key_unknown, none, 0, "", ignored}));
+// clang-format on
 
 TEST(ScanCodeNumbering, IsReadOnlyOnPlatformsThatUseXKeycodes) {
     EXPECT_TRUE(scanCodesAreXkbKeycodes(QStringLiteral("xcb")));

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/sound_clip.h"
-#include "support/sound_test_support.h"
 #include "platform/sox_files.h"
+#include "support/sound_test_support.h"
 
 namespace yubimaru {
 namespace {
@@ -107,7 +107,8 @@ TEST_F(SoundClipCacheTest, FileThatWentAwayOrTurnedBadDropsItsClip) {
     const Case cases[] = {
         {"removed", [](const std::filesystem::path& p) { std::filesystem::remove(p); }},
         {"emptied", [](const std::filesystem::path& p) { std::filesystem::resize_file(p, 0); }},
-        {"lengthened past the limit", [](const std::filesystem::path& p) {
+        {"lengthened past the limit",
+         [](const std::filesystem::path& p) {
              test::writeSoxTone(p, {8000, 1, 20});
          }},
     };

@@ -3,8 +3,8 @@
 // happens without a server or with a hung one.
 
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <signal.h>
+#include <sndfile.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -30,9 +30,9 @@ inline void writeSoxTone(const std::filesystem::path& path, const SoxTone& tone)
     const std::string quoted = "'" + path.string() + "'";
     std::string command;
     switch (tone.format) {
-        case SoxFormat::ByName: command = "sox -n " + shape + " " + quoted + synth; break;
-        case SoxFormat::Flac: command = "sox -n " + shape + " -t flac " + quoted + synth; break;
-        case SoxFormat::StreamedFlac: command = "sox -n " + shape + " -t flac -" + synth + " | cat > " + quoted; break;
+    case SoxFormat::ByName: command = "sox -n " + shape + " " + quoted + synth; break;
+    case SoxFormat::Flac: command = "sox -n " + shape + " -t flac " + quoted + synth; break;
+    case SoxFormat::StreamedFlac: command = "sox -n " + shape + " -t flac -" + synth + " | cat > " + quoted; break;
     }
     // The shell runs the pipe; sox warns of nothing worth seeing here.
     if (std::system((command + " 2>/dev/null").c_str()) != 0 || !std::filesystem::exists(path)) {

@@ -10,8 +10,9 @@ namespace yubimaru {
 namespace {
 
 TEST(KeyboardModel, PracticeOrderWalksEveryKeyOnceInColumnOrder) {
-    const std::vector<KeyIndex> expected = {35, 25, 8, 14, 36, 21, 10, 13, 37, 9, 11, 27, 38, 15, 12, 28, 29, 16, 39, 34,
-                                            20, 7,  2, 33, 18, 6,  22, 32, 5,  4, 3,  31, 23, 19, 24, 30, 17, 1,  26};
+    const std::vector<KeyIndex> expected = {35, 25, 8,  14, 36, 21, 10, 13, 37, 9,  11, 27, 38,
+                                            15, 12, 28, 29, 16, 39, 34, 20, 7,  2,  33, 18, 6,
+                                            22, 32, 5,  4,  3,  31, 23, 19, 24, 30, 17, 1,  26};
     std::vector<KeyIndex> walk;
     for (int n = 1; n <= keyCount; ++n) walk.push_back(practiceKey(n));
     EXPECT_EQ(walk, expected);
@@ -27,7 +28,7 @@ TEST(KeyboardModel, KeysAndFingersMatchTheKeyboard) {
         const char* text;
         FingerIndex finger;
     } cases[] = {
-        {1, "A", 0}, {2, "B", 3}, {8, "H", 4}, {9, "I", 5}, {16, "P", 7}, {26, "Z", 0}, {27, ",", 5},
+        {1, "A", 0},  {2, "B", 3},  {8, "H", 4},  {9, "I", 5},  {16, "P", 7}, {26, "Z", 0}, {27, ",", 5},
         {28, ".", 6}, {29, "0", 7}, {30, "1", 0}, {35, "6", 4}, {38, "9", 6}, {39, "-", 7},
     };
     for (const auto& c : cases) {

@@ -11,6 +11,7 @@ TEST(Keystroke, OnlyTheDrillKeysCodesGiveADrillCharacter) {
     const struct {
         int code;
         std::optional<char> typed;
+        // clang-format off
     } cases[] = {
         {65, 'A'}, {90, 'Z'}, {48, '0'}, {57, '9'}, {188, ','}, {189, '-'}, {190, '.'},
         // Keys outside the drill, which the old rule turned into drill characters: Delete
@@ -22,6 +23,7 @@ TEST(Keystroke, OnlyTheDrillKeysCodesGiveADrillCharacter) {
         {47, std::nullopt}, {58, std::nullopt}, {64, std::nullopt}, {91, std::nullopt}, {187, std::nullopt},
         {191, std::nullopt}, {0, std::nullopt}, {-1, std::nullopt}, {65 + 256, std::nullopt},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(translateKeyCode(c.code), c.typed) << c.code;
 }
 

@@ -13,11 +13,11 @@ namespace yubimaru {
 namespace {
 
 using testing::drawFor;
+using ::testing::ElementsAre;
 using testing::RecordingView;
 using testing::ScriptedClock;
 using testing::ScriptedRandom;
 using testing::TimedSound;
-using ::testing::ElementsAre;
 
 const std::string startMessage = "message 指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
 constexpr double soundLength = 0.25;  // the waited miss sound, in clock seconds
@@ -187,8 +187,8 @@ TEST_F(PracticeRunTest, EndingTellsTheScreenFirstThenShowsTheMessageWithTheRunNu
     clock.advance(2.04);
     view.calls.clear();
     run.abort();
-    EXPECT_THAT(view.calls, ElementsAre("showRunClock 2.0", "runEnded aborted timed 2",
-                                        "message  1回目の練習が中断されました。"));
+    EXPECT_THAT(view.calls,
+                ElementsAre("showRunClock 2.0", "runEnded aborted timed 2", "message  1回目の練習が中断されました。"));
     EXPECT_FALSE(run.running());
 
     run.start("1");

@@ -39,6 +39,7 @@ TEST_P(RankingInsertion, TakesTheLowestPlaceWithAGreaterTimeOrNone) {
     expectPlaces(ranking.places(), placesOf(c.after));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Examples, RankingInsertion,
     ::testing::Values(
@@ -52,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       fullTable, 5.0, true, 0,
                       {{"", 5}, {"a", 10}, {"b", 15}, {"c", 20}, {"d", 25}, {"e", 30}, {"f", 35},
                        {"g", 40}, {"h", 45}, {"i", 48}}}),
+    // clang-format on
     [](const ::testing::TestParamInfo<InsertionCase>& info) { return std::string(info.param.label); });
 
 TEST(Ranking, ATimeThatDoesNotEnterKeepsTheLastRecordPosition) {

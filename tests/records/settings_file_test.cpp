@@ -22,8 +22,8 @@
 #include "common/number_format.h"
 #include "platform/code_page_932.h"
 #include "platform/posix_file_access.h"
-#include "records/settings_format.h"
 #include "records/ranking_places.h"
+#include "records/settings_format.h"
 
 namespace yubimaru {
 namespace {
@@ -71,9 +71,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder_); }
 
-    void writeFile(const std::string& bytes) {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
+    void writeFile(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
     std::string readFile() const {
         std::ifstream in(path_, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -117,9 +115,10 @@ TEST_F(SettingsFileTest, JapaneseNamesRoundTripByteForByte) {
     ranking.places() = placesOf({{"漢字ﾃｽﾄ～①", 9.5}, {"鈴木", 10}});
 
     ASSERT_FALSE(file().save(ranking, " 40 "));
-    EXPECT_EQ(readFile(), "\x8A\xBF\x8E\x9A\xC3\xBD\xC4\x81\x60\x87\x40\r\n 9.5 \r\n"
-                          "\x97\xE9\x96\xD8\r\n 10 \r\n" +
-                              repeat("\r\n 0 \r\n", 8) + " 40 \r\n");
+    EXPECT_EQ(readFile(),
+              "\x8A\xBF\x8E\x9A\xC3\xBD\xC4\x81\x60\x87\x40\r\n 9.5 \r\n"
+              "\x97\xE9\x96\xD8\r\n 10 \r\n" +
+                  repeat("\r\n 0 \r\n", 8) + " 40 \r\n");
 
     Ranking loaded;
     EXPECT_EQ(load(loaded), 40);
@@ -174,6 +173,7 @@ TEST_P(SettingsFileRead, ReadsTheFieldAsStored) {
     EXPECT_EQ(ranking.places()[0].time, c.time);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Fields, SettingsFileRead,
     ::testing::Values(
@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"NegativeTimeIsAnEmptyPlace", "a", "-3", "1", "a", 0, 1},
         ReadCase{"HugeTimeIsClipped", "a", "1E+999", "1", "a", maxStoredTime, 1}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST(NumberText, ShowsACountReadFromAPlainLineInPrintForm) { EXPECT_EQ(numberText(25), " 25"); }
 
@@ -234,6 +235,7 @@ TEST_P(SettingsFileWrite, WritesTwentyOneLinesThatReadBack) {
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double infinity = std::numeric_limits<double>::infinity();
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Values, SettingsFileWrite,
     ::testing::Values(
@@ -257,6 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"CountBelowSixteenBitsIsClipped", "a", 1, "-99999", "a", " 1 ", "-32768 ", "a"},
         WriteCase{"CountWithoutANumberIsZero", "a", 1, "abc", "a", " 1 ", " 0 ", "a"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Files that cannot be read: each gives a message naming the file and the problem, and
 // neither the ranking nor the file changes.
@@ -293,6 +296,7 @@ TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, SettingsFileBroken,
     ::testing::Values(
@@ -309,6 +313,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1 位のタイム「b」が数値ではありません"},
         BrokenCase{"Binary", binaryBytes(), "を読み込めません。"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.label); });
+// clang-format on
 
 // Things in the file's place that are no file to read: the load fails at once with the reason.
 TEST_F(SettingsFileTest, WhatIsNoSmallFileFailsTheLoad) {
@@ -318,10 +323,15 @@ TEST_F(SettingsFileTest, WhatIsNoSmallFileFailsTheLoad) {
         const char* problem;
     };
     const Case cases[] = {
-        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "通常のファイルではありません"},
+        {"named pipe", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "通常のファイルではありません"},
         {"dangling link", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "nowhere", p); },
          "を開けません（No such file or directory）"},
-        {"2 GB file", [](const fs::path& p) { std::ofstream{p}; fs::resize_file(p, std::uintmax_t{2} << 30); },
+        {"2 GB file",
+         [](const fs::path& p) {
+             std::ofstream{p};
+             fs::resize_file(p, std::uintmax_t{2} << 30);
+         },
          "File too large"},
     };
     for (const Case& c : cases) {
@@ -406,8 +416,8 @@ TEST_F(SettingsFileTest, LeftoversOfEndedSavesAreRemoved) {
     const std::string own = std::to_string(getpid());
     const std::string live = std::to_string(getppid());
     writeFile(windowsFile);
-    const std::set<std::string> kept = {"Key.conf.tmp-" + live + "-0", "Key.conf.tmp-x-0",
-                                        "Key.conf.tmp-" + ended, "Key.conf.tmp-" + ended + "-0-1",
+    const std::set<std::string> kept = {"Key.conf.tmp-" + live + "-0",    "Key.conf.tmp-x-0",
+                                        "Key.conf.tmp-" + ended,          "Key.conf.tmp-" + ended + "-0-1",
                                         "Other.conf.tmp-" + ended + "-0", "Key.conf.bak"};
     const std::set<std::string> removed = {"Key.conf.tmp-" + ended + "-0", "Key.conf.tmp-" + ended + "-17",
                                            "Key.conf.tmp-" + own + "-2"};

@@ -63,7 +63,8 @@ protected:
         child<QLineEdit>(QStringLiteral("MondaisuTextBox")).setText(count);
         child<QPushButton>(QStringLiteral("StartButton")).click();
         // The keyboard comes back to the window once the start message has closed.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &child<QWidget>(QStringLiteral("InBox")); }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [this] { return QApplication::focusWidget() == &child<QWidget>(QStringLiteral("InBox")); }));
     }
 
     // The asked key is highlighted by inverting its finger's colour, on the key picture
@@ -128,6 +129,7 @@ struct Place {
 TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     EXPECT_EQ(window.size(), QSize(690, 370));
     EXPECT_EQ(window.minimumSize(), window.maximumSize());
+    // clang-format off
     const Place places[] = {
         {"MondaiLabel", {104, 28, 133, 101}},      {"kaitoLabel", {268, 76, 77, 53}},
         {"Frame2", {416, 12, 257, 85}},            {"timelabel", {160, 20, 77, 21}},
@@ -146,6 +148,7 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
         {"fingerLabel_0", {12, 20, 37, 17}},       {"fingerLabel_4", {200, 20, 37, 17}},
         {"fingerLabel_7", {332, 20, 37, 17}},
     };
+    // clang-format on
     for (const Place& place : places) {
         EXPECT_EQ(child<QWidget>(place.name).geometry(), place.pixels) << place.name;
     }

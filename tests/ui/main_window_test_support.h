@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "practice/sound_player.h"
 #include "practice/keyboard_model.h"
+#include "practice/sound_player.h"
 
 namespace yubimaru::testing {
 

@@ -5,23 +5,23 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QCloseEvent>
 #include <QWindow>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main_window_test_support.h"
 #include "platform/fonts.h"
 #include "practice/sound_player.h"
 #include "records/ranking.h"
-#include "main_window_test_support.h"
 
 namespace yubimaru {
 namespace {
@@ -160,9 +160,9 @@ TEST_F(RankingWindowTest, RecordIsStarredAndOkHandsTheTypedNameOver) {
 
         typeName(typed);
         EXPECT_EQ(window_.typedName(), typed);
-        QObject::connect(&window_, &RankingWindow::nameConfirmed, &window_,
-                         [this](const QString& name) { window_.showStoredName(1, "[" + name + "]"); },
-                         Qt::SingleShotConnection);
+        QObject::connect(
+            &window_, &RankingWindow::nameConfirmed, &window_,
+            [this](const QString& name) { window_.showStoredName(1, "[" + name + "]"); }, Qt::SingleShotConnection);
         clickOk();
 
         EXPECT_EQ(confirmedNames(), std::vector<QString>{typed});

@@ -7,25 +7,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QCloseEvent>
 #include <QWindow>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "main_window_test_support.h"
 #include "platform/fonts.h"
-#include "practice/sound_player.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
+#include "practice/recording_view.h"
+#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "ui/ranking_window.h"
-#include "main_window_test_support.h"
-#include "practice/recording_view.h"
 
 namespace yubimaru {
 namespace {
@@ -203,11 +203,10 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     Ranking ranking;
     SilentSound sound;
     RankingWindow rankingWindow(ranking, sound);
-    QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow,
-                     [&] {
-                         ranking.insertTime(run_.totalTime());
-                         rankingWindow.showRankingAfterRun(ranking.newRecordPos());
-                     });
+    QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow, [&] {
+        ranking.insertTime(run_.totalTime());
+        rankingWindow.showRankingAfterRun(ranking.newRecordPos());
+    });
 
     playRun({{2, 10}, {12, 10}, {33, 12}});
     EXPECT_FALSE(rankingWindow.isVisible());
