@@ -6,10 +6,9 @@
 #include <string>
 
 #include "practice/keyboard_model.h"
+#include "practice/practice_mode.h"
 
 namespace yubimaru {
-
-enum class PracticeMode { Sequential, Timed };
 
 // How a run ended, for the screen and for whoever takes the time on to the ranking.
 struct RunEnd {

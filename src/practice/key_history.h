@@ -1,0 +1,29 @@
+#pragma once
+// What the weak-key drill needs to know of the past: for each key, its latest presses made
+// while it was asked, newest first. The records fill it from the history file and the runs
+// of this start; the drill turns it into weights (weak_keys.h). Plain data, no file.
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "practice/keyboard_model.h"
+
+namespace yubimaru {
+
+struct PastPress {
+    bool hit = false;
+    bool timed = false;        // made in a timed or weak-key run: only then is answerSeconds a real time
+    double answerSeconds = 0;  // since the key was asked
+    double ageDays = 0;        // how long ago the press was made, in days (0 for this start's runs)
+};
+
+struct KeyHistory {
+    // The most presses per key that the records hand over; older ones are left out.
+    static constexpr std::size_t recentLimit = 60;
+
+    // Slot k - 1 holds key k's presses, newest first, at most recentLimit of them.
+    std::array<std::vector<PastPress>, keyCount> keys;
+};
+
+}  // namespace yubimaru

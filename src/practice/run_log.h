@@ -1,0 +1,50 @@
+#pragma once
+// What happened in a run, key by key, for whoever keeps it (the ranking, the history). The
+// engine tells its log, in this order: the run began, each judged press, the run ended. It
+// tells the log before it tells the screen anything that follows from the same event, so what
+// the learner sees has already been handed on: a run's end reaches the log before the end
+// message shows.
+//
+// Times are readings of the engine's Clock, in seconds: only their differences mean anything.
+// Whoever keeps them as dates takes the wall-clock time once, when the run begins.
+
+#include <cstdint>
+#include <string>
+
+#include "practice/keyboard_model.h"
+#include "practice/practice_mode.h"
+
+namespace yubimaru {
+
+struct RunOpening {
+    PracticeMode mode = PracticeMode::Timed;
+    std::int16_t questionCount = 0;  // the questions the run will ask (39 for a sequential run)
+    double at = 0;                   // clock reading when the first question was asked
+};
+
+struct JudgedPress {
+    KeyIndex asked = 0;    // the key that was asked
+    KeyIndex pressed = 0;  // the drill key pressed, or 0 for a key outside the drill
+    std::string typed;     // what the pressed key types (UTF-8): its character for a drill key
+    bool hit = false;
+    double answerSeconds = 0;  // since the asked key was asked
+    double at = 0;             // clock reading of the press
+    bool missSounded = false;  // a miss that played the miss sound (not one silenced by the burst rule)
+};
+
+struct RunClosing {
+    PracticeMode mode = PracticeMode::Timed;
+    bool finished = false;  // the last question was answered; false when the run was aborted
+    double time = 0;        // the run's time as shown, seconds; 0 for a sequential run
+    std::int16_t asked = 0; // questions asked in the run
+};
+
+class RunLog {
+public:
+    virtual ~RunLog() = default;
+    virtual void runBegan(const RunOpening& opening) = 0;
+    virtual void pressJudged(const JudgedPress& press) = 0;
+    virtual void runEnded(const RunClosing& closing) = 0;
+};
+
+}  // namespace yubimaru

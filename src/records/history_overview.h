@@ -1,0 +1,61 @@
+#pragma once
+// What the history holds for a period, as the records window shows it: per-key figures, the
+// runs, the keys hit by mistake and the totals. Plain data, filled by the history store.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "practice/keyboard_model.h"
+#include "practice/practice_mode.h"
+
+namespace yubimaru {
+
+// The periods the window offers, each ending now and starting at a local midnight: today's,
+// that of 6 days before (7 days in all), that of 29 days before, or the beginning of the history.
+enum class HistoryPeriod { Today, SevenDays, ThirtyDays, All };
+
+struct KeyFigures {
+    std::int64_t presses = 0;        // presses made while the key was asked, in every kind of run
+    std::int64_t hits = 0;
+    std::int64_t timedHits = 0;      // hits in timed and weak-key runs
+    double timedHitSeconds = 0;      // their answer times added up
+};
+
+struct RunSummary {
+    std::int64_t id = 0;
+    std::int64_t startedMs = 0;      // Unix time of the start, milliseconds
+    int utcOffsetMinutes = 0;        // the local time's offset from UTC at the start
+    PracticeMode mode = PracticeMode::Timed;
+    int questionCount = 0;
+    bool finished = false;
+    double time = 0;                 // the run's time as shown, seconds (0 for a sequential run)
+    std::int64_t presses = 0;
+    std::int64_t hits = 0;
+};
+
+// An asked key and what was pressed instead, with how often: pressed is the drill key, or 0
+// with typed holding what a key outside the drill types.
+struct MistakePair {
+    KeyIndex asked = 0;
+    KeyIndex pressed = 0;
+    std::string typed;
+    std::int64_t count = 0;
+};
+
+struct HistoryTotals {
+    std::int64_t runs = 0;
+    std::int64_t presses = 0;
+    std::int64_t hits = 0;
+    double practiceSeconds = 0;      // the runs' times added up
+};
+
+struct HistoryOverview {
+    std::array<KeyFigures, keyCount> keys{};  // slot k - 1 is key k
+    std::vector<RunSummary> runs;             // every run of the period, oldest first
+    std::vector<MistakePair> pairs;           // the ten most frequent, most frequent first
+    HistoryTotals totals;
+};
+
+}  // namespace yubimaru
