@@ -37,4 +37,20 @@ KeyIndex keyOfChar(std::string_view c);
 // The n-th key of the sequential walk; 1 ("A") beyond the 39th.
 KeyIndex practiceKey(int n);
 
+// The keyboard as the drill draws it: four rows of keys, each row's first key at its place
+// (twips from the picture's top left) and every next key one keyStep to the right.
+struct KeyRow {
+    int top;
+    int firstLeft;
+    std::string_view keys;
+};
+inline constexpr std::array<KeyRow, 4> keyRows = {{
+    {300, 180, "1234567890-"},
+    {780, 360, "QWERTYUIOP"},
+    {1260, 540, "ASDFGHJKL"},
+    {1740, 780, "ZXCVBNM,."},
+}};
+inline constexpr int keyStep = 480;
+inline constexpr int keySize = 435;
+
 }  // namespace yubimaru

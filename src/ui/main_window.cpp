@@ -35,20 +35,6 @@ Widget* control(QWidget* parent, const QString& name, const QRect& place, const 
     return widget;
 }
 
-// Key labels of the keyboard picture: four rows, each label 480 twips right of the one before.
-struct KeyRow {
-    int top;
-    int firstLeft;
-    std::string_view keys;
-};
-constexpr std::array<KeyRow, 4> keyRows = {{
-    {300, 180, "1234567890-"},
-    {780, 360, "QWERTYUIOP"},
-    {1260, 540, "ASDFGHJKL"},
-    {1740, 780, "ZXCVBNM,."},
-}};
-constexpr int keyStep = 480;
-constexpr int keySize = 435;
 
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
