@@ -35,7 +35,6 @@ Widget* control(QWidget* parent, const QString& name, const QRect& place, const 
     return widget;
 }
 
-
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
 // The clocks are read from real time, so their labels only show it: never faster than the
