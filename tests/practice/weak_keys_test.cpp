@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 namespace yubimaru {
@@ -148,6 +149,17 @@ const WeightCase weightCases[] = {
          EXPECT_DOUBLE_EQ(weightOf(w, 'L'), weightOf(w, 'N'));
          EXPECT_DOUBLE_EQ(weightOf(w, 'A'), heaviest(w));  // not pressed yet
      }},
+    {"WithinOneStartLaterPressesCountMore",
+     [] {
+         auto history = flatHistory();  // every press of age 0
+         for (const char c : std::string("RU")) history.keys[slot(c)].clear();
+         add(history, 'R', {.questions = 20});
+         add(history, 'R', {.questions = 10, .missesEach = 2});
+         add(history, 'U', {.questions = 10, .missesEach = 2});
+         add(history, 'U', {.questions = 20});
+         return history;
+     },
+     [](const KeyHistory&, const KeyWeights& w) { EXPECT_GE(weightOf(w, 'U'), 2 * weightOf(w, 'R')); }},
     {"SequentialPressesCountForAccuracyButNotTime",
      [] {
          auto history = flatHistory();
@@ -162,6 +174,8 @@ const WeightCase weightCases[] = {
          EXPECT_DOUBLE_EQ(weightOf(w, 'O'), weightOf(w, 'I'));
      }},
 };
+
+void PrintTo(const WeightCase& c, std::ostream* os) { *os << c.name; }
 
 class WeakKeyWeights : public testing::TestWithParam<WeightCase> {};
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <ostream>
 #include <string>
 
 namespace yubimaru {
@@ -49,6 +50,8 @@ const DrawCase drawCases[] = {
      with(with(with(filled(1), 3, 0), 4, 0), 5, 0)},
     {"NoPositiveWeightDrawsTheOthersAlike", with(filled(0), 7, 5), 7, with(filled(1), 7, 0)},
 };
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
 
 class WeightedDraw : public testing::TestWithParam<DrawCase> {};
 
