@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,7 +19,7 @@ double weightOf(const KeyWeights& weights, char c) { return weights[slot(c)]; }
 double heaviest(const KeyWeights& weights) { return *std::max_element(weights.begin(), weights.end()); }
 
 // How many keys weigh more than key c.
-long heavierThan(const KeyWeights& weights, char c) {
+std::ptrdiff_t heavierThan(const KeyWeights& weights, char c) {
     return std::count_if(weights.begin(), weights.end(), [&](double w) { return w > weightOf(weights, c); });
 }
 
