@@ -9,7 +9,7 @@
 // The formula. For key k with presses p0, p1, ... (newest first):
 //
 //   recency     r_i = 0.95^i * 2^(-(age_i - age_0) / 7)
-//               Each press counts 5 % less than the one after it, and half as much for every
+//               Each press counts 5 % less than the next newer one, and half as much for every
 //               week it is older than the key's newest press. Ages count from the key's own
 //               newest press, so a learner back from a long break keeps the weak keys they had
 //               instead of seeing them all fade to average; a key answered right 20 times today
