@@ -17,7 +17,12 @@ enum class KeyRelation {
     Other,       // "その他"
 };
 
-// The relation of `pressed` (a drill key, or 0 for a key outside the drill) to `asked`.
+// The relation of `pressed` (a drill key, or 0 for a key outside the drill) to `asked`: the
+// first that fits, in this order. A key outside the drill is Symbol. Keys side by side in one row
+// of keyRows are Neighbour even when one finger types both (an index finger's two columns, the
+// right little finger's 0 and -): the finger slipped sideways. Then the same finger in another
+// row is SameFinger, and finger f of one hand against finger 7 - f of the other (left index 3,
+// right index 4), in any row, is OtherHand. Anything else, a key against itself included, is Other.
 KeyRelation relationOf(KeyIndex asked, KeyIndex pressed);
 
 // The relation's name as the window shows it.

@@ -1,0 +1,100 @@
+#include "practice/weak_keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace yubimaru {
+namespace {
+
+constexpr double pressDecay = 0.95;   // each older press of a key counts this much of the next
+constexpr double halfLifeDays = 7;    // and half as much for every week older
+constexpr double missGain = 8;        // the error rate's share of the weight: 1 + 8e
+constexpr double timeExponent = 1.5;  // the time's share: (t / M)^1.5
+constexpr double longestAnswer = 3;   // answers count up to 3 times the median
+constexpr double floorShare = 0.1;    // no key below a tenth of the heaviest
+
+bool usableTime(const PastPress& press) {
+    return press.hit && press.timed && std::isfinite(press.answerSeconds) && press.answerSeconds > 0;
+}
+
+// The median answer time of every timed hit in the history; none without one.
+std::optional<double> medianAnswerSeconds(const KeyHistory& history) {
+    std::vector<double> times;
+    for (const auto& presses : history.keys)
+        for (const auto& press : presses)
+            if (usableTime(press)) times.push_back(press.answerSeconds);
+    if (times.empty()) return std::nullopt;
+    const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+    std::nth_element(times.begin(), middle, times.end());
+    if (times.size() % 2 == 1) return *middle;
+    return (*middle + *std::max_element(times.begin(), middle)) / 2;
+}
+
+// The share of misses among all presses of all keys.
+double missShare(const KeyHistory& history) {
+    double presses = 0;
+    double misses = 0;
+    for (const auto& keyPresses : history.keys) {
+        presses += static_cast<double>(keyPresses.size());
+        misses += static_cast<double>(
+            std::count_if(keyPresses.begin(), keyPresses.end(), [](const PastPress& press) { return !press.hit; }));
+    }
+    return presses > 0 ? misses / presses : 0;
+}
+
+// The weight of one key that has presses, before the floor.
+double keyWeight(const std::vector<PastPress>& presses, double learnerMissShare, std::optional<double> learnerMedian) {
+    const double newestAge = presses.front().ageDays;
+    double recency = 1;  // 0.95^i
+    double pressWeight = 0;
+    double missWeight = 0;
+    double timeWeight = 0;
+    double timeSum = 0;
+    for (const auto& press : presses) {
+        // std::max keeps 0 when the age difference is not a number.
+        const double weeksOlder = std::max(0.0, press.ageDays - newestAge) / halfLifeDays;
+        const double r = recency * std::exp2(-weeksOlder);
+        recency *= pressDecay;
+        pressWeight += r;
+        if (!press.hit) missWeight += r;
+        if (learnerMedian && usableTime(press)) {
+            timeWeight += r;
+            timeSum += r * std::min(press.answerSeconds, longestAnswer * *learnerMedian);
+        }
+    }
+    const double errorRate = (missWeight + learnerMissShare) / (pressWeight + 1);
+    double weight = 1 + missGain * errorRate;
+    if (learnerMedian) {
+        const double time = (timeSum + *learnerMedian) / (timeWeight + 1);
+        weight *= std::pow(time / *learnerMedian, timeExponent);
+    }
+    return weight;
+}
+
+}  // namespace
+
+KeyWeights weakKeyWeights(const KeyHistory& history) {
+    const double learnerMissShare = missShare(history);
+    const auto learnerMedian = medianAnswerSeconds(history);
+
+    KeyWeights weights{};
+    double heaviest = 0;
+    for (std::size_t slot = 0; slot < weights.size(); ++slot) {
+        const auto& presses = history.keys[slot];
+        if (presses.empty()) continue;
+        weights[slot] = keyWeight(presses, learnerMissShare, learnerMedian);
+        heaviest = std::max(heaviest, weights[slot]);
+    }
+    if (heaviest == 0) heaviest = 1;
+
+    for (std::size_t slot = 0; slot < weights.size(); ++slot) {
+        if (history.keys[slot].empty()) weights[slot] = heaviest;
+        weights[slot] = std::max(weights[slot], floorShare * heaviest);
+    }
+    return weights;
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,111 @@
+#include "practice/weighted_draw.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <ostream>
+#include <string>
+
+namespace yubimaru {
+namespace {
+
+KeyWeights filled(double w) {
+    KeyWeights weights;
+    weights.fill(w);
+    return weights;
+}
+
+KeyWeights uneven() {
+    KeyWeights weights;
+    for (std::size_t slot = 0; slot < weights.size(); ++slot) weights[slot] = 1.0 + static_cast<double>(slot % 5);
+    weights[9] = 20;  // one weak key, drawn about a sixth of the time
+    weights[19] = 2;  // and one at the floor: a tenth of it
+    return weights;
+}
+
+KeyWeights with(KeyWeights weights, KeyIndex k, double w) {
+    weights[static_cast<std::size_t>(k - 1)] = w;
+    return weights;
+}
+
+struct DrawCase {
+    std::string name;
+    KeyWeights weights;
+    KeyIndex previous;
+    KeyWeights expected;  // the shares the draw should give, before they are scaled to add up to 1
+};
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+const DrawCase drawCases[] = {
+    {"EqualWeightsNoPrevious", filled(1), 0, filled(1)},
+    {"EqualWeightsAsTheTimedDraw", filled(3), 7, with(filled(1), 7, 0)},
+    {"UnevenWeightsAfterTheHeaviest", uneven(), 10, with(uneven(), 10, 0)},
+    {"UnevenWeightsAfterAnother", uneven(), 33, with(uneven(), 33, 0)},
+    {"WeightsThatAreNoNumbersCountAsZero", with(with(with(filled(1), 3, nan), 4, -1), 5, infinity), 0,
+     with(with(with(filled(1), 3, 0), 4, 0), 5, 0)},
+    {"NoPositiveWeightDrawsTheOthersAlike", with(filled(0), 7, 5), 7, with(filled(1), 7, 0)},
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
+class WeightedDraw : public testing::TestWithParam<DrawCase> {};
+
+// Each key's share of 200 000 draws lies within 5 standard deviations of a binomial count
+// around its expected share: at most 0.0041 off (the heaviest key, 16 % of the draws); a key that
+// must never come (the previous one) never comes.
+TEST_P(WeightedDraw, SharesFollowTheWeights) {
+    constexpr int draws = 200'000;
+    const auto& c = GetParam();
+    SeededRandom random(20261213.0);
+    std::array<int, keyCount> counts{};
+    for (int i = 0; i < draws; ++i) {
+        const KeyIndex k = drawWeightedKey(c.weights, random, c.previous);
+        ASSERT_TRUE(k >= 1 && k <= keyCount) << k;
+        ++counts[static_cast<std::size_t>(k - 1)];
+    }
+    const double total = std::accumulate(c.expected.begin(), c.expected.end(), 0.0);
+    for (std::size_t slot = 0; slot < counts.size(); ++slot) {
+        const double p = c.expected[slot] / total;
+        const double share = static_cast<double>(counts[slot]) / draws;
+        EXPECT_NEAR(share, p, 5 * std::sqrt(p * (1 - p) / draws)) << charOfKey(static_cast<KeyIndex>(slot + 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WeightedDraw, testing::ValuesIn(drawCases),
+                         [](const testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
+// A random source that always gives the same value, and counts how often it was asked.
+class FixedRandom : public RandomSource {
+public:
+    explicit FixedRandom(double value) : value_(value) {}
+    double next() override {
+        ++calls;
+        return value_;
+    }
+    int calls = 0;
+
+private:
+    double value_;
+};
+
+TEST(WeightedDrawEnds, TheRangesEndsDrawTheFirstAndLastKeyButNeverThePrevious) {
+    const double top = std::nextafter(1.0, 0.0);
+    const struct {
+        double value;
+        KeyIndex previous;
+        KeyIndex drawn;
+    } cases[] = {{0.0, 0, 1}, {0.0, 1, 2}, {top, 0, keyCount}, {top, keyCount, keyCount - 1}};
+    for (const auto& c : cases) {
+        FixedRandom random(c.value);
+        EXPECT_EQ(drawWeightedKey(uneven(), random, c.previous), c.drawn) << c.value << " after " << c.previous;
+        EXPECT_EQ(random.calls, 1);
+    }
+}
+
+}  // namespace
+}  // namespace yubimaru
