@@ -240,9 +240,13 @@ void ProgressChart::drawAccuracy(QPainter& painter) const {
         const double y = yOf(panel, accuracyRange_, *accuracy);
         painter.drawRect(QRectF(xOf(i) - barWidth / 2, y, barWidth, panel.bottom() - y));
     }
-    painter.setPen(palette().color(QPalette::WindowText));
+    // The panel's name in the corner, on white so no bar runs through it.
     const QFontMetricsF metrics(font());
-    painter.drawText(QPointF(panel.left() + 4, panel.top() + metrics.ascent() + 1), QStringLiteral("正解率"));
+    const QString name = QStringLiteral("正解率");
+    const QRectF nameBox(panel.left() + 1, panel.top() + 1, metrics.horizontalAdvance(name) + 6, metrics.height());
+    painter.fillRect(nameBox, QColor(255, 255, 255, 220));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(nameBox, Qt::AlignCenter, name);
 }
 
 // The date under the first run of each day, where it does not run into the date before.

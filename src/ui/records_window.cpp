@@ -49,7 +49,7 @@ constexpr std::array<FigureOption, 3> figureOptions{{
 }};
 
 const QSize startingSize(720, 540);
-const QSize smallestSize(480, 360);
+const QSize smallestSize(400, 300);
 
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -200,11 +200,11 @@ QWidget* RecordsWindow::buildChartRow() {
 }
 
 void RecordsWindow::showRecords() {
-    if (!isVisible()) {
-        returnFocusTo_ = QApplication::focusWidget();
-        // The one open window is refreshed below; a period chosen before stays chosen.
-    }
+    // Opened anew it notes where the keyboard is; brought up again it keeps the first place.
+    // A period chosen before stays chosen.
+    if (!isVisible()) returnFocusTo_ = QApplication::focusWidget();
     if (!exporting_) refresh();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     showOnTop(this);
 }
 

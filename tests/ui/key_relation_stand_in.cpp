@@ -7,9 +7,27 @@
 
 namespace yubimaru {
 
+namespace {
+
+bool neighbours(KeyIndex a, KeyIndex b) {
+    const std::string pair = charOfKey(a) + charOfKey(b);
+    const std::string reversed = charOfKey(b) + charOfKey(a);
+    for (const KeyRow& row : keyRows) {
+        if (row.keys.find(pair) != std::string_view::npos || row.keys.find(reversed) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 KeyRelation relationOf(KeyIndex asked, KeyIndex pressed) {
     if (pressed < 1 || pressed > keyCount) return KeyRelation::Symbol;
-    if (asked >= 1 && asked <= keyCount && fingerOf(asked) == fingerOf(pressed)) return KeyRelation::SameFinger;
+    if (asked < 1 || asked > keyCount) return KeyRelation::Other;
+    if (neighbours(asked, pressed)) return KeyRelation::Neighbour;
+    if (fingerOf(asked) == fingerOf(pressed)) return KeyRelation::SameFinger;
+    if (fingerOf(asked) == fingerCount - 1 - fingerOf(pressed)) return KeyRelation::OtherHand;
     return KeyRelation::Other;
 }
 

@@ -257,15 +257,81 @@ TEST_F(RecordsWindowTest, OpeningAgainRefreshesTheOpenWindow) {
     EXPECT_EQ(window_.findChildren<QLabel*>(QStringLiteral("totalRuns")).size(), 1);
 }
 
+// Where the screen has room the window starts at 720 × 540; on a small screen at a large
+// scale it starts as large as fits and scrolls its parts.
 TEST_F(RecordsWindowTest, ResizableFromNear720By540AndWhollyOnScreen) {
     window_.showRecords();
     const QRect area = window_.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window_.frameGeometry())) << area.width() << "x" << area.height();
-    EXPECT_EQ(window_.size(), QSize(720, 540).boundedTo(area.size()));
-    EXPECT_LT(window_.minimumWidth(), window_.width());
-    EXPECT_LT(window_.minimumHeight(), window_.height());
+    if (area.width() >= 800 && area.height() >= 600) {
+        EXPECT_EQ(window_.size(), QSize(720, 540));
+        EXPECT_LT(window_.minimumWidth(), window_.width());
+        EXPECT_LT(window_.minimumHeight(), window_.height());
+    } else {
+        EXPECT_LE(window_.width(), 720);
+        EXPECT_LE(window_.height(), 540);
+    }
     EXPECT_GT(window_.maximumWidth(), window_.width());
     EXPECT_FALSE(window_.isModal());
+}
+
+// A month of plausible practice: every key pressed, slower and less sure on the outer and
+// upper keys, forty timed runs getting faster, and the ten pairs a learner typically mixes up.
+HistoryOverview monthOverview() {
+    HistoryOverview overview;
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        const int finger = fingerOf(k);
+        const int outer = finger == 0 || finger == 7 ? 2 : (finger == 1 || finger == 6 ? 1 : 0);
+        const bool digit = k >= 29 && k <= 38;
+        const std::int64_t presses = 180 + 7 * k;
+        const double missShare = 0.015 + 0.02 * outer + (digit ? 0.05 : 0) + (k % 5) * 0.004;
+        const auto hits = static_cast<std::int64_t>(static_cast<double>(presses) * (1 - missShare));
+        const double seconds = 0.55 + 0.12 * outer + (digit ? 0.35 : 0) + (k % 7) * 0.03;
+        overview.keys[k - 1] = {presses, hits, hits - 20, seconds * static_cast<double>(hits - 20)};
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double perQuestion = 1.55 - 0.012 * i + ((i * 37) % 11) * 0.03;
+        const std::int64_t hits = 30;
+        const std::int64_t presses = 30 + (i * 13) % 5;
+        RunSummary run = timedRun(-24 * 29 + 18 * i, 30, perQuestion * 30, presses, hits);
+        run.mode = i % 4 == 3 ? PracticeMode::WeakKeys : PracticeMode::Timed;
+        overview.runs.push_back(run);
+    }
+    const auto key = [](char c) { return keyOfChar(std::string_view(&c, 1)); };
+    overview.pairs = {{key('Q'), key('A'), "A", 23}, {key('P'), key('O'), "O", 19}, {key('0'), key('9'), "9", 17},
+                      {key('B'), key('V'), "V", 14}, {key('-'), 0, "^", 12},        {key('Z'), key('X'), "X", 9},
+                      {key('M'), key('N'), "N", 8},  {key('.'), 0, ";", 7},         {key('Y'), key('T'), "T", 6},
+                      {key('A'), 0, " ", 4}};
+    overview.totals = {52, 9345, 9102, 1937.4};
+    return overview;
+}
+
+// The picture of the window with a month of practice; written to $YUBIMARU_PICTURE when set
+// (docs/images/records-window.png). What it shows is checked on the picture itself.
+TEST_F(RecordsWindowTest, PictureShowsEveryKeyInItsColour) {
+    source_.overviews[HistoryPeriod::ThirtyDays] = monthOverview();
+    window_.showRecords();
+    choose(QStringLiteral("periodOption_2"));
+    QApplication::processEvents();
+    const QImage picture = window_.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    int keysSeen = 0;
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        QLabel& key = heatKey(k);
+        const QColor expected = key.palette().color(QPalette::Window);
+        EXPECT_NE(expected, toQColor(noDataColor)) << charOfKey(k);
+        // Near the key's left edge, clear of its border and its text; a small screen may
+        // have scrolled it out of sight.
+        const QPoint spot(3, key.height() / 2);
+        if (!key.visibleRegion().contains(spot)) continue;
+        ++keysSeen;
+        const QPoint inside = key.mapTo(&window_, spot);
+        EXPECT_EQ(picture.pixelColor(inside * picture.devicePixelRatio()), expected) << charOfKey(k);
+    }
+    EXPECT_GT(keysSeen, 0);
+    if (const QByteArray path = qgetenv("YUBIMARU_PICTURE"); !path.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
 }
 
 // A file chosen for the export; the folder goes with the test.
