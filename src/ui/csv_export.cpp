@@ -67,6 +67,8 @@ ExportResult runCsvExport(QWidget* parent, RecordsSource& source, const std::str
     worker->start();
     refresh.start();
     loop.exec();
+    // The loop also ends when the program quits: the export is stopped rather than waited out.
+    if (!worker->isFinished()) cancelled = true;
     worker->wait();
     refresh.stop();
     dialog.hide();

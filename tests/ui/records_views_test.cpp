@@ -14,7 +14,8 @@
 namespace yubimaru {
 namespace {
 
-constexpr std::int64_t hourMs = 3'600'000;
+constexpr std::int64_t minuteMs = 60'000;
+constexpr std::int64_t hourMs = 60 * minuteMs;
 // 2026-12-13 00:00 UTC.
 constexpr std::int64_t dayStartMs = 1'797'120'000'000;
 
@@ -102,7 +103,7 @@ TEST(ProgressSeriesTest, NoRunsNoPointsNoBest) {
 TEST(ProgressSeriesTest, TooltipNamesDateTimeModeQuestionsTimeAndAccuracy) {
     // 2026-12-13 21:05 in Japan is 12:05 UTC.
     const auto series =
-        progressSeries({run(dayStartMs + 12 * hourMs + 5 * 60'000, PracticeMode::WeakKeys, 30, true, 45.3, 32, 30)});
+        progressSeries({run(dayStartMs + 12 * hourMs + 5 * minuteMs, PracticeMode::WeakKeys, 30, true, 45.3, 32, 30)});
     ASSERT_EQ(series.points.size(), 1u);
     EXPECT_EQ(pointTooltip(series.points[0]),
               "2026-12-13 21:05\n苦手克服・30問\nタイム 45.3秒（1問 1.51秒）\n正解率 0.94");
