@@ -1,6 +1,7 @@
 #include "ui/key_heat_map.h"
 
 #include <QLabel>
+#include <algorithm>
 
 #include "platform/fonts.h"
 #include "ui/form_layout.h"
@@ -40,17 +41,17 @@ KeyHeatMap::KeyHeatMap(QWidget* parent) : QWidget(parent) {
 
     const int legendTop = mapHeight + legendGap;
     const LabelLook endLook{font(), Qt::AlignHCenter, {}, {}};
-    placedLabel(this, QStringLiteral("heatLegendBest"), QRect(0, legendTop, endWidth, legendHeight),
-                QStringLiteral("良い"), endLook);
+    bestLabel_ = placedLabel(this, QStringLiteral("heatLegendBest"), QRect(0, legendTop, endWidth, legendHeight),
+                             QStringLiteral("良い"), endLook);
     const LabelLook stepLook{font(), Qt::AlignHCenter, Qt::black, toQColor(noDataColor), true};
     for (int step = 0; step < heatStepCount; ++step) {
         stepLabels_[step] =
             placedLabel(this, QStringLiteral("heatLegend_%1").arg(step),
                         QRect(endWidth + step * stepWidth, legendTop, stepWidth, legendHeight), QString(), stepLook);
     }
-    placedLabel(this, QStringLiteral("heatLegendWorst"),
-                QRect(endWidth + heatStepCount * stepWidth, legendTop, endWidth, legendHeight), QStringLiteral("苦手"),
-                endLook);
+    worstLabel_ = placedLabel(this, QStringLiteral("heatLegendWorst"),
+                              QRect(endWidth + heatStepCount * stepWidth, legendTop, endWidth, legendHeight),
+                              QStringLiteral("苦手"), endLook);
     setMinimumSize(mapWidth, legendTop + legendHeight);
 }
 
@@ -80,11 +81,10 @@ void KeyHeatMap::showFigures(const std::array<KeyFigureCell, keyCount>& cells, c
         label->setAccessibleName(QStringLiteral("%1 %2段目 %3").arg(figureName).arg(step + 1).arg(range));
         setColors(label, toQColor(scale.textColorOf(step)), toQColor(scale.colorOf(step)));
     }
-    // The worst end stands right after the last step shown.
-    if (auto* worst = findChild<QLabel*>(QStringLiteral("heatLegendWorst"))) {
-        worst->move(endWidth + std::max(stepsShown, 1) * stepWidth, worst->y());
-        worst->setVisible(stepsShown > 1);
-    }
+    // The worst end stands right after the last step shown; without steps there is no end.
+    bestLabel_->setVisible(stepsShown > 0);
+    worstLabel_->move(endWidth + std::max(stepsShown, 1) * stepWidth, worstLabel_->y());
+    worstLabel_->setVisible(stepsShown > 1);
 }
 
 }  // namespace yubimaru

@@ -29,6 +29,8 @@ public:
 private:
     std::array<QLabel*, keyCount> keyLabels_{};        // heatKey_(k - 1)
     std::array<QLabel*, heatStepCount> stepLabels_{};  // heatLegend_(step), best first
+    QLabel* bestLabel_ = nullptr;                      // "良い"
+    QLabel* worstLabel_ = nullptr;                     // "苦手"
 };
 
 }  // namespace yubimaru

@@ -223,6 +223,10 @@ TEST_F(RecordsWindowTest, AnEmptyHistorySaysSo) {
     EXPECT_TRUE(child(QStringLiteral("emptyLabel")).isVisible());
     EXPECT_EQ(text("emptyLabel"), "まだ記録がありません");
     EXPECT_EQ(heatKey(keyA).text(), "A\n---");
+    // No figure, no scale: the legend has nothing to show.
+    for (const char* legend : {"heatLegend_0", "heatLegendBest", "heatLegendWorst"}) {
+        EXPECT_FALSE(child(QString::fromLatin1(legend)).isVisible()) << legend;
+    }
     EXPECT_EQ(text("totalAccuracy"), "正解率 ---");
     EXPECT_TRUE(child<ProgressChart>(QStringLiteral("progressChart")).series().points.empty());
     EXPECT_EQ(child<ProgressChart>(QStringLiteral("progressChart")).accessibleDescription(), "まだ記録がありません");
