@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <filesystem>
 #include <string>
@@ -181,6 +183,12 @@ TEST_F(RecordsWindowTest, TotalsAndChartOfThePeriod) {
     EXPECT_TRUE(tip.startsWith("2026-12-13 11:00\n実践・20問\nタイム 25.0秒")) << tip.toStdString();
     EXPECT_TRUE(tip.endsWith("最高記録"));
     EXPECT_TRUE(chart.toolTipAt(QPoint(0, 0)).isEmpty());
+
+    // Hovering the point shows that text as the tooltip.
+    const QPoint at = chart.pointCenter(1).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, at, chart.mapToGlobal(at));
+    QApplication::sendEvent(&chart, &hover);
+    EXPECT_EQ(QToolTip::text(), tip);
 }
 
 TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
