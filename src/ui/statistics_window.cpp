@@ -43,6 +43,12 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
     ok->setGeometry(twipRect(3180, 4860, 1575, 315));
     connect(ok, &QPushButton::clicked, this, &StatisticsWindow::confirm);
 
+    // Left of OK on the same row and of the same height.
+    auto* records = new QPushButton("これまでの記録", this);
+    records->setObjectName("recordsButton");
+    records->setGeometry(twipRect(1380, 4860, 1575, 315));
+    connect(records, &QPushButton::clicked, this, &StatisticsWindow::recordsRequested);
+
     addColumnHeads(this);
 
     // Three columns of 13 keys in keyChars order: character, accuracy, average time.

@@ -1,7 +1,8 @@
 #pragma once
 // Form2, "成績一覧": the accuracy and the average answer time of all 39 keys. It opens
 // from the main window's command, just to look, or at the end of a finished timed run,
-// where its OK leads on to the ranking.
+// where its OK leads on to the ranking. From either opening, "これまでの記録" asks for the
+// records window beside it.
 
 #include <array>
 
@@ -32,6 +33,8 @@ public:
 signals:
     // OK of an opening after a finished run: the run's time is to go to the ranking.
     void resultsConfirmed();
+    // "これまでの記録" was pressed: the records window is to open. This window stays as it is.
+    void recordsRequested();
 
 private:
     void confirm();

@@ -198,6 +198,48 @@ TEST_F(StatisticsWindowTest, OnlyTheProgramCanCloseTheWindow) {
     EXPECT_FALSE(window_.isVisible());
 }
 
+// "これまでの記録" stands left of OK on its row, as high as OK, and asks for the records
+// window from either opening without closing this one or changing where its OK leads.
+TEST_F(StatisticsWindowTest, RecordsButtonAsksForTheRecordsFromEitherOpening) {
+    auto* records = window_.findChild<QPushButton*>("recordsButton");
+    auto* ok = window_.findChild<QPushButton*>("OKButton");
+    ASSERT_NE(records, nullptr);
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(records->text(), "これまでの記録");
+    EXPECT_EQ(records->geometry().top(), ok->geometry().top());
+    EXPECT_EQ(records->height(), ok->height());
+    EXPECT_LT(records->geometry().right(), ok->geometry().left());
+    EXPECT_EQ(ok->geometry(), twipRect(3180, 4860, 1575, 315));
+    EXPECT_GE(records->width(), records->sizeHint().width()) << "the caption is cut";
+
+    QSignalSpy asked(&window_, &StatisticsWindow::recordsRequested);
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        int confirmationsAfterOk;
+    };
+    const Case cases[] = {
+        {"from the command", [this] { window_.showStatisticsFromCommand(); }, 0},
+        {"after a run",
+         [this] {
+             playRun({{4, 20}, {8, 20}});
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asked.clear();
+        confirmed_.clear();
+        c.open();
+        ASSERT_TRUE(window_.isVisible());
+        QTest::mouseClick(records, Qt::LeftButton);
+        EXPECT_EQ(asked.count(), 1);
+        EXPECT_TRUE(window_.isVisible());
+        clickOk();
+        EXPECT_EQ(confirmed_.count(), c.confirmationsAfterOk);
+    }
+}
+
 // The road from the last hit to the ranking, wired as the program wires it.
 TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     Ranking ranking;

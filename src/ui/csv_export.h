@@ -1,0 +1,32 @@
+#pragma once
+// The CSV export as the learner meets it: the suggested file, and the export itself run off
+// the GUI thread behind a progress dialog whose キャンセル stops it. The source writes the file
+// and leaves nothing behind when it stops or fails; this only waits, shows and reports.
+
+#include <QDate>
+#include <QString>
+#include <string>
+
+#include "records/history_overview.h"
+
+class QWidget;
+
+namespace yubimaru {
+
+class RecordsSource;
+
+// "yubimaru-YYYYMMDD.csv" in the user's documents folder, or in the home folder when there is none.
+QString defaultExportPath(const QDate& today);
+
+enum class ExportOutcome { Written, Cancelled, Failed };
+
+struct ExportResult {
+    ExportOutcome outcome = ExportOutcome::Written;
+    std::string message;  // why it failed
+};
+
+// Runs source.exportCsv on a worker thread and returns when it has ended. Meanwhile a progress
+// dialog, modal to `parent`, shows the share done once the export takes longer than a moment.
+ExportResult runCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period);
+
+}  // namespace yubimaru

@@ -1,0 +1,40 @@
+#pragma once
+// What the records window reads: the history's figures for a period, the weights the weak-key
+// mode draws with now, the history's problem if it has one, and the CSV export. The window
+// asks again each time it opens or the period changes, so a source answers from the history
+// as it stands at the call.
+//
+// Every call but exportCsv comes from the GUI thread. exportCsv runs on a worker thread while
+// the window waits for it and makes no other call on the source meanwhile; it calls
+// `progress` now and then with the share done (0..1) and stops, leaving no file, when that
+// returns false.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "practice/keyboard_model.h"
+#include "records/history_overview.h"
+
+namespace yubimaru {
+
+class RecordsSource {
+public:
+    virtual ~RecordsSource() = default;
+
+    virtual HistoryOverview overview(HistoryPeriod period) = 0;
+
+    // Slot k - 1 is key k's weight as the weak-key mode draws it now; heavier is weaker.
+    virtual std::array<double, keyCount> weakness() = 0;
+
+    // Why the history is damaged or not kept (as the learner was told), or nothing.
+    virtual std::optional<std::string> problem() = 0;
+
+    // Writes every press of the period to `path`: nothing on success, else the message to show
+    // (also when cancelled). The file at `path` appears whole or is left as it was.
+    virtual std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                                 const std::function<bool(double fraction)>& progress) = 0;
+};
+
+}  // namespace yubimaru

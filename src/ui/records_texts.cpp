@@ -1,0 +1,112 @@
+#include "ui/records_texts.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/number_format.h"
+#include "practice/keyboard_model.h"
+
+namespace yubimaru {
+
+std::string ratioText(std::int64_t hits, std::int64_t presses) {
+    if (presses < 1) return "---";
+    // Held as a float like the statistics window's figure, so both print the same digits.
+    const auto ratio = static_cast<float>(static_cast<double>(hits) / static_cast<double>(presses));
+    return formatNumber(ratio, "###0.00");
+}
+
+std::string secondsText(double seconds) { return formatNumber(seconds, "####0.00"); }
+
+std::string durationText(double seconds) {
+    if (seconds < 59.95) return formatNumber(seconds, "####0.0") + "秒";
+    const auto whole = static_cast<std::int64_t>(std::llround(seconds));
+    char text[48];
+    if (whole < 3600) {
+        std::snprintf(text, sizeof text, "%lld分%02lld秒", static_cast<long long>(whole / 60),
+                      static_cast<long long>(whole % 60));
+    } else {
+        std::snprintf(text, sizeof text, "%lld時間%02lld分", static_cast<long long>(whole / 3600),
+                      static_cast<long long>(whole % 3600 / 60));
+    }
+    return text;
+}
+
+std::string modeName(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::Sequential: return "練習";
+    case PracticeMode::Timed: return "実践";
+    case PracticeMode::WeakKeys: return "苦手克服";
+    }
+    return "";
+}
+
+namespace {
+
+// The civil date of a day counted from 1970-01-01 (the proleptic Gregorian calendar).
+void civilFromDays(std::int64_t days, LocalTime& t) {
+    days += 719468;
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const std::int64_t dayOfEra = days - era * 146097;
+    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
+    t.day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
+    t.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
+    t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
+}
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
+}  // namespace
+
+LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes) {
+    const std::int64_t seconds = floorDiv(unixMs, 1000) + std::int64_t{utcOffsetMinutes} * 60;
+    const std::int64_t days = floorDiv(seconds, 86400);
+    const std::int64_t ofDay = seconds - days * 86400;
+    LocalTime t;
+    civilFromDays(days, t);
+    t.hour = static_cast<int>(ofDay / 3600);
+    t.minute = static_cast<int>(ofDay % 3600 / 60);
+    t.second = static_cast<int>(ofDay % 60);
+    return t;
+}
+
+std::string dateText(const LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
+    return text;
+}
+
+std::string shortDateText(const LocalTime& t) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d/%d", t.month, t.day);
+    return text;
+}
+
+std::string dateTimeText(const LocalTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %02d:%02d", dateText(t).c_str(), t.hour, t.minute);
+    return text;
+}
+
+std::string pressedKeyText(const MistakePair& pair) {
+    if (pair.pressed >= 1 && pair.pressed <= keyCount) return charOfKey(pair.pressed);
+    const std::string& typed = pair.typed;
+    if (typed.empty()) return "(不明)";
+    if (typed == " ") return "スペース";
+    if (typed == "\t") return "Tab";
+    if (typed == "\r" || typed == "\n" || typed == "\r\n") return "Enter";
+    if (typed == "\x1b") return "Esc";
+    if (typed == "\b") return "BackSpace";
+    if (typed == "\x7f") return "Delete";
+    if (typed == "\u3000") return "全角スペース";
+    // Any other control character by its code, so an invisible text never makes an empty cell.
+    if (typed.size() == 1 && static_cast<unsigned char>(typed[0]) < 0x20) {
+        char text[16];
+        std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(typed[0]));
+        return text;
+    }
+    return typed;
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,288 @@
+#include "ui/records_window.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QFileDialog>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ui/csv_export.h"
+#include "ui/form_layout.h"
+#include "ui/key_heat_map.h"
+#include "ui/message_box.h"
+#include "ui/mistake_list.h"
+#include "ui/progress_chart.h"
+#include "ui/progress_series.h"
+#include "ui/records_source.h"
+#include "ui/records_texts.h"
+
+namespace yubimaru {
+
+namespace {
+
+struct PeriodOption {
+    HistoryPeriod period;
+    const char* text;
+};
+constexpr std::array<PeriodOption, 4> periodOptions{{
+    {HistoryPeriod::Today, "今日"},
+    {HistoryPeriod::SevenDays, "7日間"},
+    {HistoryPeriod::ThirtyDays, "30日間"},
+    {HistoryPeriod::All, "すべて"},
+}};
+
+struct FigureOption {
+    KeyFigure figure;
+    const char* text;
+};
+constexpr std::array<FigureOption, 3> figureOptions{{
+    {KeyFigure::Accuracy, "正解率"},
+    {KeyFigure::AverageTime, "平均時間"},
+    {KeyFigure::Weakness, "苦手度"},
+}};
+
+const QSize startingSize(720, 540);
+const QSize smallestSize(400, 300);
+
+QString qText(const std::string& text) { return QString::fromStdString(text); }
+
+QLabel* heading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    return label;
+}
+
+// The part of a size that fits in the screen's free area with room for a window frame.
+QSize fitted(const QSize& wanted, const QScreen* screen) {
+    if (!screen) return wanted;
+    constexpr int frameRoom = 40;
+    const QSize room = screen->availableGeometry().size() - QSize(frameRoom / 2, frameRoom);
+    return wanted.boundedTo(room).expandedTo(QSize(200, 150));
+}
+
+}  // namespace
+
+RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(parent, Qt::Window), source_(source) {
+    setObjectName(QStringLiteral("recordsWindow"));
+    setWindowTitle(QStringLiteral("これまでの記録"));
+
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("recordsContent"));
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(buildPeriodRow());
+
+    problemLabel_ = new QLabel(content);
+    problemLabel_->setObjectName(QStringLiteral("problemLabel"));
+    problemLabel_->setWordWrap(true);
+    problemLabel_->setMargin(4);
+    setColors(problemLabel_, Qt::black, QColor(0xFF, 0xF0, 0xB0));
+    layout->addWidget(problemLabel_);
+
+    emptyLabel_ = heading(QStringLiteral("まだ記録がありません"), content);
+    emptyLabel_->setObjectName(QStringLiteral("emptyLabel"));
+    layout->addWidget(emptyLabel_);
+
+    layout->addWidget(buildTotalsRow());
+    layout->addWidget(buildMapRow());
+    layout->addWidget(buildChartRow(), 1);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("recordsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
+    setMinimumSize(fitted(smallestSize, screen()));
+    resize(fitted(startingSize, screen()));
+}
+
+QWidget* RecordsWindow::buildPeriodRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(QStringLiteral("期間"), row));
+    periodOptions_ = new QButtonGroup(this);
+    for (int i = 0; i < static_cast<int>(periodOptions.size()); ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(periodOptions[i].text), row);
+        option->setObjectName(QStringLiteral("periodOption_%1").arg(i));
+        option->setChecked(periodOptions[i].period == period_);
+        periodOptions_->addButton(option, i);
+        layout->addWidget(option);
+    }
+    connect(periodOptions_, &QButtonGroup::idClicked, this, &RecordsWindow::choosePeriod);
+    layout->addStretch(1);
+
+    exportStatus_ = new QLabel(row);
+    exportStatus_->setObjectName(QStringLiteral("exportStatus"));
+    layout->addWidget(exportStatus_);
+    exportButton_ = new QPushButton(QStringLiteral("CSVに書き出す…"), row);
+    exportButton_->setObjectName(QStringLiteral("exportButton"));
+    connect(exportButton_, &QPushButton::clicked, this, &RecordsWindow::exportClicked);
+    layout->addWidget(exportButton_);
+    return row;
+}
+
+QWidget* RecordsWindow::buildTotalsRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    static constexpr std::array<const char*, 4> names{"totalRuns", "totalPresses", "totalAccuracy", "totalTime"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        totalLabels_[i] = new QLabel(row);
+        totalLabels_[i]->setObjectName(QString::fromLatin1(names[i]));
+        totalLabels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        layout->addWidget(totalLabels_[i]);
+        layout->addSpacing(16);
+    }
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* RecordsWindow::buildMapRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    heatMap_ = new KeyHeatMap(row);
+    layout->addWidget(heatMap_, 0, Qt::AlignTop);
+
+    auto* choice = new QVBoxLayout;
+    choice->addWidget(heading(QStringLiteral("キーの数字"), row));
+    figureOptions_ = new QButtonGroup(this);
+    for (int i = 0; i < static_cast<int>(figureOptions.size()); ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(figureOptions[i].text), row);
+        option->setObjectName(QStringLiteral("figureOption_%1").arg(i));
+        option->setChecked(figureOptions[i].figure == figure_);
+        figureOptions_->addButton(option, i);
+        choice->addWidget(option);
+    }
+    connect(figureOptions_, &QButtonGroup::idClicked, this, [this](int option) {
+        figure_ = figureOptions[option].figure;
+        showHeatMap();
+    });
+    auto* note = new QLabel(QStringLiteral("苦手度は苦手克服で\n今出やすいキーほど大きく、\n期間によりません。"), row);
+    note->setObjectName(QStringLiteral("weaknessNote"));
+    choice->addWidget(note);
+    choice->addStretch(1);
+    layout->addLayout(choice);
+    layout->addStretch(1);
+    return row;
+}
+
+QWidget* RecordsWindow::buildChartRow() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    auto* chartColumn = new QVBoxLayout;
+    chartColumn->addWidget(heading(QStringLiteral("推移（実践・苦手克服）"), row));
+    chart_ = new ProgressChart(row);
+    chartColumn->addWidget(chart_, 1);
+    layout->addLayout(chartColumn, 3);
+
+    auto* mistakeColumn = new QVBoxLayout;
+    mistakeColumn->addWidget(heading(QStringLiteral("打ち間違えたキー"), row));
+    mistakes_ = new MistakeList(row);
+    mistakeColumn->addWidget(mistakes_, 1);
+    layout->addLayout(mistakeColumn, 2);
+    return row;
+}
+
+void RecordsWindow::showRecords() {
+    // Opened anew it notes where the keyboard is; brought up again it keeps the first place.
+    // A period chosen before stays chosen.
+    if (!isVisible()) returnFocusTo_ = QApplication::focusWidget();
+    if (!exporting_) refresh();
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    showOnTop(this);
+}
+
+void RecordsWindow::refresh() {
+    overview_ = source_.overview(period_);
+    weakness_ = source_.weakness();
+    const auto problem = source_.problem();
+    problemLabel_->setText(problem ? qText(*problem) : QString());
+    problemLabel_->setVisible(problem.has_value());
+    emptyLabel_->setVisible(overview_.totals.runs == 0);
+
+    showTotals();
+    showHeatMap();
+    chart_->showSeries(progressSeries(overview_.runs));
+    mistakes_->showPairs(overview_.pairs);
+}
+
+void RecordsWindow::showTotals() {
+    const HistoryTotals& totals = overview_.totals;
+    totalLabels_[0]->setText(QStringLiteral("回数 %1回").arg(totals.runs));
+    totalLabels_[1]->setText(QStringLiteral("打鍵数 %1").arg(totals.presses));
+    totalLabels_[2]->setText(QStringLiteral("正解率 %1").arg(qText(ratioText(totals.hits, totals.presses))));
+    totalLabels_[3]->setText(QStringLiteral("練習時間 %1").arg(qText(durationText(totals.practiceSeconds))));
+    for (QLabel* label : totalLabels_) label->setAccessibleName(label->text());
+}
+
+void RecordsWindow::showHeatMap() {
+    const auto cells = keyFigureCells(overview_, weakness_, figure_);
+    const auto option = std::find_if(figureOptions.begin(), figureOptions.end(),
+                                     [this](const FigureOption& o) { return o.figure == figure_; });
+    heatMap_->showFigures(cells, heatScale(cells, figure_), QString::fromUtf8(option->text));
+}
+
+void RecordsWindow::choosePeriod(int option) {
+    if (option < 0 || option >= static_cast<int>(periodOptions.size())) return;
+    period_ = periodOptions[option].period;
+    exportStatus_->clear();
+    refresh();
+}
+
+void RecordsWindow::exportClicked() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("CSVに書き出す"), defaultExportPath(QDate::currentDate()), QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    exportTo(path);
+}
+
+void RecordsWindow::exportTo(const QString& path) {
+    exporting_ = true;
+    exportStatus_->clear();
+    const ExportResult result = runCsvExport(this, source_, path.toStdString(), period_);
+    exporting_ = false;
+    switch (result.outcome) {
+    case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
+    case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
+    case ExportOutcome::Failed: showMessageBox(this, result.message); break;
+    }
+}
+
+void RecordsWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RecordsWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (!event->spontaneous()) returnFocus();
+}
+
+void RecordsWindow::returnFocus() {
+    QWidget* target = returnFocusTo_;
+    returnFocusTo_ = nullptr;
+    if (!target || !target->isVisible()) return;
+    target->window()->activateWindow();
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,63 @@
+#pragma once
+// A history for the records window's tests: chosen overviews per period, chosen weights and
+// problem, every call written down, and an export that really writes a file — beside the
+// target first, renamed into place at the end — row by row, reporting its progress and
+// stopping, with nothing left behind, when told to.
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ui/records_source.h"
+
+namespace yubimaru::testing {
+
+class FakeRecordsSource : public RecordsSource {
+public:
+    std::map<HistoryPeriod, HistoryOverview> overviews;
+    std::array<double, keyCount> weights{};
+    std::optional<std::string> problemText;
+    std::vector<HistoryPeriod> askedPeriods;
+
+    int exportRows = 20;
+    std::chrono::milliseconds rowPause{0};
+    std::vector<HistoryPeriod> exportedPeriods;
+
+    HistoryOverview overview(HistoryPeriod period) override {
+        askedPeriods.push_back(period);
+        return overviews[period];
+    }
+    std::array<double, keyCount> weakness() override { return weights; }
+    std::optional<std::string> problem() override { return problemText; }
+
+    std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                         const std::function<bool(double)>& progress) override {
+        exportedPeriods.push_back(period);
+        const std::string part = path + ".part";
+        {
+            std::ofstream out(part, std::ios::binary);
+            if (!out) return "書き出せませんでした: " + path;
+            out << "\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n";
+            for (int row = 0; row < exportRows; ++row) {
+                out << "2026-12-13 10:00:00.000,実践,A,A,○,0.500\r\n";
+                std::this_thread::sleep_for(rowPause);
+                if (!progress(static_cast<double>(row + 1) / exportRows)) {
+                    out.close();
+                    std::remove(part.c_str());
+                    return "取り消しました";
+                }
+            }
+        }
+        std::filesystem::rename(part, path);
+        return std::nullopt;
+    }
+};
+
+}  // namespace yubimaru::testing

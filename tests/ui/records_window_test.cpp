@@ -1,0 +1,460 @@
+// The records window over a fake history: what it shows for chosen figures, how it follows
+// the period, its empty and damaged histories, the CSV export with its cancel and failure,
+// how it keeps out of the drill's way, and the way the statistics window opens it.
+
+#include "ui/records_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <filesystem>
+#include <string>
+
+#include "fake_records_source.h"
+#include "main_window_test_support.h"
+#include "platform/steady_clock.h"
+#include "practice/key_relation.h"
+#include "practice/key_stats.h"
+#include "practice/practice_run.h"
+#include "practice/random_source.h"
+#include "ui/csv_export.h"
+#include "ui/form_layout.h"
+#include "ui/main_window.h"
+#include "ui/progress_chart.h"
+#include "ui/run_connection.h"
+
+// Texts in failure messages as text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace yubimaru {
+namespace {
+
+using testing::FakeRecordsSource;
+using testing::MessageBoxHand;
+using testing::WorkingFolder;
+
+constexpr std::int64_t dayStartMs = 1'797'120'000'000;  // 2026-12-13 00:00 UTC
+constexpr std::int64_t hourMs = 3'600'000;
+
+constexpr KeyIndex keyA = 1;
+constexpr KeyIndex keyQ = 17;
+constexpr KeyIndex keyS = 19;
+constexpr KeyIndex keyZ = 26;
+
+RunSummary timedRun(int hour, int questions, double time, std::int64_t presses, std::int64_t hits) {
+    RunSummary run;
+    run.startedMs = dayStartMs + hour * hourMs;
+    run.utcOffsetMinutes = 9 * 60;
+    run.mode = PracticeMode::Timed;
+    run.questionCount = questions;
+    run.finished = true;
+    run.time = time;
+    run.presses = presses;
+    run.hits = hits;
+    return run;
+}
+
+// A week of practice: A mostly right, S always, Q mostly wrong; three pairs of mistakes.
+HistoryOverview weekOverview() {
+    HistoryOverview overview;
+    overview.keys[keyA - 1] = {50, 46, 40, 20.0};
+    overview.keys[keyS - 1] = {10, 10, 10, 6.2};
+    overview.keys[keyQ - 1] = {4, 1, 0, 0.0};
+    overview.runs = {timedRun(1, 20, 30.0, 24, 20), timedRun(2, 20, 25.0, 21, 20), timedRun(3, 20, 28.0, 19, 17)};
+    overview.runs[2].finished = false;  // aborted: counted in the totals, not charted
+    overview.pairs = {{keyA, keyS, "S", 5}, {keyA, 0, " ", 2}, {keyQ, 0, ";", 1}};
+    overview.totals = {3, 64, 57, 754.0};
+    return overview;
+}
+
+class RecordsWindowTest : public ::testing::Test {
+protected:
+    RecordsWindowTest() {
+        source_.overviews[HistoryPeriod::SevenDays] = weekOverview();
+        source_.weights.fill(1.0);
+        source_.weights[keyA - 1] = 2.0;
+        source_.weights[keyS - 1] = 0.5;
+    }
+
+    template <typename Widget = QLabel>
+    Widget& child(const QString& name) {
+        auto* widget = window_.findChild<Widget*>(name);
+        if (!widget) throw std::runtime_error("no control " + name.toStdString());
+        return *widget;
+    }
+    QLabel& heatKey(KeyIndex k) { return child(QStringLiteral("heatKey_%1").arg(k - 1)); }
+    QString text(const QString& name) { return child(name).text(); }
+    void choose(const QString& option) { child<QRadioButton>(option).click(); }
+    QTreeWidget& mistakes() { return child<QTreeWidget>(QStringLiteral("mistakeList")); }
+
+    FakeRecordsSource source_;
+    RecordsWindow window_{source_};
+};
+
+TEST_F(RecordsWindowTest, HeatMapPrintsEachKeysFigureForTheChosenFigure) {
+    window_.showRecords();
+    const struct {
+        const char* option;
+        const char* name;
+        const char* a;
+        const char* s;
+        const char* q;
+        const char* z;
+    } cases[] = {
+        {"figureOption_1", "平均時間", "0.50", "0.62", "---", "---"},
+        {"figureOption_2", "苦手度", "1.00", "0.25", "0.50", "0.50"},
+        {"figureOption_0", "正解率", "0.92", "1.00", "0.25", "---"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(QString::fromLatin1(c.option));
+        const std::pair<KeyIndex, const char*> keys[] = {{keyA, c.a}, {keyS, c.s}, {keyQ, c.q}, {keyZ, c.z}};
+        for (const auto& [k, figure] : keys) {
+            const QString character = QString::fromStdString(charOfKey(k));
+            EXPECT_EQ(heatKey(k).text(), character + "\n" + QString::fromUtf8(figure));
+            EXPECT_EQ(heatKey(k).accessibleName(),
+                      QStringLiteral("%1 %2 %3").arg(character, QString::fromUtf8(c.name), QString::fromUtf8(figure)));
+        }
+    }
+    // 正解率 again: the best key in the light end of the scale, the worst in the dark end, a
+    // key without data grey, and the legend's best step holds the best figure.
+    const auto fill = [](QLabel& label) { return label.palette().color(QPalette::Window); };
+    EXPECT_EQ(fill(heatKey(keyS)), toQColor(viridis.back()));
+    EXPECT_EQ(fill(heatKey(keyQ)), toQColor(viridis.front()));
+    EXPECT_EQ(heatKey(keyQ).palette().color(QPalette::WindowText), QColor(Qt::white));
+    EXPECT_EQ(fill(heatKey(keyZ)), toQColor(noDataColor));
+    EXPECT_EQ(text("heatLegend_0"), "0.88–1.00");
+    EXPECT_EQ(text("heatLegend_5"), "0.25–0.36");
+    EXPECT_EQ(text("heatLegendBest"), "良い");
+}
+
+TEST_F(RecordsWindowTest, PairRowsReadAskedPressedCountAndRelation) {
+    window_.showRecords();
+    const struct {
+        KeyIndex asked;
+        KeyIndex pressed;
+        const char* pair;
+        const char* count;
+    } rows[] = {
+        {keyA, keyS, "A → S", "5"},
+        {keyA, 0, "A → スペース", "2"},
+        {keyQ, 0, "Q → ;", "1"},
+    };
+    ASSERT_EQ(mistakes().topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QTreeWidgetItem* item = mistakes().topLevelItem(i);
+        const std::string_view relation = relationName(relationOf(rows[i].asked, rows[i].pressed));
+        const QString relationText = QString::fromUtf8(relation.data(), static_cast<qsizetype>(relation.size()));
+        EXPECT_EQ(item->text(0), QString::fromUtf8(rows[i].pair));
+        EXPECT_EQ(item->text(1), QString::fromUtf8(rows[i].count));
+        EXPECT_EQ(item->text(2), relationText);
+        // A screen reader reads the whole row at any of its cells.
+        const QString spoken = item->data(1, Qt::AccessibleTextRole).toString();
+        for (const QString& part : {item->text(0).section(" → ", 0, 0), item->text(0).section(" → ", 1),
+                                    QString::fromUtf8(rows[i].count) + "回", relationText}) {
+            EXPECT_TRUE(spoken.contains(part)) << spoken.toStdString() << " lacks " << part.toStdString();
+        }
+    }
+}
+
+TEST_F(RecordsWindowTest, TotalsAndChartOfThePeriod) {
+    window_.showRecords();
+    EXPECT_EQ(text("totalRuns"), "回数 3回");
+    EXPECT_EQ(text("totalPresses"), "打鍵数 64");
+    EXPECT_EQ(text("totalAccuracy"), "正解率 0.89");
+    EXPECT_EQ(text("totalTime"), "練習時間 12分34秒");
+    EXPECT_FALSE(child(QStringLiteral("emptyLabel")).isVisible());
+    EXPECT_FALSE(child(QStringLiteral("problemLabel")).isVisible());
+
+    auto& chart = child<ProgressChart>(QStringLiteral("progressChart"));
+    ASSERT_EQ(chart.series().points.size(), 2u);  // the aborted run is not charted
+    EXPECT_EQ(chart.series().best, 1u);
+    const QString tip = chart.toolTipAt(chart.pointCenter(1).toPoint());
+    EXPECT_TRUE(tip.startsWith("2026-12-13 11:00\n実践・20問\nタイム 25.0秒")) << tip.toStdString();
+    EXPECT_TRUE(tip.endsWith("最高記録"));
+    EXPECT_TRUE(chart.toolTipAt(QPoint(0, 0)).isEmpty());
+
+    // Hovering the point shows that text as the tooltip.
+    const QPoint at = chart.pointCenter(1).toPoint();
+    QHelpEvent hover(QEvent::ToolTip, at, chart.mapToGlobal(at));
+    QApplication::sendEvent(&chart, &hover);
+    EXPECT_EQ(QToolTip::text(), tip);
+}
+
+TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
+    const struct {
+        const char* option;
+        HistoryPeriod period;
+        std::int64_t runs;
+    } cases[] = {
+        {"periodOption_0", HistoryPeriod::Today, 1},
+        {"periodOption_2", HistoryPeriod::ThirtyDays, 30},
+        {"periodOption_3", HistoryPeriod::All, 400},
+        {"periodOption_1", HistoryPeriod::SevenDays, 7},
+    };
+    for (const auto& c : cases) {
+        HistoryOverview overview;
+        overview.totals.runs = c.runs;
+        overview.keys[keyZ - 1] = {c.runs, c.runs, 0, 0};
+        overview.pairs = {{keyZ, keyA, "A", c.runs}};
+        source_.overviews[c.period] = overview;
+    }
+    window_.showRecords();
+    EXPECT_EQ(window_.period(), HistoryPeriod::SevenDays);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        source_.askedPeriods.clear();
+        choose(QString::fromLatin1(c.option));
+        ASSERT_EQ(source_.askedPeriods.size(), 1u);
+        EXPECT_EQ(source_.askedPeriods[0], c.period);
+        EXPECT_EQ(text("totalRuns"), QStringLiteral("回数 %1回").arg(c.runs));
+        EXPECT_EQ(heatKey(keyZ).text(), "Z\n1.00");
+        EXPECT_EQ(mistakes().topLevelItem(0)->text(1), QString::number(c.runs));
+    }
+}
+
+TEST_F(RecordsWindowTest, AnEmptyHistorySaysSo) {
+    source_.overviews.clear();
+    source_.weights = {};
+    window_.showRecords();
+    ASSERT_TRUE(window_.isVisible());
+    EXPECT_TRUE(child(QStringLiteral("emptyLabel")).isVisible());
+    EXPECT_EQ(text("emptyLabel"), "まだ記録がありません");
+    EXPECT_EQ(heatKey(keyA).text(), "A\n---");
+    // No figure, no scale: the legend has nothing to show.
+    for (const char* legend : {"heatLegend_0", "heatLegendBest", "heatLegendWorst"}) {
+        EXPECT_FALSE(child(QString::fromLatin1(legend)).isVisible()) << legend;
+    }
+    EXPECT_EQ(text("totalAccuracy"), "正解率 ---");
+    EXPECT_TRUE(child<ProgressChart>(QStringLiteral("progressChart")).series().points.empty());
+    EXPECT_EQ(child<ProgressChart>(QStringLiteral("progressChart")).accessibleDescription(), "まだ記録がありません");
+    ASSERT_EQ(mistakes().topLevelItemCount(), 1);
+    EXPECT_EQ(mistakes().topLevelItem(0)->text(0), "打ち間違いはありません");
+}
+
+TEST_F(RecordsWindowTest, TheHistorysProblemShowsOnTheWindow) {
+    const std::string message =
+        "History.db は壊れていたため History.db.damaged-20261213-101500 に移し、新しい記録を始めました。";
+    source_.problemText = message;
+    source_.overviews.clear();
+    window_.showRecords();
+    EXPECT_TRUE(child(QStringLiteral("problemLabel")).isVisible());
+    EXPECT_EQ(text("problemLabel").toStdString(), message);
+    EXPECT_TRUE(child(QStringLiteral("emptyLabel")).isVisible());
+
+    // Gone from the history, gone from the window at the next opening.
+    source_.problemText.reset();
+    window_.showRecords();
+    EXPECT_FALSE(child(QStringLiteral("problemLabel")).isVisible());
+}
+
+TEST_F(RecordsWindowTest, OpeningAgainRefreshesTheOpenWindow) {
+    window_.showRecords();
+    EXPECT_EQ(text("totalRuns"), "回数 3回");
+    source_.overviews[HistoryPeriod::SevenDays].totals.runs = 4;
+    window_.showRecords();
+    EXPECT_EQ(text("totalRuns"), "回数 4回");
+    EXPECT_EQ(source_.askedPeriods.size(), 2u);
+    EXPECT_TRUE(window_.isVisible());
+    EXPECT_EQ(window_.findChildren<QLabel*>(QStringLiteral("totalRuns")).size(), 1);
+}
+
+// Where the screen has room the window starts at 720 × 540; on a small screen at a large
+// scale it starts as large as fits and scrolls its parts.
+TEST_F(RecordsWindowTest, ResizableFromNear720By540AndWhollyOnScreen) {
+    window_.showRecords();
+    const QRect area = window_.screen()->availableGeometry();
+    EXPECT_TRUE(area.contains(window_.frameGeometry())) << area.width() << "x" << area.height();
+    if (area.width() >= 800 && area.height() >= 600) {
+        EXPECT_EQ(window_.size(), QSize(720, 540));
+        EXPECT_LT(window_.minimumWidth(), window_.width());
+        EXPECT_LT(window_.minimumHeight(), window_.height());
+    } else {
+        EXPECT_LE(window_.width(), 720);
+        EXPECT_LE(window_.height(), 540);
+    }
+    EXPECT_GT(window_.maximumWidth(), window_.width());
+    EXPECT_FALSE(window_.isModal());
+}
+
+// A month of plausible practice: every key pressed, slower and less sure on the outer and
+// upper keys, forty timed runs getting faster, and the ten pairs a learner typically mixes up.
+HistoryOverview monthOverview() {
+    HistoryOverview overview;
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        const int finger = fingerOf(k);
+        const int outer = finger == 0 || finger == 7 ? 2 : (finger == 1 || finger == 6 ? 1 : 0);
+        const bool digit = k >= 29 && k <= 38;
+        const std::int64_t presses = 180 + 7 * k;
+        const double missShare = 0.015 + 0.02 * outer + (digit ? 0.05 : 0) + (k % 5) * 0.004;
+        const auto hits = static_cast<std::int64_t>(static_cast<double>(presses) * (1 - missShare));
+        const double seconds = 0.55 + 0.12 * outer + (digit ? 0.35 : 0) + (k % 7) * 0.03;
+        overview.keys[k - 1] = {presses, hits, hits - 20, seconds * static_cast<double>(hits - 20)};
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double perQuestion = 1.55 - 0.012 * i + ((i * 37) % 11) * 0.03;
+        const std::int64_t hits = 30;
+        const std::int64_t presses = 30 + (i * 13) % 5;
+        RunSummary run = timedRun(-24 * 29 + 18 * i, 30, perQuestion * 30, presses, hits);
+        run.mode = i % 4 == 3 ? PracticeMode::WeakKeys : PracticeMode::Timed;
+        overview.runs.push_back(run);
+    }
+    const auto key = [](char c) { return keyOfChar(std::string_view(&c, 1)); };
+    overview.pairs = {{key('Q'), key('A'), "A", 23}, {key('P'), key('O'), "O", 19}, {key('0'), key('9'), "9", 17},
+                      {key('B'), key('V'), "V", 14}, {key('-'), 0, "^", 12},        {key('Z'), key('X'), "X", 9},
+                      {key('M'), key('N'), "N", 8},  {key('.'), 0, ";", 7},         {key('Y'), key('T'), "T", 6},
+                      {key('A'), 0, " ", 4}};
+    overview.totals = {52, 9345, 9102, 1937.4};
+    return overview;
+}
+
+// The picture of the window with a month of practice; written to $YUBIMARU_PICTURE when set
+// (docs/images/records-window.png). What it shows is checked on the picture itself.
+TEST_F(RecordsWindowTest, PictureShowsEveryKeyInItsColour) {
+    source_.overviews[HistoryPeriod::ThirtyDays] = monthOverview();
+    window_.showRecords();
+    choose(QStringLiteral("periodOption_2"));
+    QApplication::processEvents();
+    const QImage picture = window_.grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    int keysSeen = 0;
+    for (KeyIndex k = 1; k <= keyCount; ++k) {
+        QLabel& key = heatKey(k);
+        const QColor expected = key.palette().color(QPalette::Window);
+        EXPECT_NE(expected, toQColor(noDataColor)) << charOfKey(k);
+        // Near the key's left edge, clear of its border and its text; a small screen may
+        // have scrolled it out of sight.
+        const QPoint spot(3, key.height() / 2);
+        if (!key.visibleRegion().contains(spot)) continue;
+        ++keysSeen;
+        const QPoint inside = key.mapTo(&window_, spot);
+        EXPECT_EQ(picture.pixelColor(inside * picture.devicePixelRatio()), expected) << charOfKey(k);
+    }
+    EXPECT_GT(keysSeen, 0);
+    if (const QByteArray path = qgetenv("YUBIMARU_PICTURE"); !path.isEmpty()) {
+        EXPECT_TRUE(picture.save(QString::fromLocal8Bit(path)));
+    }
+}
+
+// A file chosen for the export; the folder goes with the test.
+class RecordsExportTest : public RecordsWindowTest {
+protected:
+    std::filesystem::path target() const { return folder_.file("yubimaru-20261213.csv"); }
+    bool nothingLeft() const { return std::filesystem::is_empty(std::filesystem::current_path()); }
+    void exportTo(const std::filesystem::path& path) { window_.exportTo(QString::fromStdString(path.string())); }
+
+    WorkingFolder folder_;
+    MessageBoxHand boxes_;
+};
+
+TEST_F(RecordsExportTest, WritesThePeriodChosen) {
+    window_.showRecords();
+    choose(QStringLiteral("periodOption_3"));
+    exportTo(target());
+    ASSERT_EQ(source_.exportedPeriods.size(), 1u);
+    EXPECT_EQ(source_.exportedPeriods[0], HistoryPeriod::All);
+    EXPECT_TRUE(std::filesystem::exists(target()));
+    EXPECT_EQ(text("exportStatus"), "書き出しました");
+    EXPECT_TRUE(boxes_.seen.empty());
+}
+
+TEST_F(RecordsExportTest, CancelStopsTheExportAndLeavesNoFile) {
+    source_.exportRows = 2000;
+    source_.rowPause = std::chrono::milliseconds(5);
+    window_.showRecords();
+    bool clicked = false;
+    QTimer hand;
+    hand.setInterval(20);
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = window_.findChild<QProgressDialog*>(QStringLiteral("csvExportProgress"));
+        if (!dialog || !dialog->isVisible() || clicked) return;
+        auto* cancel = dialog->findChild<QPushButton*>();
+        ASSERT_NE(cancel, nullptr);
+        EXPECT_EQ(cancel->text(), "キャンセル");
+        cancel->click();
+        clicked = true;
+    });
+    hand.start();
+    exportTo(target());
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(nothingLeft());
+    EXPECT_TRUE(boxes_.seen.empty());
+    EXPECT_EQ(text("exportStatus"), "取り消しました");
+}
+
+TEST_F(RecordsExportTest, FailureIsShownAndLeavesNoFile) {
+    window_.showRecords();
+    const auto path = folder_.file("no such folder") / "yubimaru.csv";
+    exportTo(path);
+    ASSERT_EQ(boxes_.seen.size(), 1u);
+    EXPECT_EQ(boxes_.seen[0].title, "ゆびまる");
+    EXPECT_EQ(boxes_.seen[0].text.toStdString(), "書き出せませんでした: " + path.string());
+    EXPECT_TRUE(nothingLeft());
+    EXPECT_TRUE(text("exportStatus").isEmpty());
+}
+
+TEST_F(RecordsExportTest, SuggestedFileInDocumentsElseHome) {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QByteArray::fromStdString(std::filesystem::current_path().string()));
+    const QDate day(2026, 12, 13);
+    EXPECT_EQ(defaultExportPath(day).toStdString(), folder_.file("yubimaru-20261213.csv").string());
+    std::filesystem::create_directory(folder_.file("Documents"));
+    EXPECT_EQ(defaultExportPath(day).toStdString(), (folder_.file("Documents") / "yubimaru-20261213.csv").string());
+    qputenv("HOME", home);
+}
+
+// The window opened during a run, as from the statistics window: what is typed into it
+// never reaches the run, and closing it hands the keyboard back to the run.
+TEST(RecordsWindowDuringARunTest, KeysTypedIntoItNeverReachTheRunAndClosingGivesTheKeyboardBack) {
+    WorkingFolder folder;
+    KeyStats stats;
+    SeededRandom random{0.25};
+    testing::RecordingSound sound;
+    SteadyClock clock;
+    MainWindow main;
+    PracticeRun run{main, stats, random, sound, clock};
+    MessageBoxHand boxes;
+    connectRun(main, run);
+    main.startUp();
+    main.showCount(30);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    main.findChild<QPushButton*>(QStringLiteral("StartButton"))->click();
+    QWidget* answerBox = main.findChild<QWidget*>(QStringLiteral("InBox"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == answerBox; }));
+    ASSERT_TRUE(run.running());
+
+    const auto presses = [&] {
+        int total = 0;
+        for (KeyIndex k = 1; k <= keyCount; ++k) total += stats.strokes(k);
+        return total;
+    };
+    FakeRecordsSource source;
+    RecordsWindow records(source, &main);
+    records.showRecords();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &records; }));
+    for (char c : std::string("ASDFJKL")) testing::pressChar(c);
+    EXPECT_EQ(presses(), 0);
+    EXPECT_TRUE(records.isVisible());
+
+    records.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == answerBox; }));
+    testing::pressChar('A');
+    EXPECT_EQ(presses(), 1);
+}
+
+}  // namespace
+}  // namespace yubimaru
+
+int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }
