@@ -22,6 +22,7 @@
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
+#include "practice/run_log.h"
 #include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
@@ -45,6 +46,14 @@ inline void prepareApplication() {
 class SilentSound : public SoundPlayer {
 public:
     void play(const std::string&, bool) override {}
+};
+
+// A run log that keeps nothing: the benchmarks time the window, not the records.
+class NoRunLog : public RunLog {
+public:
+    void runBegan(const RunOpening&) override {}
+    void pressJudged(const JudgedPress&) override {}
+    void runEnded(const RunClosing&) override {}
 };
 
 // Accepts every modal message box as soon as it is open, as a user pressing Enter would.
@@ -109,11 +118,12 @@ private:
     SeededRandom random_{0.25};
     Ranking ranking_;
     SilentSound sound_;
+    NoRunLog log_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
     SteadyClock clock_;
     MainWindow window_;
-    PracticeRun run_{window_, stats_, random_, sound_, clock_};
+    PracticeRun run_{window_, log_, stats_, random_, sound_, clock_};
 };
 
 }  // namespace yubimaru::bench

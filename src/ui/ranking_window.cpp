@@ -73,8 +73,8 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
 
 void RankingWindow::showRankingFromCommand() {
     fillPlaces("");
+    markPlace(std::nullopt);
     nameBox_->hide();
-    nameBoxOpen_ = false;
     showOnTop(this);
 }
 
@@ -83,8 +83,7 @@ void RankingWindow::showRankingAfterRun(std::optional<int> recordPlace) {
     fillPlaces(" ");
     markPlace(recordPlace);
     // The box keeps whatever was typed last, so a returning user finds the name there.
-    nameBoxOpen_ = recordPlace.has_value();
-    nameBox_->setVisible(nameBoxOpen_);
+    nameBox_->setVisible(recordPlace.has_value());
     showOnTop(this);
 }
 
@@ -98,17 +97,11 @@ void RankingWindow::showCleared() {
         nameLabels_[i]->setText("");
         timeLabels_[i]->setText("");
     }
-    // The record the name box was opened for is gone with the table: a name typed now
-    // would land on an emptied place.
     markPlace(std::nullopt);
-    nameBoxOpen_ = false;
     nameBox_->hide();
 }
 
-std::optional<QString> RankingWindow::typedName() const {
-    if (!nameBoxOpen_) return std::nullopt;
-    return nameBox_->text();
-}
+QString RankingWindow::typedName() const { return nameBox_->text(); }
 
 void RankingWindow::fillPlaces(const QString& namePrefix) {
     const auto& places = ranking_.places();
@@ -118,22 +111,17 @@ void RankingWindow::fillPlaces(const QString& namePrefix) {
     }
 }
 
+// Stars the given place with its name in yellow; every other place stands plain.
 void RankingWindow::markPlace(std::optional<int> place) {
-    if (markedPlace_) {
-        starLabels_[*markedPlace_]->hide();
-        setColors(nameLabels_[*markedPlace_], nameText, nameBackground);
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        const bool marked = place == i;
+        starLabels_[i]->setVisible(marked);
+        setColors(nameLabels_[i], nameText, marked ? recordBackground : nameBackground);
     }
-    markedPlace_.reset();
-    if (!place || *place < 0 || *place >= Ranking::placeCount) return;
-    markedPlace_ = place;
-    starLabels_[*place]->show();
-    setColors(nameLabels_[*place], nameText, recordBackground);
 }
 
 void RankingWindow::confirm() {
-    const bool naming = nameBoxOpen_;
-    nameBoxOpen_ = false;
-    if (naming) emit nameConfirmed(nameBox_->text());
+    emit okPressed(nameBox_->text());
     markPlace(std::nullopt);
     hide();
     emit closed();
