@@ -233,6 +233,23 @@ TEST_F(RankingWindowTest, ShowClearedEmptiesThePlacesWithTheStarAndTheNameBox) {
     EXPECT_EQ(closed_.count(), 1);
 }
 
+TEST_F(RankingWindowTest, PlacesStandWhereTheDesignPutsThem) {
+    const struct {
+        const char* name;
+        QRect pixels;
+        // clang-format off
+    } places[] = {
+        {"Label3_0", {24, 24, 25, 18}},       // the place numbers end where the names begin
+        {"Label3_9", {24, 240, 25, 18}},
+        {"nameLabel_0", {60, 24, 169, 21}},   {"timeLabel_0", {240, 24, 97, 21}},
+        {"starLabel_0", {8, 20, 19, 21}},     {"starLabel_9", {8, 236, 19, 21}},
+    };
+    // clang-format on
+    for (const auto& place : places) EXPECT_EQ(label(place.name)->geometry(), place.pixels) << place.name;
+    EXPECT_EQ(label("Label3_9")->text(), "10");
+    EXPECT_EQ(label("Label3_9")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+}
+
 // No close button: the window system's close request (as a window manager sends it) is
 // refused, while a close from the program itself, as on quitting, goes through. The reset
 // question keeps its close button, which closes it like "いいえ".
