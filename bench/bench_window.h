@@ -23,9 +23,9 @@
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "practice/run_log.h"
-#include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
+#include "support/sound_fakes.h"
 #include "ui/main_window.h"
 #include "ui/run_connection.h"
 
@@ -42,11 +42,6 @@ inline double nowSeconds() {
 inline void prepareApplication() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
-
-class SilentSound : public SoundPlayer {
-public:
-    void play(const std::string&, bool) override {}
-};
 
 // A run log that keeps nothing: the benchmarks time the window, not the records.
 class NoRunLog : public RunLog {
@@ -117,7 +112,7 @@ private:
     KeyStats stats_;
     SeededRandom random_{0.25};
     Ranking ranking_;
-    SilentSound sound_;
+    testing::SilentSound sound_;
     NoRunLog log_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
