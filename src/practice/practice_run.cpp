@@ -76,15 +76,14 @@ void PracticeRun::keystroke(const Keystroke& key) {
     const double now = clock_.now();
     JudgedPress press{
         state_.currentKey, key.key, typed, key.key == state_.currentKey, now - state_.questionAskedAt, now, false};
-    if (!press.hit) {
-        press.missSounded = missSounds(now);
-        log_.pressJudged(press);
-        if (press.missSounded) {
-            sound_.play("failed.wav", true);
-            state_.quietUntil = clock_.now() + settleTime;
-        }
-        return;
+    if (press.hit) {
+        hit(press);
+    } else {
+        miss(press);
     }
+}
+
+void PracticeRun::hit(const JudgedPress& press) {
     if (timed()) {
         stats_.addTimedHit(state_.currentKey, press.answerSeconds);
     } else {
@@ -96,6 +95,14 @@ void PracticeRun::keystroke(const Keystroke& key) {
     } else {
         nextQuestion();
     }
+}
+
+void PracticeRun::miss(JudgedPress press) {
+    press.missSounded = missSounds(press.at);
+    log_.pressJudged(press);
+    if (!press.missSounded) return;
+    sound_.play("failed.wav", true);
+    state_.quietUntil = clock_.now() + settleTime;
 }
 
 // A miss plays the miss sound to its end, and no event is handled meanwhile, so presses made

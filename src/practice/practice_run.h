@@ -64,6 +64,8 @@ private:
     std::int16_t questionsInRun() const;
     void nextQuestion();
     KeyIndex chooseKey();
+    void hit(const JudgedPress& press);
+    void miss(JudgedPress press);
     bool missSounds(double now);
     bool lastQuestionAnswered() const;
     void readRunClock();

@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    void write(const std::string& line) {
+    void write(const std::string& line) const {
         if (lines) lines->push_back(line);
     }
 };
