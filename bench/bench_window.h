@@ -22,9 +22,10 @@
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
-#include "practice/sound_player.h"
+#include "practice/run_log.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
+#include "support/sound_fakes.h"
 #include "ui/main_window.h"
 #include "ui/run_connection.h"
 
@@ -42,9 +43,12 @@ inline void prepareApplication() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-class SilentSound : public SoundPlayer {
+// A run log that keeps nothing: the benchmarks time the window, not the records.
+class NoRunLog : public RunLog {
 public:
-    void play(const std::string&, bool) override {}
+    void runBegan(const RunOpening&) override {}
+    void pressJudged(const JudgedPress&) override {}
+    void runEnded(const RunClosing&) override {}
 };
 
 // Accepts every modal message box as soon as it is open, as a user pressing Enter would.
@@ -108,12 +112,13 @@ private:
     KeyStats stats_;
     SeededRandom random_{0.25};
     Ranking ranking_;
-    SilentSound sound_;
+    testing::SilentSound sound_;
+    NoRunLog log_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
     SteadyClock clock_;
     MainWindow window_;
-    PracticeRun run_{window_, stats_, random_, sound_, clock_};
+    PracticeRun run_{window_, log_, stats_, random_, sound_, clock_};
 };
 
 }  // namespace yubimaru::bench

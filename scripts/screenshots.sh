@@ -26,7 +26,7 @@ import time
 
 program_path, root = sys.argv[1], sys.argv[2]
 sys.path.insert(0, os.path.join(root, "tests", "windows"))
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 images = os.path.join(root, "docs", "images")
@@ -46,10 +46,10 @@ def wrong_key_for(char):
     return "Q" if char != "Q" else "P"
 
 
-program = road.Program(program_path, os.path.join(root, "data"), road.key_conf_bytes(places, " 20 "))
+program = real_program.Program(program_path, os.path.join(root, "data"), real_program.key_conf_bytes(places, " 20 "))
 try:
     program.wait_for_main_window()
-    program.click_main(road.START_BUTTON)
+    program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
 
     previous = None
@@ -60,26 +60,26 @@ try:
         asked = program.asked_keys(image)[0]
         time.sleep(0.2)  # a person's pace, so the clocks and times look like a real run
         if number in missed_at:
-            x11.key(road.KEY_NAMES[wrong_key_for(asked)])
+            x11.key(real_program.KEY_NAMES[wrong_key_for(asked)])
             time.sleep(0.3)
         if number == pictured_at:
             save(program.main, "main-window.png")
-        x11.key(road.KEY_NAMES[asked])
+        x11.key(real_program.KEY_NAMES[asked])
         previous = asked
 
     program.dismiss_message()
-    statistics = program.wait_for_window(road.STATISTICS_TITLE)
+    statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
     time.sleep(0.3)  # let it paint
     save(statistics, "statistics-window.png")
-    x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+    x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
 
-    ranking = program.wait_for_window(road.RANKING_TITLE)
-    x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+    ranking = program.wait_for_window(real_program.RANKING_TITLE)
+    x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
     x11.focus(ranking)
     x11.type_text("田中")
     time.sleep(0.3)
     save(ranking, "ranking-window.png")
-    x11.click(*road.centre(x11.geometry(ranking)[:2], road.RANKING_OK))
+    x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
     x11.wait_for("the main window back", program.main_visible)
     program.end()
 finally:

@@ -1,11 +1,12 @@
 #include "common/number_format.h"
 
+#include "common/decimal_scan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 namespace yubimaru {
 namespace {
@@ -94,7 +95,6 @@ std::string formatDecimal(double value, std::string_view picture, int significan
 }
 
 bool isIgnoredInCount(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -133,37 +133,8 @@ std::int16_t parseCount(std::string_view text) {
     for (char c : text) {
         if (!isIgnoredInCount(c)) compact.push_back(c);
     }
-
-    // The longest prefix of the form [sign] digits [. digits] [e [sign] digits].
-    std::size_t i = 0;
-    auto skipDigits = [&] {
-        const std::size_t from = i;
-        while (i < compact.size() && isDigit(compact[i])) ++i;
-        return i > from;
-    };
-    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
-    bool anyDigit = skipDigits();
-    if (i < compact.size() && compact[i] == '.') {
-        ++i;
-        anyDigit = skipDigits() || anyDigit;
-    }
-    if (!anyDigit) return 0;
-    std::size_t numberEnd = i;
-    if (i < compact.size() && (compact[i] == 'e' || compact[i] == 'E')) {
-        ++i;
-        if (i < compact.size() && (compact[i] == '+' || compact[i] == '-')) ++i;
-        if (skipDigits()) numberEnd = i;
-    }
-
-    // from_chars reads the decimal point whatever the locale; it takes no leading "+".
-    std::size_t from = compact[0] == '+' ? 1 : 0;
-    double value = 0;
-    const auto parsed = std::from_chars(compact.data() + from, compact.data() + numberEnd, value);
-    if (parsed.ec == std::errc::result_out_of_range) {
-        const bool tiny = compact.find("e-") < numberEnd || compact.find("E-") < numberEnd;
-        value = tiny ? 0.0 : (compact[from] == '-' ? -HUGE_VAL : HUGE_VAL);
-    }
-    const double rounded = std::nearbyint(value);  // the default rounding mode: halves to even
+    const double value = scanDecimal(compact).value;  // 0 when no number starts the text
+    const double rounded = std::nearbyint(value);     // the default rounding mode: halves to even
     return static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
 }
 

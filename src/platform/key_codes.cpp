@@ -4,29 +4,10 @@
 #include <QKeyEvent>
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace yubimaru {
 namespace {
-
-struct KeyCode {
-    int qtKey;
-    int windowsCode;
-};
-
-// Windows virtual-key codes used below by name.
-constexpr int vkTab = 9;
-constexpr int vkReturn = 13;
-constexpr int vkSpace = 32;
-constexpr int vkNumpad0 = 96;
-constexpr int vkOemComma = 188;
-constexpr int vkOemMinus = 189;
-constexpr int vkOemPeriod = 190;
-
-constexpr std::optional<int> lookUp(const auto& table, int key) {
-    const auto found = std::find_if(table.begin(), table.end(), [key](const KeyCode& k) { return k.qtKey == key; });
-    if (found == table.end()) return std::nullopt;
-    return found->windowsCode;
-}
 
 // What a key types, when that is something to see: no control characters (Delete sends
 // "\x7f", Ctrl+[ "\x1b", Enter "\r").
@@ -36,29 +17,18 @@ QString printable(const QString& text) {
     return visible ? text : QString();
 }
 
-Keystroke keystroke(int code, const QString& text) { return Keystroke{code, printable(text).toStdString()}; }
+KeyIndex drillKey(char c) { return keyOfChar(std::string_view(&c, 1)); }
 
-// The keypad's digits and operators as Windows numbers them; its other keys get 0.
-// clang-format off
-constexpr std::array keypadOperators = {
-    KeyCode{Qt::Key_Asterisk, 106}, KeyCode{Qt::Key_Plus, 107},  KeyCode{Qt::Key_Minus, 109},
-    KeyCode{Qt::Key_Period, 110},   KeyCode{Qt::Key_Comma, 110}, KeyCode{Qt::Key_Slash, 111},
-};
-// clang-format on
-
-int keypadCode(int key) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return vkNumpad0 + (key - Qt::Key_0);
-    return lookUp(keypadOperators, key).value_or(0);
-}
+Keystroke keystroke(KeyIndex key, const QString& text) { return Keystroke{key, printable(text).toStdString()}; }
 
 // X keycodes of the drill keys whose place on the keyboard decides them.
-std::optional<int> placeCode(quint32 scanCode) {
-    if (scanCode >= 10 && scanCode <= 18) return static_cast<int>('1' + (scanCode - 10));
+std::optional<char> placeChar(quint32 scanCode) {
+    if (scanCode >= 10 && scanCode <= 18) return static_cast<char>('1' + (scanCode - 10));
     switch (scanCode) {
     case 19: return '0';
-    case 20: return vkOemMinus;
-    case 59: return vkOemComma;
-    case 60: return vkOemPeriod;
+    case 20: return '-';
+    case 59: return ',';
+    case 60: return '.';
     default: return std::nullopt;
     }
 }
@@ -71,68 +41,59 @@ constexpr std::array<quint32, 26> usLetterKeycodes = {
 };
 // clang-format on
 
-std::optional<int> letterCode(int key, quint32 scanCode) {
-    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+std::optional<char> letterChar(int key, quint32 scanCode) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key);
     const bool otherScriptCharacter = key >= 0x80 && key < Qt::Key_Escape;
     if (!otherScriptCharacter || scanCode == 0) return std::nullopt;
     const auto found = std::find(usLetterKeycodes.begin(), usLetterKeycodes.end(), scanCode);
     if (found == usLetterKeycodes.end()) return std::nullopt;
-    return static_cast<int>('A' + (found - usLetterKeycodes.begin()));
+    return static_cast<char>('A' + (found - usLetterKeycodes.begin()));
 }
+
+struct SymbolKey {
+    int qtKey;
+    char drillChar;
+};
 
 // A US keyboard's digit row and the drill's punctuation keys by either of their symbols,
 // for events that do not tell the key's place.
 // clang-format off
 constexpr std::array usDrillSymbols = {
-    KeyCode{Qt::Key_Exclam, '1'},       KeyCode{Qt::Key_At, '2'},          KeyCode{Qt::Key_NumberSign, '3'},
-    KeyCode{Qt::Key_Dollar, '4'},       KeyCode{Qt::Key_Percent, '5'},     KeyCode{Qt::Key_AsciiCircum, '6'},
-    KeyCode{Qt::Key_Ampersand, '7'},    KeyCode{Qt::Key_Asterisk, '8'},    KeyCode{Qt::Key_ParenLeft, '9'},
-    KeyCode{Qt::Key_ParenRight, '0'},   KeyCode{Qt::Key_Comma, vkOemComma}, KeyCode{Qt::Key_Less, vkOemComma},
-    KeyCode{Qt::Key_Period, vkOemPeriod}, KeyCode{Qt::Key_Greater, vkOemPeriod}, KeyCode{Qt::Key_Minus, vkOemMinus},
-    KeyCode{Qt::Key_Underscore, vkOemMinus},
+    SymbolKey{Qt::Key_Exclam, '1'},     SymbolKey{Qt::Key_At, '2'},       SymbolKey{Qt::Key_NumberSign, '3'},
+    SymbolKey{Qt::Key_Dollar, '4'},     SymbolKey{Qt::Key_Percent, '5'},  SymbolKey{Qt::Key_AsciiCircum, '6'},
+    SymbolKey{Qt::Key_Ampersand, '7'},  SymbolKey{Qt::Key_Asterisk, '8'}, SymbolKey{Qt::Key_ParenLeft, '9'},
+    SymbolKey{Qt::Key_ParenRight, '0'}, SymbolKey{Qt::Key_Comma, ','},    SymbolKey{Qt::Key_Less, ','},
+    SymbolKey{Qt::Key_Period, '.'},     SymbolKey{Qt::Key_Greater, '.'},  SymbolKey{Qt::Key_Minus, '-'},
+    SymbolKey{Qt::Key_Underscore, '-'},
 };
 // clang-format on
 
-std::optional<int> usSymbolCode(int key) {
-    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
-    return lookUp(usDrillSymbols, key);
+std::optional<char> usSymbolChar(int key) {
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<char>(key);
+    const auto found = std::find_if(usDrillSymbols.begin(), usDrillSymbols.end(),
+                                    [key](const SymbolKey& symbol) { return symbol.qtKey == key; });
+    if (found == usDrillSymbols.end()) return std::nullopt;
+    return found->drillChar;
 }
 
 // Enter and Tab type something, but nothing to see.
-// clang-format off
-constexpr std::array enterAndTab = {
-    KeyCode{Qt::Key_Return, vkReturn}, KeyCode{Qt::Key_Enter, vkReturn},
-    KeyCode{Qt::Key_Tab, vkTab},       KeyCode{Qt::Key_Backtab, vkTab},
-};
-// clang-format on
-
-// The keys outside the drill that type punctuation, as Windows numbers them (JIS "@" is
-// VK_OEM_3 there, "^" VK_OEM_7, the yen key VK_OEM_5). None is a drill key's code.
-// clang-format off
-constexpr std::array otherPunctuation = {
-    KeyCode{Qt::Key_Semicolon, 186},   KeyCode{Qt::Key_Colon, 186},     KeyCode{Qt::Key_Equal, 187},
-    KeyCode{Qt::Key_Plus, 187},        KeyCode{Qt::Key_Slash, 191},     KeyCode{Qt::Key_Question, 191},
-    KeyCode{Qt::Key_QuoteLeft, 192},   KeyCode{Qt::Key_AsciiTilde, 192}, KeyCode{Qt::Key_At, 192},
-    KeyCode{Qt::Key_BracketLeft, 219}, KeyCode{Qt::Key_BraceLeft, 219}, KeyCode{Qt::Key_Backslash, 220},
-    KeyCode{Qt::Key_Bar, 220},         KeyCode{Qt::Key_yen, 220},       KeyCode{Qt::Key_BracketRight, 221},
-    KeyCode{Qt::Key_BraceRight, 221},  KeyCode{Qt::Key_Apostrophe, 222}, KeyCode{Qt::Key_QuoteDbl, 222},
-    KeyCode{Qt::Key_AsciiCircum, 222},
-};
-// clang-format on
+bool isEnterOrTab(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab;
+}
 
 }  // namespace
 
 std::optional<Keystroke> keystrokeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
                                      const QString& text) {
-    if (modifiers.testFlag(Qt::KeypadModifier)) return keystroke(keypadCode(qtKey), text);
-    if (const auto code = placeCode(nativeScanCode)) return keystroke(*code, text);
-    if (const auto code = letterCode(qtKey, nativeScanCode)) return keystroke(*code, text);
+    if (modifiers.testFlag(Qt::KeypadModifier)) return keystroke(0, text);
+    if (const auto c = placeChar(nativeScanCode)) return keystroke(drillKey(*c), text);
+    if (const auto c = letterChar(qtKey, nativeScanCode)) return keystroke(drillKey(*c), text);
     if (nativeScanCode == 0) {
-        if (const auto code = usSymbolCode(qtKey)) return keystroke(*code, text);
+        if (const auto c = usSymbolChar(qtKey)) return keystroke(drillKey(*c), text);
     }
-    if (qtKey == Qt::Key_Space) return Keystroke{vkSpace, " "};
-    if (const auto code = lookUp(enterAndTab, qtKey)) return Keystroke{*code, {}};
-    if (!printable(text).isEmpty()) return keystroke(lookUp(otherPunctuation, qtKey).value_or(0), text);
+    if (qtKey == Qt::Key_Space) return Keystroke{0, " "};
+    if (isEnterOrTab(qtKey)) return Keystroke{0, {}};
+    if (!printable(text).isEmpty()) return keystroke(0, text);
     return std::nullopt;
 }
 

@@ -15,9 +15,8 @@ namespace yubimaru {
 // The drill's view of a key press, from Qt's key, its modifiers, the native scan code and
 // the text the key types. A scan code of 0 means "unknown" (the offscreen platform,
 // synthetic events); otherwise it is an X keyboard keycode (evdev code + 8), as xcb and
-// Wayland deliver it. A drill key gives its Windows virtual-key code (letters 65..90, the
-// digit row 48..57, comma 188, minus 189, period 190); a miss gives a code outside those
-// (or 0) and the text to show; a key that types nothing gives no Keystroke.
+// Wayland deliver it. A drill key gives its KeyIndex; a miss gives key 0 and the text to
+// show; a key that types nothing gives no Keystroke.
 //
 // In order:
 //  1. Keypad keys (KeypadModifier) are all misses: a keypad "5" is not the digit row's 5,

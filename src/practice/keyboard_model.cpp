@@ -14,13 +14,13 @@ FingerIndex fingerOf(KeyIndex k) {
 }
 
 KeyIndex keyOfChar(std::string_view c) {
-    if (c.empty()) return 1;
-    const auto position = keyChars.find(c);
+    if (c.size() != 1) return 0;
+    const auto position = keyChars.find(c[0]);
     return position == std::string_view::npos ? KeyIndex{0} : static_cast<KeyIndex>(position + 1);
 }
 
 KeyIndex practiceKey(int n) {
-    if (n < 1 || n > keyCount) return keyOfChar("");
+    if (n < 1 || n > keyCount) return 1;
     return keyOfChar(practiceOrder.substr(n - 1, 1));
 }
 

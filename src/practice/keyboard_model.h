@@ -31,7 +31,7 @@ std::string charOfKey(KeyIndex k);
 // The finger that types key k.
 FingerIndex fingerOf(KeyIndex k);
 
-// The first position of c in keyChars: 1 for an empty c, 0 when c is not a drill key.
+// The key whose one-character text is c; 0 when c is not a drill key's text (an empty c too).
 KeyIndex keyOfChar(std::string_view c);
 
 // The n-th key of the sequential walk; 1 ("A") beyond the 39th.

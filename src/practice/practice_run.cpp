@@ -18,9 +18,9 @@ std::string runClockText(double shown) { return formatNumber(shown, "####0.0"); 
 
 }  // namespace
 
-PracticeRun::PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
+PracticeRun::PracticeRun(PracticeView& view, RunLog& log, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
                          const Clock& clock)
-    : view_(view), stats_(stats), random_(random), sound_(sound), clock_(clock) {}
+    : view_(view), log_(log), stats_(stats), random_(random), sound_(sound), clock_(clock) {}
 
 void PracticeRun::setMode(PracticeMode mode) { selectedMode_ = mode; }
 
@@ -34,9 +34,17 @@ void PracticeRun::start(const std::string& countText) {
     state_.running = true;
     runClockText_.clear();
     questionClockText_.clear();
+    log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now()});
     view_.runStarted(state_.mode);
     state_.runStartedAt = clock_.now();
     nextQuestion();
+}
+
+// A sequential run walks all 39 keys; a timed one asks its count, and at least the one
+// question whose hit ends it.
+std::int16_t PracticeRun::questionsInRun() const {
+    if (!timed()) return keyCount;
+    return std::max<std::int16_t>(state_.questionLimit, 1);
 }
 
 void PracticeRun::nextQuestion() {
@@ -49,7 +57,7 @@ void PracticeRun::nextQuestion() {
 }
 
 KeyIndex PracticeRun::chooseKey() {
-    if (state_.mode == PracticeMode::Sequential) return practiceKey(state_.askedInRun);
+    if (!timed()) return practiceKey(state_.askedInRun);
     KeyIndex k;
     do {
         const double r = random_.next();
@@ -60,25 +68,41 @@ KeyIndex PracticeRun::chooseKey() {
 
 void PracticeRun::keystroke(const Keystroke& key) {
     if (!state_.running) return;
-    // Only the drill's own keys give a drill character; any other key is shown as what it
-    // types and is a miss, even when that text looks like the asked key (a keypad "5").
-    const auto typed = translateKeyCode(key.code);
-    view_.keyTyped(typed ? std::string(1, *typed) : key.text);
+    // Only the drill's own keys count as one; any other key is shown as what it types and is
+    // a miss, even when that text looks like the asked key (a keypad "5").
+    const std::string typed = key.key != 0 ? charOfKey(key.key) : key.text;
+    view_.keyTyped(typed);
     stats_.addStroke(state_.currentKey);
-    if (!typed || std::string(1, *typed) != charOfKey(state_.currentKey)) {
-        miss();
-        return;
+    const double now = clock_.now();
+    JudgedPress press{
+        state_.currentKey, key.key, typed, key.key == state_.currentKey, now - state_.questionAskedAt, now, false};
+    if (press.hit) {
+        hit(press);
+    } else {
+        miss(press);
     }
-    if (state_.mode == PracticeMode::Timed) {
-        stats_.addTimedHit(state_.currentKey, clock_.now() - state_.questionAskedAt);
+}
+
+void PracticeRun::hit(const JudgedPress& press) {
+    if (timed()) {
+        stats_.addTimedHit(state_.currentKey, press.answerSeconds);
     } else {
         stats_.addHit(state_.currentKey);
     }
+    log_.pressJudged(press);
     if (lastQuestionAnswered()) {
         endRun(Ending::Finished);
     } else {
         nextQuestion();
     }
+}
+
+void PracticeRun::miss(JudgedPress press) {
+    press.missSounded = missSounds(press.at);
+    log_.pressJudged(press);
+    if (!press.missSounded) return;
+    sound_.play("failed.wav", true);
+    state_.quietUntil = clock_.now() + settleTime;
 }
 
 // A miss plays the miss sound to its end, and no event is handled meanwhile, so presses made
@@ -87,23 +111,22 @@ void PracticeRun::keystroke(const Keystroke& key) {
 // own, and a burst of presses would hold the window for as many sounds. A miss is taken to
 // be one of them when it comes within settleTime of the sound's end or of the silenced miss
 // before it; the keyboard has to rest that long before a miss sounds again.
-void PracticeRun::miss() {
-    const double now = clock_.now();
+bool PracticeRun::missSounds(double now) {
     if (now < state_.quietUntil) {
         state_.quietUntil = now + settleTime;
-        return;
+        return false;
     }
-    sound_.play("failed.wav", true);
-    state_.quietUntil = clock_.now() + settleTime;
+    return true;
 }
 
 bool PracticeRun::lastQuestionAnswered() const {
-    if (state_.mode == PracticeMode::Timed) return state_.askedInRun >= state_.questionLimit;
+    if (timed()) return state_.askedInRun >= state_.questionLimit;
     return state_.askedInRun >= keyCount;
 }
 
 void PracticeRun::refreshClocks() {
-    if (!state_.running || state_.mode != PracticeMode::Timed) return;
+    if (!state_.running || !timed()) return;
+    readRunClock();
     showRunClock();
     const double question = truncated(clock_.now() - state_.questionAskedAt, 100);
     const std::string text = formatNumber(question, "####0.00");
@@ -112,9 +135,11 @@ void PracticeRun::refreshClocks() {
     view_.showQuestionClock(text);
 }
 
-// Reads the run clock, keeps it as totalTime, and shows it if its text changed.
+// The run clock as it reads now, cut to the tenth it shows: at the run's end, its time.
+void PracticeRun::readRunClock() { state_.totalTime = truncated(clock_.now() - state_.runStartedAt, 10); }
+
+// Shows the run clock as last read, if its text changed.
 void PracticeRun::showRunClock() {
-    state_.totalTime = truncated(clock_.now() - state_.runStartedAt, 10);
     const std::string text = runClockText(state_.totalTime);
     if (text == runClockText_) return;
     runClockText_ = text;
@@ -123,16 +148,20 @@ void PracticeRun::showRunClock() {
 
 void PracticeRun::endRun(Ending ending) {
     // The run's time is the run clock as it reads at its end, shown as such.
-    if (state_.mode == PracticeMode::Timed) showRunClock();
+    if (timed()) {
+        readRunClock();
+        showRunClock();
+    }
     state_.running = false;
-    view_.runEnded(RunEnd{ending == Ending::Finished, state_.mode, state_.totalTime});
+    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun});
+    view_.runEnded();
     state_.runNumber = saturatingIncrement(state_.runNumber);
     if (ending == Ending::Aborted) {
         view_.message(numberText(state_.runNumber) + "回目の練習が中断されました。");
         return;
     }
     view_.message(numberText(state_.runNumber) + "回目の練習が終わりました。");
-    if (state_.mode == PracticeMode::Sequential) return;
+    if (!timed()) return;
     view_.showResults();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The run engine: chooses the keys, judges the presses, reads the clocks, and opens and
 // closes runs. It owns no window; what it shows goes through PracticeView, what it plays
-// through SoundPlayer, and the time comes from a Clock.
+// through SoundPlayer, and the time comes from a Clock. What happened, press by press, goes
+// to a RunLog, which hears of each event before the screen shows what follows from it.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
+#include "practice/run_log.h"
 #include "practice/sound_player.h"
 
 namespace yubimaru {
@@ -20,7 +22,7 @@ namespace yubimaru {
 struct RunState {
     bool running = false;
     PracticeMode mode = PracticeMode::Timed;  // the mode of the run in progress, or of the last one
-    std::int16_t questionLimit = 0;           // questions in a timed run, taken at each start
+    std::int16_t questionLimit = 0;           // the count asked for, taken at each start (timed runs)
     std::int16_t askedInRun = 0;              // questions presented in the current run
     KeyIndex currentKey = 0;                  // 0 until the first question
     KeyIndex previousKey = 1;                 // its highlight is removed by the next question
@@ -28,7 +30,7 @@ struct RunState {
     double totalTime = 0;                     // the run clock as last shown, seconds; kept after the run ends
     double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
-    double quietUntil = 0;  // misses before this moment play no sound (see keystroke)
+    double quietUntil = 0;  // misses before this moment play no sound (see missSounds)
 };
 
 class PracticeRun {
@@ -37,7 +39,8 @@ public:
     // by this rule, are presses that piled up while the sound played: they play nothing.
     static constexpr double settleTime = 0.1;
 
-    PracticeRun(PracticeView& view, KeyStats& stats, RandomSource& random, SoundPlayer& sound, const Clock& clock);
+    PracticeRun(PracticeView& view, RunLog& log, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
+                const Clock& clock);
 
     // The mode the next run takes; a run in progress keeps the one it started with.
     void setMode(PracticeMode mode);
@@ -57,14 +60,20 @@ public:
 private:
     enum class Ending { Finished, Aborted };
 
+    bool timed() const { return state_.mode != PracticeMode::Sequential; }
+    std::int16_t questionsInRun() const;
     void nextQuestion();
     KeyIndex chooseKey();
-    void miss();
+    void hit(const JudgedPress& press);
+    void miss(JudgedPress press);
+    bool missSounds(double now);
     bool lastQuestionAnswered() const;
+    void readRunClock();
     void showRunClock();
     void endRun(Ending ending);
 
     PracticeView& view_;
+    RunLog& log_;
     KeyStats& stats_;
     RandomSource& random_;
     SoundPlayer& sound_;

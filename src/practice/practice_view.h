@@ -1,7 +1,8 @@
 #pragma once
 // What the screen shows of the drill: a run opening and closing, each question, each key
-// typed and the two clocks. The main window implements it and turns these into colours and
-// repaints; tests implement it with a recorder.
+// typed, the two clocks and the results. The main window implements it and turns these into
+// colours and repaints; tests implement it with a recorder. What a run means for the records
+// goes to the RunLog instead.
 
 #include <string>
 
@@ -9,13 +10,6 @@
 #include "practice/practice_mode.h"
 
 namespace yubimaru {
-
-// How a run ended, for the screen and for whoever takes the time on to the ranking.
-struct RunEnd {
-    bool finished = false;  // the last question was answered; false when the run was aborted
-    PracticeMode mode = PracticeMode::Timed;
-    double totalTime = 0;  // the run clock as last shown, seconds; 0 in a sequential run
-};
 
 class PracticeView {
 public:
@@ -37,8 +31,9 @@ public:
     virtual void showQuestionClock(const std::string& text) = 0;
     // The run is over: the clocks stop showing, End reads "終　了", Start and End are on and
     // the mode can be chosen again. Comes before the end message.
-    virtual void runEnded(const RunEnd& end) = 0;
-    // Hands a finished timed run over to the statistics and ranking windows.
+    virtual void runEnded() = 0;
+    // A finished timed run's results are to show, after its end message: the statistics,
+    // then the ranking.
     virtual void showResults() = 0;
 };
 

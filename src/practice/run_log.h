@@ -19,7 +19,7 @@ namespace yubimaru {
 struct RunOpening {
     PracticeMode mode = PracticeMode::Timed;
     std::int16_t questionCount = 0;  // the questions the run will ask (39 for a sequential run)
-    double at = 0;                   // clock reading when the first question was asked
+    double at = 0;                   // clock reading as the run began, just before its first question
 };
 
 struct JudgedPress {
@@ -34,9 +34,9 @@ struct JudgedPress {
 
 struct RunClosing {
     PracticeMode mode = PracticeMode::Timed;
-    bool finished = false;  // the last question was answered; false when the run was aborted
-    double time = 0;        // the run's time as shown, seconds; 0 for a sequential run
-    std::int16_t asked = 0; // questions asked in the run
+    bool finished = false;   // the last question was answered; false when the run was aborted
+    double time = 0;         // the run's time as shown, seconds; 0 for a sequential run
+    std::int16_t asked = 0;  // questions asked in the run
 };
 
 class RunLog {

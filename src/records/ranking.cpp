@@ -9,23 +9,21 @@ bool takesPlace(const RankEntry& entry, double t) { return entry.time == 0 || t 
 
 }  // namespace
 
-void Ranking::insertTime(double t) {
-    newRecord_ = false;
+std::optional<int> Ranking::insertTime(double t) {
     // A time of 0 is how the table marks an empty place: such a time cannot be a record.
-    if (t <= 0) return;
+    if (t <= 0) return std::nullopt;
     int position = -1;
     for (int i = 0; i < placeCount && position < 0; ++i) {
         if (takesPlace(places_[i], t)) position = i;
     }
-    if (position < 0) return;
+    if (position < 0) return std::nullopt;
 
-    newRecord_ = true;
-    newRecordPos_ = static_cast<std::int16_t>(position);
     for (int i = placeCount - 2; i >= position; --i) places_[i + 1] = places_[i];
     places_[position] = RankEntry{"", t};
+    return position;
 }
 
-void Ranking::setName(const std::string& name) { places_.at(newRecordPos_).name = name; }
+void Ranking::setName(int i, const std::string& name) { places_.at(i).name = name; }
 
 void Ranking::clear() { places_.fill(RankEntry{}); }
 

@@ -1,10 +1,10 @@
 #include "records/settings_format.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <optional>
 
+#include "common/decimal_scan.h"
 #include "common/number_format.h"
 
 namespace yubimaru {
@@ -12,7 +12,6 @@ namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A time the file can hold and read back: NaN and times below 0 (a clock fault; the ranking
 // only knows positive times) become 0, an empty place; times above `maxStoredTime` are clipped.
@@ -94,51 +93,9 @@ private:
 std::optional<double> readDecimal(std::string_view text) {
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     if (text.empty()) return 0.0;
-
-    std::size_t i = 0;
-    const bool negative = text[0] == '-';
-    if (text[0] == '+' || text[0] == '-') ++i;
-    const std::size_t numberStart = text[0] == '+' ? 1 : 0;  // from_chars takes no '+'
-
-    // The decimal exponent of the first significant digit tells overflow from underflow.
-    long magnitude = 0;
-    bool significant = false;
-    bool anyDigit = false;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        anyDigit = true;
-        significant = significant || text[i] != '0';
-        if (significant) ++magnitude;
-    }
-    if (i < text.size() && text[i] == '.') {
-        for (++i; i < text.size() && isDigit(text[i]); ++i) {
-            anyDigit = true;
-            if (!significant && text[i] == '0') --magnitude;
-            significant = significant || text[i] != '0';
-        }
-    }
-    if (!anyDigit) return std::nullopt;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negativeExponent = i < text.size() && text[i] == '-';
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        if (i == text.size() || !isDigit(text[i])) return std::nullopt;
-        long exponent = 0;
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000L);
-        }
-        magnitude += negativeExponent ? -exponent : exponent;
-    }
-    if (i != text.size()) return std::nullopt;
-
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data() + numberStart, text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) {
-        value = magnitude > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-        if (negative) value = -value;
-    } else if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+    const ScannedDecimal number = scanDecimal(text);
+    if (number.length != text.size()) return std::nullopt;
+    return number.value;
 }
 
 std::string valueName(int index) {

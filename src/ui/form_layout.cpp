@@ -56,7 +56,7 @@ QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, co
     label->setFont(look.font);
     label->setAlignment(look.alignment | Qt::AlignVCenter);
     if (look.bordered) label->setContentsMargins(1, 1, 1, 1);
-    if (look.alignment.testFlag(Qt::AlignRight)) label->setIndent(figureIndent);
+    if (look.alignment.testFlag(Qt::AlignRight) && look.back.isValid()) label->setIndent(figureIndent);
     if (look.back.isValid()) {
         setColors(label, look.fore.isValid() ? look.fore : label->palette().color(QPalette::WindowText), look.back);
     } else if (look.fore.isValid()) {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "practice/keyboard_model.h"
+#include "common/color.h"
 
 class QCloseEvent;
 class QLabel;
@@ -33,7 +33,7 @@ constexpr int figureIndent = 2;
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
 
 // How a label of fixed place and size looks. Colours left invalid are the window's own; a
-// right-aligned label keeps `figureIndent` to its edge.
+// right-aligned label on a background of its own keeps `figureIndent` to its edge.
 struct LabelLook {
     QFont font;
     Qt::Alignment alignment = Qt::AlignLeft;

@@ -243,7 +243,7 @@ void MainWindow::runStarted(PracticeMode mode) {
     // the keyboard back, this window would not get it, and no key would reach the run.
     activateWindow();
     answerBox_->setFocus(Qt::OtherFocusReason);
-    if (mode == PracticeMode::Timed) {
+    if (mode != PracticeMode::Sequential) {
         clockTimer_->setInterval(clockRefreshMs(screen()));
         clockTimer_->start();
     }
@@ -271,14 +271,13 @@ void MainWindow::showRunClock(const std::string& text) { runClockLabel_->setText
 
 void MainWindow::showQuestionClock(const std::string& text) { questionClockLabel_->setText(toQString(text)); }
 
-void MainWindow::runEnded(const RunEnd& end) {
+void MainWindow::runEnded() {
     runInProgress_ = false;
     clockTimer_->stop();
     endButton_->setText(QStringLiteral("終　了"));
     startButton_->setEnabled(true);
     endButton_->setEnabled(true);
     setModeOptionsEnabled(true);
-    if (end.finished && end.mode == PracticeMode::Timed && end.totalTime > 0) emit timedRunFinished(end.totalTime);
 }
 
 void MainWindow::showResults() {

@@ -48,7 +48,7 @@ public:
     void keyTyped(const std::string& text) override;
     void showRunClock(const std::string& text) override;
     void showQuestionClock(const std::string& text) override;
-    void runEnded(const RunEnd& end) override;
+    void runEnded() override;
     void showResults() override;
 
 signals:
@@ -67,9 +67,8 @@ signals:
     void statisticsRequested();
     // "ランキング" was clicked; the window stays shown.
     void rankingRequested();
-    // A timed run has finished with this time (above 0), before its finished message shows.
-    void timedRunFinished(double seconds);
-    // A timed run has finished and the window has hidden itself: the results are to show.
+    // The engine asked for a finished run's results and the window has hidden itself: the
+    // statistics window is to show them.
     void resultsReady();
     // End with no run in progress: the program is to save and end.
     void endRequested();

@@ -35,7 +35,7 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       settings_("Key.conf", codec_, files_),
       sound_(sound),
-      run_(mainWindow_, stats_, random_, sound_, clock_),
+      run_(mainWindow_, *this, stats_, random_, sound_, clock_),
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
@@ -51,13 +51,11 @@ void Program::connectWindows() {
                      &StatisticsWindow::showStatisticsFromCommand);
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &rankingWindow_,
                      &RankingWindow::showRankingFromCommand);
-    QObject::connect(&mainWindow_, &MainWindow::timedRunFinished, &mainWindow_,
-                     [this](double seconds) { recordRunTime(seconds); });
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsAfterRun);
     QObject::connect(&statisticsWindow_, &StatisticsWindow::resultsConfirmed, &rankingWindow_,
                      [this] { showRankingAfterRun(); });
-    QObject::connect(&rankingWindow_, &RankingWindow::nameConfirmed, &rankingWindow_,
+    QObject::connect(&rankingWindow_, &RankingWindow::okPressed, &rankingWindow_,
                      [this](const QString& typed) { storeName(typed); });
     QObject::connect(&rankingWindow_, &RankingWindow::resetConfirmed, &rankingWindow_, [this] { resetRanking(); });
     QObject::connect(&rankingWindow_, &RankingWindow::closed, &mainWindow_, &QWidget::show);
@@ -141,32 +139,46 @@ void Program::bringToFront() {
     if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
 }
 
+void Program::runBegan(const RunOpening&) {}
+
+void Program::pressJudged(const JudgedPress&) {}
+
+void Program::runEnded(const RunClosing& closing) {
+    if (closing.finished && closing.mode == PracticeMode::Timed) recordRunTime(closing.time);
+}
+
 void Program::recordRunTime(double seconds) {
-    ranking_.insertTime(seconds);
-    if (!ranking_.newRecord()) return;
-    awaitingName_ = true;
+    const auto place = ranking_.insertTime(seconds);
+    if (!place) return;
+    unnamedRecord_ = UnnamedRecord{*place, false};
     saveOrReport();
 }
 
 void Program::showRankingAfterRun() {
     std::optional<int> place;
-    if (awaitingName_) place = ranking_.newRecordPos();
+    if (unnamedRecord_) {
+        place = unnamedRecord_->place;
+        unnamedRecord_->nameAsked = true;
+    }
     rankingWindow_.showRankingAfterRun(place);
 }
 
+// OK in the ranking window names the record its name box was opened for, if any.
 void Program::storeName(const QString& typed) {
-    if (!awaitingName_) return;
-    awaitingName_ = false;
+    if (!unnamedRecord_ || !unnamedRecord_->nameAsked) return;
+    const int place = unnamedRecord_->place;
+    unnamedRecord_.reset();
     // Stored as the file will give it back, and shown so.
     const std::string name = storedName(typed.toStdString(), codec_);
-    ranking_.setName(name);
-    rankingWindow_.showStoredName(ranking_.newRecordPos(), QString::fromStdString(name));
+    ranking_.setName(place, name);
+    rankingWindow_.showStoredName(place, QString::fromStdString(name));
     saveOrReport();
 }
 
 void Program::resetRanking() {
     ranking_.clear();
-    awaitingName_ = false;
+    // The record awaiting its name is gone with the table.
+    unnamedRecord_.reset();
     rankingWindow_.showCleared();
     saveOrReport();
 }
@@ -192,8 +204,8 @@ void Program::stop() {
 bool Program::saveForSessionEnd() {
     if (!recordsLoaded_) return false;
     // A name typed for a record but not yet confirmed is kept as typed.
-    if (const auto typed = rankingWindow_.typedName(); typed && awaitingName_) {
-        ranking_.setName(storedName(typed->toStdString(), codec_));
+    if (unnamedRecord_ && unnamedRecord_->nameAsked) {
+        ranking_.setName(unnamedRecord_->place, storedName(rankingWindow_.typedName().toStdString(), codec_));
     }
     // No message box: the session may not allow one any more, and it is closing anyway.
     const auto problem = save();

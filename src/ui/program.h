@@ -4,8 +4,9 @@
 // them. The windows display; the program owns the run.
 //
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
-// The file is written the moment a record exists (a finished run's time, its name, a reset)
-// and at End, and never unless it was read first.
+// It keeps the run's log, so it hears of every run from the engine itself: a finished timed
+// run's time goes to the ranking there. The file is written the moment a record exists (a
+// finished run's time, its name, a reset) and at End, and never unless it was read first.
 
 #include <QObject>
 #include <QString>
@@ -20,6 +21,7 @@
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
+#include "practice/run_log.h"
 #include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
@@ -32,11 +34,11 @@ class QLocalServer;
 
 namespace yubimaru {
 
-class Program {
+class Program : public RunLog {
 public:
     // Needs a running QApplication. "Key.conf" is read from and written to the working folder.
     explicit Program(SoundPlayer& sound);
-    ~Program();
+    ~Program() override;
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -48,8 +50,12 @@ public:
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
 
-    // A finished timed run's time enters the ranking and, when it takes a place, is saved.
-    void recordRunTime(double seconds);
+    // RunLog: a finished timed run's time enters the ranking and, when it takes a place, is
+    // saved at once, before the run's end message shows.
+    void runBegan(const RunOpening& opening) override;
+    void pressJudged(const JudgedPress& press) override;
+    void runEnded(const RunClosing& closing) override;
+
     // The desktop session is ending (or a stop signal came): saves the ranking, a record's
     // name as typed so far and the count, so no record is lost. Writes nothing when the file
     // was never read. Returns false when nothing could be written (the problem goes to stderr).
@@ -66,6 +72,7 @@ private:
     void listenForLaterStarts();
     void bringToFront();
 
+    void recordRunTime(double seconds);
     void showRankingAfterRun();
     void storeName(const QString& typed);
     void resetRanking();
@@ -92,8 +99,13 @@ private:
     QLocalServer* laterStarts_ = nullptr;  // owned through the main window
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
-    // The last finished run took a place whose name is not confirmed yet.
-    bool awaitingName_ = false;
+    // A finished run's place whose name is not confirmed yet, and whether the ranking
+    // window has opened its name box for it: the one record of "a record awaits its name".
+    struct UnnamedRecord {
+        int place = 0;
+        bool nameAsked = false;
+    };
+    std::optional<UnnamedRecord> unnamedRecord_;
 };
 
 }  // namespace yubimaru

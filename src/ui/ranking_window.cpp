@@ -24,33 +24,22 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
     captionLabel(this, "Label1", 900, 120, "名前");
     captionLabel(this, "Label2", 3600, 120, "タイム");
 
+    const LabelLook numberLook{designFont(msGothic, 12, true), Qt::AlignRight, {}, {}};
+    const LabelLook nameLook{designFont(msGothic, 12, true), Qt::AlignLeft, nameText, nameBackground};
+    const LabelLook timeLook{designFont(msGothic, 14.25, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black};
+    const LabelLook starLook{designFont(msPGothic, 14.25, false), Qt::AlignLeft, QColor(0xFF, 0x00, 0x00), {}};
     for (int i = 0; i < Ranking::placeCount; ++i) {
         const int top = 360 + 360 * i;
-
         // The place number stands right-aligned against the left edge of the names.
-        auto* number = new QLabel(QString::number(i + 1), this);
-        number->setObjectName(QString("Label3_%1").arg(i));
-        number->setFont(designFont(msGothic, 12, true));
-        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        number->adjustSize();
-        number->move(pixels(735) - number->width(), pixels(top));
-
-        nameLabels_[i] = placedLabel(this, QString("nameLabel_%1").arg(i), twipRect(900, top, 2535, 315), "Label1",
-                                     {designFont(msGothic, 12, true), Qt::AlignLeft, nameText, nameBackground});
+        placedLabel(this, QString("Label3_%1").arg(i), twipRect(360, top, 375, 270), QString::number(i + 1),
+                    numberLook);
+        nameLabels_[i] =
+            placedLabel(this, QString("nameLabel_%1").arg(i), twipRect(900, top, 2535, 315), "Label1", nameLook);
         timeLabels_[i] =
-            placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(3600, top, 1455, 315), "Label2",
-                        {designFont(msGothic, 14.25, true), Qt::AlignRight, toQColor(0xFFFF00), Qt::black});
-
-        auto* star = new QLabel("★", this);
-        star->setObjectName(QString("starLabel_%1").arg(i));
-        star->setFont(designFont(msPGothic, 14.25, false));
-        QPalette palette = star->palette();
-        palette.setColor(QPalette::WindowText, QColor(0xFF, 0x00, 0x00));
-        star->setPalette(palette);
-        star->adjustSize();
-        star->move(pixels(120), pixels(300 + 360 * i));
-        star->hide();
-        starLabels_[i] = star;
+            placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(3600, top, 1455, 315), "Label2", timeLook);
+        starLabels_[i] =
+            placedLabel(this, QString("starLabel_%1").arg(i), twipRect(120, top - 60, 285, 315), "★", starLook);
+        starLabels_[i]->hide();
     }
 
     nameBox_ = new QLineEdit(this);
@@ -73,8 +62,8 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
 
 void RankingWindow::showRankingFromCommand() {
     fillPlaces("");
+    markPlace(std::nullopt);
     nameBox_->hide();
-    nameBoxOpen_ = false;
     showOnTop(this);
 }
 
@@ -83,8 +72,7 @@ void RankingWindow::showRankingAfterRun(std::optional<int> recordPlace) {
     fillPlaces(" ");
     markPlace(recordPlace);
     // The box keeps whatever was typed last, so a returning user finds the name there.
-    nameBoxOpen_ = recordPlace.has_value();
-    nameBox_->setVisible(nameBoxOpen_);
+    nameBox_->setVisible(recordPlace.has_value());
     showOnTop(this);
 }
 
@@ -98,17 +86,11 @@ void RankingWindow::showCleared() {
         nameLabels_[i]->setText("");
         timeLabels_[i]->setText("");
     }
-    // The record the name box was opened for is gone with the table: a name typed now
-    // would land on an emptied place.
     markPlace(std::nullopt);
-    nameBoxOpen_ = false;
     nameBox_->hide();
 }
 
-std::optional<QString> RankingWindow::typedName() const {
-    if (!nameBoxOpen_) return std::nullopt;
-    return nameBox_->text();
-}
+QString RankingWindow::typedName() const { return nameBox_->text(); }
 
 void RankingWindow::fillPlaces(const QString& namePrefix) {
     const auto& places = ranking_.places();
@@ -118,22 +100,17 @@ void RankingWindow::fillPlaces(const QString& namePrefix) {
     }
 }
 
+// Stars the given place with its name in yellow; every other place stands plain.
 void RankingWindow::markPlace(std::optional<int> place) {
-    if (markedPlace_) {
-        starLabels_[*markedPlace_]->hide();
-        setColors(nameLabels_[*markedPlace_], nameText, nameBackground);
+    for (int i = 0; i < Ranking::placeCount; ++i) {
+        const bool marked = place == i;
+        starLabels_[i]->setVisible(marked);
+        setColors(nameLabels_[i], nameText, marked ? recordBackground : nameBackground);
     }
-    markedPlace_.reset();
-    if (!place || *place < 0 || *place >= Ranking::placeCount) return;
-    markedPlace_ = place;
-    starLabels_[*place]->show();
-    setColors(nameLabels_[*place], nameText, recordBackground);
 }
 
 void RankingWindow::confirm() {
-    const bool naming = nameBoxOpen_;
-    nameBoxOpen_ = false;
-    if (naming) emit nameConfirmed(nameBox_->text());
+    emit okPressed(nameBox_->text());
     markPlace(std::nullopt);
     hide();
     emit closed();

@@ -1,9 +1,9 @@
 #pragma once
 // Form3, "ランキング": the ten best run times with their names. It opens from the main
-// window's command, or after a finished timed run, when it shows the place the run took and
-// asks for its name. It only shows the ranking: a confirmed name and a reset go to whoever
-// owns the ranking, which then tells the window what to show. Its OK always leads back to
-// the main window.
+// window's command, or after a finished timed run, when it is told the place the run took
+// and shows it with the name box. It only shows the ranking: OK with what the name box holds
+// and a reset go to whoever owns the ranking and its record awaiting a name, which then tells
+// the window what to show. Its OK always leads back to the main window.
 
 #include <QString>
 #include <array>
@@ -33,16 +33,16 @@ public:
     void showRankingAfterRun(std::optional<int> recordPlace);
     // Shows a stored name at its place, as stored (no leading blank).
     void showStoredName(int place, const QString& name);
-    // Empties every name and time on screen (after the ranking itself was cleared); a
-    // record awaiting its name goes with the table.
+    // Empties every name and time on screen (after the ranking itself was cleared); the star
+    // and the name box go with the table.
     void showCleared();
 
-    // What is typed in the name box while it is open for a record, or nothing.
-    std::optional<QString> typedName() const;
+    // What the name box holds; it keeps the last name typed, shown or not.
+    QString typedName() const;
 
 signals:
-    // OK with the name box open for a record: `name` is to be stored as the record's name.
-    void nameConfirmed(const QString& name);
+    // OK was pressed, with what the name box holds; the window hides itself next.
+    void okPressed(const QString& typedName);
     // "はい" in the reset question: the whole ranking is to be emptied.
     void resetConfirmed();
     // OK was pressed and the window has hidden itself: the main window is to show.
@@ -60,11 +60,6 @@ private:
     std::array<QLabel*, Ranking::placeCount> starLabels_{};
     QLineEdit* nameBox_ = nullptr;        // newNameText
     ResetWindow* resetWindow_ = nullptr;  // Form4, owned through the parent
-    // The place starred in yellow, while the window shows a run's record.
-    std::optional<int> markedPlace_;
-    // The window was opened after the run that made the current record, with its name box
-    // shown: OK is to hand the typed name over.
-    bool nameBoxOpen_ = false;
 };
 
 }  // namespace yubimaru

@@ -13,7 +13,7 @@ public:
     explicit ResetWindow(QWidget* parent = nullptr);
 
 signals:
-    // "はい" was pressed; the window has already hidden itself.
+    // "はい" was pressed; the window hides itself once this is handled.
     void resetConfirmed();
 };
 

@@ -31,7 +31,7 @@ public:
     bool openedFromCommand() const { return openedFromCommand_; }
 
 signals:
-    // OK of an opening after a finished run: the run's time is to go to the ranking.
+    // OK of an opening after a finished run: the ranking is to show next.
     void resultsConfirmed();
     // "これまでの記録" was pressed: the records window is to open. This window stays as it is.
     void recordsRequested();

@@ -82,8 +82,9 @@ TEST(FormatNumber, SingleFloatsRoundOnTheirOwnShortestDecimal) {
 }
 
 TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
+    const std::string zeros(400, '0');
     const struct {
-        const char* text;
+        std::string text;
         int count;
         // clang-format off
     } cases[] = {
@@ -114,6 +115,8 @@ TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
         {"1e400", 32767},
         {"-1e400", -32768},
         {"1e-400", 0},
+        {"0." + zeros + "1", 0},  // too small for a double, though no "e-" says so
+        {"1" + zeros, 32767},
         {"３０", 0},          // full-width digits are not digits here
     };
     // clang-format on

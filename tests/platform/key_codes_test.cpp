@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 namespace yubimaru {
 namespace {
@@ -38,15 +39,15 @@ TEST_P(KeyTable, JudgesTheKeyAsTheDrillDoes) {
     switch (press.expected.kind) {
     case Outcome::Drill:
         ASSERT_TRUE(got);
-        EXPECT_EQ(translateKeyCode(got->code), press.expected.drillChar) << "code " << got->code;
+        EXPECT_EQ(charOfKey(got->key), std::string(1, press.expected.drillChar)) << "key " << got->key;
         break;
     case Outcome::Miss:
         ASSERT_TRUE(got);
-        EXPECT_EQ(translateKeyCode(got->code), std::nullopt) << "code " << got->code << " is a drill key";
+        EXPECT_EQ(got->key, 0) << charOfKey(got->key) << " is a drill key";
         EXPECT_EQ(got->text, press.expected.shown);
         break;
     case Outcome::Ignored:
-        if (got) ADD_FAILURE() << "judged as code " << got->code << ", text \"" << got->text << "\"";
+        if (got) ADD_FAILURE() << "judged as key " << got->key << ", text \"" << got->text << "\"";
         break;
     }
 }

@@ -38,7 +38,8 @@ TEST(KeyboardModel, KeysAndFingersMatchTheKeyboard) {
     }
     EXPECT_EQ(keyOfChar("a"), 0);  // upper-case letters only
     EXPECT_EQ(keyOfChar("!"), 0);
-    EXPECT_EQ(keyOfChar(""), 1);
+    EXPECT_EQ(keyOfChar(""), 0);
+    EXPECT_EQ(keyOfChar("AB"), 0);
     EXPECT_EQ(fingerColors[0], 0xFF8080u);
     EXPECT_EQ(fingerColors[7], 0xFF80FFu);
 }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ namespace {
 
 using testing::drawFor;
 using ::testing::ElementsAre;
+using testing::modeText;
+using testing::RecordingLog;
 using testing::RecordingView;
 using testing::ScriptedClock;
 using testing::ScriptedRandom;
@@ -22,17 +26,18 @@ using testing::TimedSound;
 const std::string startMessage = "message 指をホームポジションに置いて、準備ができたら、Enter キーを押してください。";
 constexpr double soundLength = 0.25;  // the waited miss sound, in clock seconds
 
-// The press of the key that types drill character c.
-Keystroke press(char c) { return Keystroke{keyCodeOfChar(c), std::string(1, c)}; }
+// The press of the drill key that types character c.
+Keystroke press(char c) { return Keystroke{keyOfChar(std::string(1, c)), std::string(1, c)}; }
 
 class PracticeRunTest : public ::testing::Test {
 protected:
     RecordingView view;
+    RecordingLog log;
     KeyStats stats;
     ScriptedRandom random{{drawFor(20)}};
     ScriptedClock clock;
     TimedSound sound{clock, soundLength};
-    PracticeRun run{view, stats, random, sound, clock};
+    PracticeRun run{view, log, stats, random, sound, clock};
 
     KeyIndex asked() const { return run.state().currentKey; }
     void hit() { run.keystroke(press(charOfKey(asked())[0])); }
@@ -62,7 +67,12 @@ TEST_F(PracticeRunTest, SequentialRunWalksTheColumnsAndEndsAfterThe39thHitWithou
     EXPECT_EQ(questions, practiceOrder);
     EXPECT_EQ(view.calls[1], "runStarted sequential");
     EXPECT_THAT(view.only("message"), ElementsAre(startMessage, "message  1回目の練習が終わりました。"));
-    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished sequential 0"));
+    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded"));
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_TRUE(log.closings[0].finished);
+    EXPECT_EQ(log.closings[0].mode, PracticeMode::Sequential);
+    EXPECT_EQ(log.closings[0].time, 0.0);
+    EXPECT_EQ(log.closings[0].asked, keyCount);
     EXPECT_TRUE(view.only("show").empty()) << "no clock and no results in a sequential run";
     for (KeyIndex k = 1; k <= keyCount; ++k) {
         EXPECT_EQ(stats.hits(k), 1) << charOfKey(k);
@@ -84,11 +94,12 @@ TEST_F(PracticeRunTest, TimedDrawsNeverRepeatThePreviousKeyAndNeverStartWithA) {
 
 TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
     RecordingView view;
+    RecordingLog log;
     KeyStats stats;
     SeededRandom random(0.123);
     ScriptedClock clock;
     TimedSound sound(clock, soundLength);
-    PracticeRun run(view, stats, random, sound, clock);
+    PracticeRun run(view, log, stats, random, sound, clock);
     run.start("5000");
     std::set<KeyIndex> seen;
     KeyIndex previous = 1;
@@ -153,11 +164,11 @@ TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWh
         Keystroke key;
         const char* shown;
     } misses[] = {
-        {{101, "5"}, "5"},  // the keypad's 5 types "5" but is not the asked key
-        {{222, "^"}, "^"},  // JIS ^, which the old code numbering judged as "N"
-        {{0, "_"}, "_"},    // a key without a Windows code
-        {{13, ""}, ""},     // Enter
-        {{32, " "}, " "},   // Space
+        {{0, "5"}, "5"},               // the keypad's 5 types "5" but is not the asked key
+        {{0, "^"}, "^"},               // JIS ^
+        {{0, ""}, ""},                 // Enter
+        {{0, " "}, " "},               // Space
+        {{keyOfChar("6"), "&"}, "6"},  // the neighbouring drill key, Shift held: shown as its key
     };
     for (const auto& m : misses) {
         clock.advance(1.0);  // far apart: each sounds
@@ -182,13 +193,14 @@ TEST_F(PracticeRunTest, CountsWithoutAPositiveNumberEndATimedRunAfterItsFirstHit
     }
 }
 
-TEST_F(PracticeRunTest, EndingTellsTheScreenFirstThenShowsTheMessageWithTheRunNumber) {
+TEST_F(PracticeRunTest, EndingTellsTheLogThenTheScreenThenShowsTheMessageWithTheRunNumber) {
+    log.lines = &view.calls;
     run.start("30");
     clock.advance(2.04);
     view.calls.clear();
     run.abort();
-    EXPECT_THAT(view.calls,
-                ElementsAre("showRunClock 2.0", "runEnded aborted timed 2", "message  1回目の練習が中断されました。"));
+    EXPECT_THAT(view.calls, ElementsAre("showRunClock 2.0", "log runEnded aborted timed 2", "runEnded",
+                                        "message  1回目の練習が中断されました。"));
     EXPECT_FALSE(run.running());
 
     run.start("1");
@@ -196,7 +208,8 @@ TEST_F(PracticeRunTest, EndingTellsTheScreenFirstThenShowsTheMessageWithTheRunNu
     view.calls.clear();
     const std::string typed = "keyTyped " + charOfKey(asked());
     hit();
-    EXPECT_THAT(view.calls, ElementsAre(typed, "showRunClock 1.0", "runEnded finished timed 1",
+    EXPECT_THAT(view.calls, ElementsAre(typed, "log press " + charOfKey(asked()) + " hit", "showRunClock 1.0",
+                                        "log runEnded finished timed 1", "runEnded",
                                         "message  2回目の練習が終わりました。", "showResults"));
     EXPECT_EQ(run.state().runNumber, 2);
 
@@ -223,7 +236,8 @@ TEST_F(PracticeRunTest, ARunKeepsTheModeItStartedWith) {
     EXPECT_EQ(charOfKey(asked()), "I") << "still drawn at random, not the walk's second key";
     clock.advance(1.0);
     hit();
-    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished timed 2"));
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_EQ(log.closings[0].mode, PracticeMode::Timed);
     EXPECT_EQ(view.calls.back(), "showResults");
 
     // The chosen mode takes effect at the next start, and holds to its end.
@@ -237,7 +251,8 @@ TEST_F(PracticeRunTest, ARunKeepsTheModeItStartedWith) {
         hit();
     }
     EXPECT_EQ(questions, keyCount);
-    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished sequential 0"));
+    ASSERT_EQ(log.closings.size(), 2u);
+    EXPECT_EQ(log.closings[1].mode, PracticeMode::Sequential);
     EXPECT_TRUE(view.only("show").empty());
 }
 
@@ -272,7 +287,8 @@ TEST_F(PracticeRunTest, TheRunTimeIsTheRunClockAsShownAtTheLastHitMissSoundsIncl
     EXPECT_FALSE(run.running());
     // 1.0 + 0.25 + 0.5 + 10.63 = 12.38 s, shown and kept as 12.3.
     EXPECT_DOUBLE_EQ(run.totalTime(), 12.3);
-    EXPECT_THAT(view.only("runEnded"), ElementsAre("runEnded finished timed 12.300000000000001"));
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_EQ(log.closings[0].time, run.totalTime()) << "the log gets the time as shown";
     EXPECT_EQ(view.only("showRunClock").back(), "showRunClock 12.3");
     const KeyIndex first = 20;
     EXPECT_NEAR(stats.timeSum(first), 1.0 + soundLength + 0.5, 1e-9);
@@ -337,6 +353,124 @@ TEST_F(PracticeRunTest, StatisticsAddUpAcrossAbortedSequentialAndTimedRuns) {
     EXPECT_EQ(stats.accuracyText(20), "1.00");
     EXPECT_EQ(stats.averageTimeText(keyOfChar("6")), "---");
     EXPECT_EQ(stats.accuracyText(keyOfChar("6")), "1.00");
+}
+
+// The log hears every event before the screen shows what follows from it, and each judged
+// press says what was asked, what was pressed, when, and whether the miss sound played.
+TEST_F(PracticeRunTest, TheLogHearsTheOpeningEveryJudgedPressAndTheEndInOrder) {
+    log.lines = &view.calls;
+    random.script({drawFor(20), drawFor(5)});  // T, then E
+    run.start("2");
+    EXPECT_THAT(view.calls,
+                ElementsAre(startMessage, "log runBegan timed 2", "runStarted timed", "questionAsked T after A"));
+    ASSERT_EQ(log.openings.size(), 1u);
+    const double began = log.openings[0].at;
+    EXPECT_EQ(began, clock.now());
+
+    clock.advance(0.4);
+    run.keystroke(press('R'));  // a drill key pressed instead: the sound plays
+    clock.advance(0.05);
+    run.keystroke(Keystroke{0, "^"});  // a key outside the drill, as the sound ends: silenced
+    clock.advance(0.3);
+    hit();
+    clock.advance(0.2);
+    hit();
+
+    const struct {
+        const char* asked;
+        const char* pressed;  // "" for a key outside the drill
+        const char* typed;
+        bool hit;
+        double answerSeconds;
+        double at;  // after the run began
+        bool missSounded;
+    } expected[] = {
+        {"T", "R", "R", false, 0.4, 0.4, true},
+        {"T", "", "^", false, 0.4 + soundLength + 0.05, 0.4 + soundLength + 0.05, false},
+        {"T", "T", "T", true, 1.0, 1.0, false},
+        {"E", "E", "E", true, 0.2, 1.2, false},
+    };
+    ASSERT_EQ(log.presses.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const JudgedPress& got = log.presses[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(got.asked, keyOfChar(expected[i].asked));
+        EXPECT_EQ(got.pressed, keyOfChar(expected[i].pressed));
+        EXPECT_EQ(got.typed, expected[i].typed);
+        EXPECT_EQ(got.hit, expected[i].hit);
+        EXPECT_NEAR(got.answerSeconds, expected[i].answerSeconds, 1e-9);
+        EXPECT_NEAR(got.at - began, expected[i].at, 1e-9);
+        EXPECT_EQ(got.missSounded, expected[i].missSounded);
+    }
+    EXPECT_EQ(sound.played.size(), 1u);
+    EXPECT_THAT(view.only("log"), ElementsAre("log runBegan timed 2", "log press T miss", "log press T miss",
+                                              "log press T hit", "log press E hit", "log runEnded finished timed 1.2"));
+    // The second hit's log line comes before the end reaches the screen.
+    const auto lastHit = std::find(view.calls.begin(), view.calls.end(), "log press E hit");
+    EXPECT_THAT(std::vector<std::string>(lastHit, view.calls.end()),
+                ElementsAre("log press E hit", "showRunClock 1.2", "log runEnded finished timed 1.2", "runEnded",
+                            "message  1回目の練習が終わりました。", "showResults"));
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_TRUE(log.closings[0].finished);
+    EXPECT_EQ(log.closings[0].asked, 2);
+}
+
+TEST_F(PracticeRunTest, AnAbortedRunIsLoggedWithItsTimeAndTheQuestionsAsked) {
+    run.start("30");
+    clock.advance(1.0);
+    hit();
+    clock.advance(2.37);
+    run.abort();
+
+    ASSERT_EQ(log.closings.size(), 1u);
+    const RunClosing& closing = log.closings[0];
+    EXPECT_FALSE(closing.finished);
+    EXPECT_EQ(closing.mode, PracticeMode::Timed);
+    EXPECT_DOUBLE_EQ(closing.time, 3.3);
+    EXPECT_EQ(closing.asked, 2) << "the question left open was asked";
+    EXPECT_EQ(log.presses.size(), 1u);
+
+    run.abort();  // nothing in progress: nothing more is logged
+    EXPECT_EQ(log.closings.size(), 1u);
+}
+
+TEST_F(PracticeRunTest, TheOpeningGivesTheModeAndTheQuestionsTheRunWillAsk) {
+    const struct {
+        PracticeMode mode;
+        const char* count;
+        int questions;
+    } cases[] = {
+        {PracticeMode::Timed, "30", 30},
+        {PracticeMode::Timed, "0", 1},  // ended by its first hit
+        {PracticeMode::Sequential, "30", keyCount},
+        {PracticeMode::WeakKeys, "12", 12},
+    };
+    for (const auto& c : cases) {
+        run.setMode(c.mode);
+        run.start(c.count);
+        run.abort();
+        EXPECT_EQ(log.openings.back().mode, c.mode) << c.count;
+        EXPECT_EQ(log.openings.back().questionCount, c.questions) << modeText(c.mode) << " " << c.count;
+        EXPECT_EQ(log.closings.back().mode, c.mode) << c.count;
+    }
+}
+
+// Until it chooses its keys by weakness, a weak-key run runs as a timed one: random keys,
+// both clocks, the results at its end.
+TEST_F(PracticeRunTest, AWeakKeyRunRunsItsClocksAndEndsWithTheResults) {
+    run.setMode(PracticeMode::WeakKeys);
+    run.start("2");
+    EXPECT_EQ(asked(), 20);
+    clock.advance(0.5);
+    refresh();
+    EXPECT_THAT(view.only("show"), ElementsAre("showRunClock 0.5", "showQuestionClock 0.50"));
+    hit();
+    hit();
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(view.calls.back(), "showResults");
+    EXPECT_EQ(stats.timedHits(20), 1);
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_EQ(log.closings[0].time, 0.5);
 }
 
 }  // namespace

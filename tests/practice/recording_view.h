@@ -1,21 +1,38 @@
 #pragma once
 // Stand-ins for what the run engine talks to: a view that writes down every call as one line
-// of text, so tests can check both what the engine showed and in which order; a clock the
-// test moves by hand; a sound player that takes time to play; and a scripted random draw.
+// of text, so tests can check both what the engine showed and in which order; a run log that
+// keeps every event (and can write it among the view's lines); a clock the test moves by
+// hand; a sound player that takes time to play; and a scripted random draw.
 
 #include <cstdio>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "practice/clock.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
+#include "practice/run_log.h"
 #include "practice/sound_player.h"
 
 namespace yubimaru::testing {
 
-inline std::string modeText(PracticeMode mode) { return mode == PracticeMode::Timed ? "timed" : "sequential"; }
+inline std::string modeText(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::Sequential: return "sequential";
+    case PracticeMode::Timed: return "timed";
+    case PracticeMode::WeakKeys: return "weak keys";
+    }
+    return "?";
+}
+
+// A clock reading or a time as the shortest text that reads back the same.
+inline std::string secondsText(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", seconds);
+    return text;
+}
 
 class RecordingView : public PracticeView {
 public:
@@ -29,12 +46,7 @@ public:
     void keyTyped(const std::string& text) override { calls.push_back("keyTyped " + text); }
     void showRunClock(const std::string& text) override { calls.push_back("showRunClock " + text); }
     void showQuestionClock(const std::string& text) override { calls.push_back("showQuestionClock " + text); }
-    void runEnded(const RunEnd& end) override {
-        char time[32];
-        std::snprintf(time, sizeof time, "%.17g", end.totalTime);
-        calls.push_back(std::string("runEnded ") + (end.finished ? "finished " : "aborted ") + modeText(end.mode) +
-                        " " + time);
-    }
+    void runEnded() override { calls.emplace_back("runEnded"); }
     void showResults() override { calls.emplace_back("showResults"); }
 
     // The calls whose text starts with prefix, in order.
@@ -44,6 +56,37 @@ public:
             if (call.rfind(prefix, 0) == 0) picked.push_back(call);
         }
         return picked;
+    }
+};
+
+// Keeps every event the engine logs. With `lines` set, it also writes each there as a line
+// starting with "log", so a test sees the log's place among the view's calls.
+class RecordingLog : public RunLog {
+public:
+    std::vector<RunOpening> openings;
+    std::vector<JudgedPress> presses;
+    std::vector<RunClosing> closings;
+    std::vector<std::string>* lines = nullptr;
+    std::function<void()> onEnded;  // called as the end arrives, to look at what shows then
+
+    void runBegan(const RunOpening& opening) override {
+        openings.push_back(opening);
+        write("log runBegan " + modeText(opening.mode) + " " + std::to_string(opening.questionCount));
+    }
+    void pressJudged(const JudgedPress& press) override {
+        presses.push_back(press);
+        write("log press " + charOfKey(press.asked) + (press.hit ? " hit" : " miss"));
+    }
+    void runEnded(const RunClosing& closing) override {
+        closings.push_back(closing);
+        write(std::string("log runEnded ") + (closing.finished ? "finished " : "aborted ") + modeText(closing.mode) +
+              " " + secondsText(closing.time));
+        if (onEnded) onEnded();
+    }
+
+private:
+    void write(const std::string& line) const {
+        if (lines) lines->push_back(line);
     }
 };
 

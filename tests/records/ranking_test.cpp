@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,7 @@ struct InsertionCase {
     const char* label;
     std::vector<RankEntry> before;
     double time;
-    bool newRecord;
-    int position;
+    std::optional<int> place;
     std::vector<RankEntry> after;
 };
 
@@ -32,10 +32,7 @@ TEST_P(RankingInsertion, TakesTheLowestPlaceWithAGreaterTimeOrNone) {
     Ranking ranking;
     ranking.places() = placesOf(c.before);
 
-    ranking.insertTime(c.time);
-
-    EXPECT_EQ(ranking.newRecord(), c.newRecord);
-    EXPECT_EQ(ranking.newRecordPos(), c.position);
+    EXPECT_EQ(ranking.insertTime(c.time), c.place);
     expectPlaces(ranking.places(), placesOf(c.after));
 }
 
@@ -43,43 +40,31 @@ TEST_P(RankingInsertion, TakesTheLowestPlaceWithAGreaterTimeOrNone) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, RankingInsertion,
     ::testing::Values(
-        InsertionCase{"EmptyTable", {}, 12.3, true, 0, {{"", 12.3}}},
+        InsertionCase{"EmptyTable", {}, 12.3, 0, {{"", 12.3}}},
         InsertionCase{"EqualTimeGoesBelow",
                       {{"a", 10}, {"b", 20}, {"c", 30}},
-                      20.0, true, 2,
+                      20.0, 2,
                       {{"a", 10}, {"b", 20}, {"", 20}, {"c", 30}}},
-        InsertionCase{"FullTableWorstTimeEqual", fullTable, 50.0, false, 0, fullTable},
+        InsertionCase{"FullTableWorstTimeEqual", fullTable, 50.0, std::nullopt, fullTable},
         InsertionCase{"FullTableBestTime",
-                      fullTable, 5.0, true, 0,
+                      fullTable, 5.0, 0,
                       {{"", 5}, {"a", 10}, {"b", 15}, {"c", 20}, {"d", 25}, {"e", 30}, {"f", 35},
                        {"g", 40}, {"h", 45}, {"i", 48}}}),
     // clang-format on
     [](const ::testing::TestParamInfo<InsertionCase>& info) { return std::string(info.param.label); });
 
-TEST(Ranking, ATimeThatDoesNotEnterKeepsTheLastRecordPosition) {
-    Ranking ranking;
-    ranking.places() = placesOf(fullTable);
-    ranking.insertTime(22);
-    ASSERT_EQ(ranking.newRecordPos(), 3);
-
-    ranking.insertTime(99);
-
-    EXPECT_FALSE(ranking.newRecord());
-    EXPECT_EQ(ranking.newRecordPos(), 3);
-}
-
-TEST(Ranking, ClearEmptiesEveryPlaceButKeepsTheRecordFlags) {
+TEST(Ranking, SetNameNamesTheGivenPlaceAndClearEmptiesEveryPlace) {
     Ranking ranking;
     ranking.insertTime(30);
-    ranking.insertTime(20);
-    ranking.setName("たろう");
+    ASSERT_EQ(ranking.insertTime(20), 0);
+    ranking.setName(1, "たろう");
+    expectPlaces(ranking.places(), placesOf({{"", 20}, {"たろう", 30}}));
 
     ranking.clear();
 
     expectPlaces(ranking.places(), Ranking::Places{});
-    EXPECT_TRUE(ranking.newRecord());
-    EXPECT_EQ(ranking.newRecordPos(), 0);
     EXPECT_EQ(ranking.timeText(0), "");
+    EXPECT_EQ(ranking.insertTime(40), 0) << "an emptied table takes any time at the top";
 }
 
 TEST(Ranking, ATimeOfZeroOrLessTakesNoPlace) {
@@ -87,14 +72,9 @@ TEST(Ranking, ATimeOfZeroOrLessTakesNoPlace) {
     for (const double t : {0.0, -0.0, -1.5}) {
         Ranking ranking;
         ranking.places() = placesOf({{"a", 10}, {"b", 20}});
-        ranking.insertTime(5);
-        ASSERT_TRUE(ranking.newRecord());
 
-        ranking.insertTime(t);
-
-        EXPECT_FALSE(ranking.newRecord()) << t;
-        EXPECT_EQ(ranking.newRecordPos(), 0) << t;
-        expectPlaces(ranking.places(), placesOf({{"", 5}, {"a", 10}, {"b", 20}}));
+        EXPECT_EQ(ranking.insertTime(t), std::nullopt) << t;
+        expectPlaces(ranking.places(), placesOf({{"a", 10}, {"b", 20}}));
     }
 }
 
@@ -102,9 +82,7 @@ TEST(Ranking, AnUnsortedLoadedTableIsUsedAsItStands) {
     Ranking ranking;
     ranking.places() = placesOf({{"a", 10}, {"b", 40}, {"c", 20}});
 
-    ranking.insertTime(30);  // place 1 is the first whose time is greater
-
-    EXPECT_EQ(ranking.newRecordPos(), 1);
+    EXPECT_EQ(ranking.insertTime(30), 1) << "place 1 is the first whose time is greater";
     expectPlaces(ranking.places(), placesOf({{"a", 10}, {"", 30}, {"b", 40}, {"c", 20}}));
 }
 

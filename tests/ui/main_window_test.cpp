@@ -14,20 +14,24 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTimer>
-#include <stdexcept>
 
 #include "common/number_format.h"
-#include "main_window_test_support.h"
 #include "platform/fonts.h"
 #include "platform/steady_clock.h"
 #include "practice/practice_run.h"
+#include "practice/recording_view.h"
+#include "support/sound_fakes.h"
 #include "ui/answer_box.h"
 #include "ui/run_connection.h"
+#include "ui/window_test_driver.h"
+#include "ui/working_folder.h"
+#include "ui/x_key_presses.h"
 
 namespace yubimaru {
 namespace {
 
 using testing::MessageBoxHand;
+using testing::RecordingLog;
 using testing::RecordingSound;
 using testing::WorkingFolder;
 
@@ -48,9 +52,7 @@ protected:
 
     template <typename Widget>
     Widget& child(const QString& name) {
-        auto* widget = window.findChild<Widget*>(name);
-        if (!widget) throw std::runtime_error("no control " + name.toStdString());
-        return *widget;
+        return testing::child<Widget>(window, name);
     }
     QLabel& keyLabel(KeyIndex k) { return child<QLabel>(QStringLiteral("Label1_%1").arg(k - 1)); }
     QLabel& fingerLabel(FingerIndex f) { return child<QLabel>(QStringLiteral("fingerLabel_%1").arg(f)); }
@@ -87,7 +89,8 @@ protected:
     RecordingSound sound;
     SteadyClock clock;
     MainWindow window;
-    PracticeRun run{window, stats, random, sound, clock};
+    RecordingLog log;
+    PracticeRun run{window, log, stats, random, sound, clock};
     MessageBoxHand boxes;
 };
 
@@ -298,12 +301,8 @@ TEST_F(MainWindowTest, HiddenLabelsStillTakeTheHighlight) {
 
 TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults) {
     QSignalSpy results(&window, &MainWindow::resultsReady);
-    std::vector<std::size_t> messagesBeforeTheTime;
-    std::vector<double> times;
-    QObject::connect(&window, &MainWindow::timedRunFinished, [&](double seconds) {
-        times.push_back(seconds);
-        messagesBeforeTheTime.push_back(boxes.seen.size());
-    });
+    std::vector<std::string> messagesAtTheEnd;
+    log.onEnded = [&] { messagesAtTheEnd = boxes.texts(); };
     const double before = clock.now();
     start(PracticeMode::Timed, QStringLiteral("2"));
     auto& clockTimer = child<QTimer>("clockTimer");
@@ -322,9 +321,10 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
     testing::pressChar(question().toStdString()[0]);
 
     EXPECT_EQ(boxes.texts(), (std::vector<std::string>{startMessage, " 1回目の練習が終わりました。"}));
-    ASSERT_EQ(times.size(), 1U);
-    EXPECT_EQ(times[0], run.totalTime());
-    EXPECT_EQ(messagesBeforeTheTime[0], 1U) << "the time is handed on before the finished message";
+    ASSERT_EQ(log.closings.size(), 1U);
+    EXPECT_EQ(log.closings[0].time, run.totalTime());
+    EXPECT_EQ(messagesAtTheEnd, std::vector<std::string>{startMessage})
+        << "the time is handed on before the finished message";
     EXPECT_EQ(child<QLabel>("timelabel").text().toStdString(), formatNumber(run.totalTime(), "####0.0"))
         << "the run's time is the run clock as shown";
     EXPECT_FALSE(clockTimer.isActive());
@@ -408,7 +408,7 @@ TEST_F(MainWindowTest, AnswerBoxReportsAHeldKeyOnce) {
 
     send(QEvent::KeyPress, 1900);  // pressed again
     ASSERT_EQ(keyDowns.count(), 2);
-    EXPECT_EQ(keyDowns.at(1).at(0).value<Keystroke>().code, '6');
+    EXPECT_EQ(keyDowns.at(1).at(0).value<Keystroke>().key, keyOfChar("6"));
 }
 
 }  // namespace

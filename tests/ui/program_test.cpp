@@ -13,22 +13,24 @@
 #include <csignal>
 
 #include "common/number_format.h"
-#include "main_window_test_support.h"
 #include "platform/posix_folder_lock.h"
+#include "support/sound_fakes.h"
 #include "ui/form_layout.h"
+#include "ui/window_test_driver.h"
+#include "ui/working_folder.h"
+#include "ui/x_key_presses.h"
 
 namespace yubimaru {
 namespace {
 
+using testing::child;
 using testing::MessageBoxHand;
 using testing::RecordingSound;
 using testing::WorkingFolder;
 
-template <typename Widget>
-Widget& child(QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    if (!widget) throw std::runtime_error(std::string("no control ") + name);
-    return *widget;
+// What the engine tells the program when a timed run of one question finishes in `seconds`.
+void finishTimedRun(Program& program, double seconds) {
+    program.runEnded(RunClosing{PracticeMode::Timed, true, seconds, 1});
 }
 
 struct Unreadable {
@@ -80,7 +82,7 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     MessageBoxHand boxes;
     Program first(sound);
     ASSERT_EQ(first.start(), 0);
-    first.recordRunTime(0.5);
+    finishTimedRun(first, 0.5);
     QWidget elsewhere;  // another application's window, in front of the program
     showOnTop(&elsewhere);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
@@ -96,7 +98,7 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     EXPECT_EQ(folder.read("Key.conf"), saved);
 
     // The first still owns the file, and its records go on.
-    first.recordRunTime(0.25);
+    finishTimedRun(first, 0.25);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " .25 "}, {"", " .5 "}, {"a", " 1 "}}, " 30 "));
 }
 
@@ -142,6 +144,13 @@ protected:
     MainWindow& main() { return program.mainWindow(); }
     RankingWindow& rankingWindow() { return program.rankingWindow(); }
     void clickRankingOk() { rankingWindow().findChild<QPushButton*>("OKButton", Qt::FindDirectChildrenOnly)->click(); }
+    // The results of a finished run, as the engine asks for them: the statistics, whose OK
+    // leads on to the ranking.
+    void showResults() {
+        program.statisticsWindow().showStatisticsAfterRun();
+        child<QPushButton>(program.statisticsWindow(), "OKButton").click();
+        ASSERT_TRUE(rankingWindow().isVisible());
+    }
 
     WorkingFolder folder;
     RecordingSound sound;
@@ -197,10 +206,9 @@ TEST_F(ProgramRunTest, ANameIsShownAsItIsStored) {
     double time = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        time /= 2;  // each a new best time, at place 0
-        program.recordRunTime(time);
-        const int place = 0;
-        program.rankingWindow().showRankingAfterRun(place);
+        time /= 2;                      // each a new best time, at place 0
+        finishTimedRun(program, time);  // at place 0
+        showResults();
         child<QLineEdit>(rankingWindow(), "newNameText").setText(c.typed);
         clickRankingOk();
         EXPECT_EQ(child<QLabel>(rankingWindow(), "nameLabel_0").text(), c.shown);
@@ -215,20 +223,20 @@ TEST_F(ProgramRunTest, ANameIsShownAsItIsStored) {
 
 TEST_F(ProgramRunTest, ARecordIsSavedTheMomentItExistsAndOnlyThen) {
     child<QLineEdit>(main(), "MondaisuTextBox").setText(QStringLiteral("7"));
-    program.recordRunTime(12.5);
+    finishTimedRun(program, 12.5);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 12.5 "}}, " 7 "));
 
     // A time that takes no place changes nothing, and the file is not written.
-    for (int i = 0; i < 9; ++i) program.recordRunTime(20 + i);
+    for (int i = 0; i < 9; ++i) finishTimedRun(program, 20 + i);
     std::filesystem::remove(folder.file("Key.conf"));
-    program.recordRunTime(99);
+    finishTimedRun(program, 99);
     EXPECT_FALSE(std::filesystem::exists(folder.file("Key.conf")));
     EXPECT_TRUE(boxes.seen.empty());
 }
 
 TEST_F(ProgramRunTest, ANameTypedButNotConfirmedIsSavedWhenTheSessionEnds) {
-    program.recordRunTime(3.5);
-    program.rankingWindow().showRankingAfterRun(0);
+    finishTimedRun(program, 3.5);
+    showResults();
     child<QLineEdit>(rankingWindow(), "newNameText").setText(QStringLiteral("途中\t"));
 
     EXPECT_TRUE(program.saveForSessionEnd());
@@ -237,8 +245,52 @@ TEST_F(ProgramRunTest, ANameTypedButNotConfirmedIsSavedWhenTheSessionEnds) {
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{codec.encode("途中 "), " 3.5 "}}, " 1 "));
 }
 
+// Only a finished timed run offers its time to the ranking.
+TEST_F(ProgramRunTest, OnlyAFinishedTimedRunEntersTheRanking) {
+    const RunClosing others[] = {
+        {PracticeMode::Timed, false, 2.5, 3},     // aborted
+        {PracticeMode::Sequential, true, 0, 39},  // no time
+        {PracticeMode::WeakKeys, true, 2.5, 30},  // never ranked
+        {PracticeMode::Timed, true, 0, 1},        // a time of 0 takes no place
+    };
+    for (const RunClosing& closing : others) program.runEnded(closing);
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 ")) << "nothing was written";
+    EXPECT_EQ(rankingWindow().typedName(), "");
+
+    program.runEnded(RunClosing{PracticeMode::Timed, true, 2.5, 3});
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 2.5 "}}, " 1 "));
+}
+
+// A name goes to a record only from the name box opened for it after its run: not from the
+// box of an earlier run while the statistics still show, nor after a reset took the record.
+TEST_F(ProgramRunTest, ARecordTakesOnlyTheNameTypedInTheBoxOpenedForIt) {
+    finishTimedRun(program, 3.5);
+    showResults();
+    child<QLineEdit>(rankingWindow(), "newNameText").setText(QStringLiteral("前回"));
+    clickRankingOk();
+    ASSERT_EQ(program.rankingWindow().typedName(), "前回");
+
+    finishTimedRun(program, 2.5);  // the statistics show; the box still holds the last name
+    EXPECT_TRUE(program.saveForSessionEnd());
+    Cp932Codec codec;
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 2.5 "}, {codec.encode("前回"), " 3.5 "}}, " 1 "));
+
+    program.rankingWindow().showRankingFromCommand();  // no box: its OK names nothing
+    clickRankingOk();
+    EXPECT_EQ(child<QLabel>(rankingWindow(), "nameLabel_0").text(), "");
+
+    showResults();
+    child<QLineEdit>(rankingWindow(), "newNameText").setText(QStringLiteral("消える"));
+    rankingWindow().findChild<QPushButton*>("resetButton")->click();
+    rankingWindow().findChild<QWidget*>("Form4")->findChild<QPushButton*>("OKButton")->click();
+    EXPECT_TRUE(program.saveForSessionEnd());
+    clickRankingOk();
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 ")) << "the reset took the record awaiting its name";
+    EXPECT_TRUE(main().isVisible());
+}
+
 TEST_F(ProgramRunTest, AResetIsSavedAtOnce) {
-    program.recordRunTime(3.5);
+    finishTimedRun(program, 3.5);
     program.rankingWindow().showRankingFromCommand();
     auto& reset = child<QPushButton>(rankingWindow(), "resetButton");
     reset.click();
@@ -252,7 +304,7 @@ TEST_F(ProgramRunTest, AResetIsSavedAtOnce) {
 
 // A failed save keeps the program with its records: the message shows, and End tries again.
 TEST_F(ProgramRunTest, AFailedSaveAtEndKeepsTheProgramAndEndTriesAgain) {
-    program.recordRunTime(4.5);
+    finishTimedRun(program, 4.5);
     std::filesystem::remove(folder.file("Key.conf"));
     std::filesystem::create_directory(folder.file("Key.conf"));  // cannot be replaced by a file
 

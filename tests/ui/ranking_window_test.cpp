@@ -18,25 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "main_window_test_support.h"
-#include "platform/fonts.h"
-#include "practice/sound_player.h"
 #include "records/ranking.h"
+#include "support/sound_fakes.h"
+#include "ui/window_test_driver.h"
 
 namespace yubimaru {
 namespace {
 
-struct Played {
-    std::string path;
-    bool wait;
-    bool operator==(const Played&) const = default;
-};
-
-class RecordingSound : public SoundPlayer {
-public:
-    std::vector<Played> played;
-    void play(const std::string& path, bool wait) override { played.push_back({path, wait}); }
-};
+using testing::PlayedSound;
+using testing::RecordingSound;
 
 const QColor white(0xFF, 0xFF, 0xFF);
 const QColor yellow(0xFF, 0xFF, 0x00);
@@ -91,14 +81,16 @@ protected:
         return names;
     }
 
-    // As the program does it: the run's time enters the ranking, then the window shows it.
-    void showRun(double t) {
-        ranking_.insertTime(t);
-        window_.showRankingAfterRun(ranking_.newRecord() ? std::optional<int>(ranking_.newRecordPos()) : std::nullopt);
+    // As the program does it: the run's time enters the ranking, then the window shows the
+    // place it took. Returns that place.
+    std::optional<int> showRun(double t) {
+        const auto place = ranking_.insertTime(t);
+        window_.showRankingAfterRun(place);
+        return place;
     }
-    std::vector<QString> confirmedNames() const {
+    std::vector<QString> namesAtOk() const {
         std::vector<QString> names;
-        for (const auto& arguments : named_) names.push_back(arguments.at(0).toString());
+        for (const auto& arguments : okPressed_) names.push_back(arguments.at(0).toString());
         return names;
     }
 
@@ -106,7 +98,7 @@ protected:
     RecordingSound sound_;
     RankingWindow window_{ranking_, sound_};
     QSignalSpy closed_{&window_, &RankingWindow::closed};
-    QSignalSpy named_{&window_, &RankingWindow::nameConfirmed};
+    QSignalSpy okPressed_{&window_, &RankingWindow::okPressed};
     QSignalSpy reset_{&window_, &RankingWindow::resetConfirmed};
 };
 
@@ -114,12 +106,11 @@ TEST_F(RankingWindowTest, RunWithoutRecordShowsTheTableAndOkOnlyCloses) {
     fillTable(Ranking::placeCount);
     nameBox()->setText("前の名前");
 
-    showRun(100.0);  // equal to the worst time: no place
+    EXPECT_EQ(showRun(100.0), std::nullopt);  // equal to the worst time: no place
 
     ASSERT_TRUE(window_.isVisible());
     EXPECT_TRUE(sound_.played.empty());
     EXPECT_FALSE(nameBox()->isVisible());
-    EXPECT_FALSE(window_.typedName());
     for (int i = 0; i < Ranking::placeCount; ++i) {
         EXPECT_FALSE(starShown(i)) << i;
         EXPECT_EQ(nameText(i), QString(" 走者%1").arg(i));
@@ -130,7 +121,7 @@ TEST_F(RankingWindowTest, RunWithoutRecordShowsTheTableAndOkOnlyCloses) {
     clickOk();
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(closed_.count(), 1);
-    EXPECT_EQ(named_.count(), 0);
+    EXPECT_EQ(namesAtOk(), std::vector<QString>{"前の名前"}) << "what the hidden box holds; the owner ignores it";
     EXPECT_EQ(nameText(3), " 走者3");
 }
 
@@ -143,13 +134,12 @@ TEST_F(RankingWindowTest, RecordIsStarredAndOkHandsTheTypedNameOver) {
         ranking_.clear();
         sound_.played.clear();
         closed_.clear();
-        named_.clear();
+        okPressed_.clear();
         fillTable(3);
 
-        showRun(15.0);  // between 10 and 20: place 1
+        ASSERT_EQ(showRun(15.0), 1);  // between 10 and 20
 
-        ASSERT_EQ(ranking_.newRecordPos(), 1);
-        EXPECT_EQ(sound_.played, (std::vector<Played>{{"newrecord.wav", false}}));
+        EXPECT_EQ(sound_.played, (std::vector<PlayedSound>{{"newrecord.wav", false}}));
         for (int i = 0; i < Ranking::placeCount; ++i) EXPECT_EQ(starShown(i), i == 1) << i;
         EXPECT_EQ(nameText(1), " ");
         EXPECT_EQ(timeText(1), "15.0");
@@ -161,17 +151,16 @@ TEST_F(RankingWindowTest, RecordIsStarredAndOkHandsTheTypedNameOver) {
         typeName(typed);
         EXPECT_EQ(window_.typedName(), typed);
         QObject::connect(
-            &window_, &RankingWindow::nameConfirmed, &window_,
+            &window_, &RankingWindow::okPressed, &window_,
             [this](const QString& name) { window_.showStoredName(1, "[" + name + "]"); }, Qt::SingleShotConnection);
         clickOk();
 
-        EXPECT_EQ(confirmedNames(), std::vector<QString>{typed});
+        EXPECT_EQ(namesAtOk(), std::vector<QString>{typed});
         EXPECT_EQ(nameText(1), "[" + typed + "]");
         EXPECT_EQ(nameText(0), " 走者0");
         EXPECT_FALSE(starShown(1));
         EXPECT_EQ(nameBackground(1), white);
         EXPECT_FALSE(window_.isVisible());
-        EXPECT_FALSE(window_.typedName());
         EXPECT_EQ(closed_.count(), 1);
     }
 }
@@ -186,29 +175,27 @@ TEST_F(RankingWindowTest, NameBoxStillHoldsTheLastTypedName) {
     EXPECT_TRUE(nameBox()->isVisible());
     EXPECT_EQ(nameBox()->text(), "太郎");
     clickOk();
-    EXPECT_EQ(confirmedNames(), (std::vector<QString>{"太郎", "太郎"}));
+    EXPECT_EQ(namesAtOk(), (std::vector<QString>{"太郎", "太郎"}));
 }
 
-// An opening from the command has no name box: its OK hands no name over.
-TEST_F(RankingWindowTest, OpenedFromTheCommandShowsStoredNamesAndHandsNoNameOver) {
+// An opening from the command shows the stored names as they are, no star and no name box.
+TEST_F(RankingWindowTest, OpenedFromTheCommandShowsStoredNamesWithoutStarOrNameBox) {
     fillTable(2);
     showRun(5.0);
     clickOk();
-    ranking_.setName("一位");
+    ranking_.setName(0, "一位");
 
     window_.showRankingFromCommand();
 
     EXPECT_EQ(sound_.played.size(), 1u);
     EXPECT_FALSE(nameBox()->isVisible());
-    EXPECT_FALSE(window_.typedName());
+    for (int i = 0; i < Ranking::placeCount; ++i) EXPECT_FALSE(starShown(i)) << i;
     EXPECT_EQ(nameText(0), "一位");
     EXPECT_EQ(nameText(1), "走者0");
     EXPECT_EQ(timeText(0), "5.0");
     EXPECT_EQ(nameText(5), "");
 
-    nameBox()->setText("別人");
     clickOk();
-    EXPECT_EQ(named_.count(), 1);
     EXPECT_FALSE(window_.isVisible());
     EXPECT_EQ(closed_.count(), 2);
 }
@@ -227,7 +214,7 @@ TEST_F(RankingWindowTest, ResetIsAskedForOnlyAfterYes) {
     EXPECT_EQ(ranking_.places()[9].time, 100.0) << "the window leaves the ranking to its owner";
 }
 
-TEST_F(RankingWindowTest, ShowClearedEmptiesThePlacesAndDropsARecordAwaitingItsName) {
+TEST_F(RankingWindowTest, ShowClearedEmptiesThePlacesWithTheStarAndTheNameBox) {
     fillTable(4);
     showRun(25.0);
     ASSERT_TRUE(starShown(2));
@@ -242,10 +229,25 @@ TEST_F(RankingWindowTest, ShowClearedEmptiesThePlacesAndDropsARecordAwaitingItsN
     EXPECT_FALSE(starShown(2));
     EXPECT_EQ(nameBackground(2), white);
     EXPECT_FALSE(nameBox()->isVisible());
-    EXPECT_FALSE(window_.typedName());
     clickOk();
-    EXPECT_EQ(named_.count(), 0);
     EXPECT_EQ(closed_.count(), 1);
+}
+
+TEST_F(RankingWindowTest, PlacesStandWhereTheDesignPutsThem) {
+    const struct {
+        const char* name;
+        QRect pixels;
+        // clang-format off
+    } places[] = {
+        {"Label3_0", {24, 24, 25, 18}},       // the place numbers end where the names begin
+        {"Label3_9", {24, 240, 25, 18}},
+        {"nameLabel_0", {60, 24, 169, 21}},   {"timeLabel_0", {240, 24, 97, 21}},
+        {"starLabel_0", {8, 20, 19, 21}},     {"starLabel_9", {8, 236, 19, 21}},
+    };
+    // clang-format on
+    for (const auto& place : places) EXPECT_EQ(label(place.name)->geometry(), place.pixels) << place.name;
+    EXPECT_EQ(label("Label3_9")->text(), "10");
+    EXPECT_EQ(label("Label3_9")->alignment(), Qt::AlignRight | Qt::AlignVCenter);
 }
 
 // No close button: the window system's close request (as a window manager sends it) is

@@ -32,13 +32,9 @@ YELLOW = 0xFFFF00
 WHITE = 0xFFFFFF
 
 
-# The windows are laid out in twips, 15 to a pixel. The main window rounds down, the results
-# windows to the nearest pixel.
-def main_px(twips):
-    return twips // 15
-
-
-def results_px(twips):
+# The windows are laid out in twips, 15 to a pixel, rounded to the nearest pixel as the
+# program does (form_layout's pixels()).
+def px(twips):
     return (twips + 7) // 15
 
 
@@ -50,7 +46,7 @@ def finger_colour(char):
 def _main_rect(frame, place):
     fx, fy = frame
     x, y, w, h = place
-    return (main_px(fx) + main_px(x), main_px(fy) + main_px(y), main_px(w), main_px(h))
+    return (px(fx) + px(x), px(fy) + px(y), px(w), px(h))
 
 
 FRAME1 = (6240, 3060)  # the commands
@@ -81,20 +77,20 @@ def _key_label_rects():
 KEY_LABELS = _key_label_rects()
 
 # Statistics window, from its top left corner.
-STATISTICS_OK = tuple(results_px(v) for v in (3180, 4860, 1575, 315))
+STATISTICS_OK = tuple(px(v) for v in (3180, 4860, 1575, 315))
 
 # Ranking window, from its top left corner.
-RANKING_OK = tuple(results_px(v) for v in (3600, 4080, 1455, 435))
-NAME_BOX = tuple(results_px(v) for v in (360, 4080, 3075, 315))
+RANKING_OK = tuple(px(v) for v in (3600, 4080, 1455, 435))
+NAME_BOX = tuple(px(v) for v in (360, 4080, 3075, 315))
 
 
 def name_label(place):
-    return tuple(results_px(v) for v in (900, 360 + 360 * place, 2535, 315))
+    return tuple(px(v) for v in (900, 360 + 360 * place, 2535, 315))
 
 
 def star_area(place):
     # The star is sized to its text; a box of the row's height covers it.
-    return (results_px(120), results_px(300 + 360 * place), results_px(780), results_px(360))
+    return (px(120), px(300 + 360 * place), px(780), px(360))
 
 
 def centre(window_origin, rect):

@@ -18,14 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "main_window_test_support.h"
-#include "platform/fonts.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
-#include "practice/sound_player.h"
 #include "records/ranking.h"
+#include "support/sound_fakes.h"
 #include "ui/ranking_window.h"
+#include "ui/window_test_driver.h"
 
 namespace yubimaru {
 namespace {
@@ -42,28 +41,12 @@ public:
     void keyTyped(const std::string&) override {}
     void showRunClock(const std::string&) override {}
     void showQuestionClock(const std::string&) override {}
-    void runEnded(const RunEnd&) override {}
+    void runEnded() override {}
     void showResults() override { onResults(); }
 };
 
-// Draws that make the engine ask the given keys in turn.
-class ScriptedKeys : public RandomSource {
-public:
-    void ask(std::vector<KeyIndex> keys) {
-        keys_ = std::move(keys);
-        next_ = 0;
-    }
-    double next() override { return (keys_.at(next_++) - 0.5) / keyCount; }
-
-private:
-    std::vector<KeyIndex> keys_;
-    std::size_t next_ = 0;
-};
-
-class SilentSound : public SoundPlayer {
-public:
-    void play(const std::string&, bool) override {}
-};
+using testing::drawFor;
+using testing::SilentSound;
 
 struct Answer {
     KeyIndex key;
@@ -77,17 +60,16 @@ protected:
         run_.setMode(PracticeMode::Timed);
     }
 
-    // A timed run answered without a miss. Letters and digits only: their character is
-    // also their key code.
+    // A timed run answered without a miss.
     void playRun(const std::vector<Answer>& answers) {
-        std::vector<KeyIndex> keys;
-        keys.reserve(answers.size());
-        for (const Answer& a : answers) keys.push_back(a.key);
-        random_.ask(keys);
+        std::vector<double> draws;
+        draws.reserve(answers.size());
+        for (const Answer& a : answers) draws.push_back(drawFor(a.key));
+        random_.script(draws);
         run_.start(std::to_string(answers.size()));
         for (const Answer& a : answers) {
             clock_.advance(a.hundredths / 100.0);
-            run_.keystroke(Keystroke{keyCodeOfChar(charOfKey(a.key).at(0)), {}});
+            run_.keystroke(Keystroke{a.key, charOfKey(a.key)});
         }
         ASSERT_FALSE(run_.running());
     }
@@ -107,10 +89,11 @@ protected:
 
     KeyStats stats_;
     ResultsView view_;
-    ScriptedKeys random_;
+    testing::RecordingLog log_;
+    testing::ScriptedRandom random_{std::vector<double>{}};
     SilentSound sound_;
     testing::ScriptedClock clock_;
-    PracticeRun run_{view_, stats_, random_, sound_, clock_};
+    PracticeRun run_{view_, log_, stats_, random_, sound_, clock_};
     StatisticsWindow window_{stats_};
     QSignalSpy confirmed_{&window_, &StatisticsWindow::resultsConfirmed};
 };
@@ -245,17 +228,14 @@ TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     Ranking ranking;
     SilentSound sound;
     RankingWindow rankingWindow(ranking, sound);
-    QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow, [&] {
-        ranking.insertTime(run_.totalTime());
-        rankingWindow.showRankingAfterRun(ranking.newRecordPos());
-    });
+    QObject::connect(&window_, &StatisticsWindow::resultsConfirmed, &rankingWindow,
+                     [&] { rankingWindow.showRankingAfterRun(ranking.insertTime(log_.closings.at(0).time)); });
 
     playRun({{2, 10}, {12, 10}, {33, 12}});
     EXPECT_FALSE(rankingWindow.isVisible());
 
     clickOk();
     EXPECT_TRUE(rankingWindow.isVisible());
-    ASSERT_TRUE(ranking.newRecord());
     EXPECT_EQ(ranking.places()[0].time, run_.totalTime());
     const auto* time = rankingWindow.findChild<QLabel*>("timeLabel_0");
     ASSERT_NE(time, nullptr);

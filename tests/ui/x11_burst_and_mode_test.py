@@ -19,12 +19,12 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 PRESSES = 600
-MODE_OPTIONS = (road.SEQUENTIAL_RADIO[0], road.SEQUENTIAL_RADIO[1], road.SEQUENTIAL_RADIO[2],
-                road.TIMED_RADIO[1] + road.TIMED_RADIO[3] - road.SEQUENTIAL_RADIO[1])
+MODE_OPTIONS = (real_program.SEQUENTIAL_RADIO[0], real_program.SEQUENTIAL_RADIO[1], real_program.SEQUENTIAL_RADIO[2],
+                real_program.TIMED_RADIO[1] + real_program.TIMED_RADIO[3] - real_program.SEQUENTIAL_RADIO[1])
 
 
 def expect(condition, message):
@@ -42,7 +42,7 @@ def mode_options(program):
 
 
 def start_timed_run(program):
-    program.click_main(road.START_BUTTON)
+    program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
     return program.wait_for_image("the first question", lambda img: len(program.asked_keys(img)) == 1)
 
@@ -51,12 +51,12 @@ def mode_stays_during_the_run(program, options_idle):
     """A click on "練習モード" during a timed run leaves the options and the run as they were."""
     x11.wait_for("the options to stand disabled", lambda: mode_options(program) != options_idle, timeout=5)
     options_running = mode_options(program)
-    program.click_main(road.SEQUENTIAL_RADIO)
+    program.click_main(real_program.SEQUENTIAL_RADIO)
     image = program.main_image()
-    clock = program.area(image, road.TOTAL_CLOCK)
+    clock = program.area(image, real_program.TOTAL_CLOCK)
     expect(mode_options(program) == options_running, "a mode option changed during the run")
     program.wait_for_image("the run clock to go on after the click",
-                           lambda img: program.area(img, road.TOTAL_CLOCK) != clock, timeout=5)
+                           lambda img: program.area(img, real_program.TOTAL_CLOCK) != clock, timeout=5)
     return options_running
 
 
@@ -64,9 +64,9 @@ def burst(program, miss_length):
     """Random drill keys as fast as X takes them, then End; returns the seconds from the last
     press to the abort message."""
     rng = random.Random(7)
-    names = list(road.KEY_NAMES.values())
+    names = list(real_program.KEY_NAMES.values())
     keys = [rng.choice(names) for _ in range(PRESSES)]
-    end_button = road.centre(program.main_origin(), road.END_BUTTON)
+    end_button = real_program.centre(program.main_origin(), real_program.END_BUTTON)
     x11.xdotool("key", "--delay", "1", *keys)
     last_press = time.monotonic()
     x11.click(*end_button)
@@ -83,12 +83,12 @@ def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     miss_length = sound_length(data_dir, "failed.wav")
-    recording = road.SinkRecording()
+    recording = real_program.SinkRecording()
     program = None
     samples = None
     try:
-        key_conf = road.key_conf_bytes([], " 999 ")
-        program = road.Program(binary, data_dir, key_conf)
+        key_conf = real_program.key_conf_bytes([], " 999 ")
+        program = real_program.Program(binary, data_dir, key_conf)
         program.wait_for_main_window()
         options_idle = mode_options(program)
 
@@ -107,15 +107,15 @@ def main():
         # The mode the run kept is still the chosen one: the next run is timed again.
         start_timed_run(program)
         image = program.main_image()
-        clock = program.area(image, road.TOTAL_CLOCK)
+        clock = program.area(image, real_program.TOTAL_CLOCK)
         program.wait_for_image("the next run's clock to move",
-                               lambda img: program.area(img, road.TOTAL_CLOCK) != clock, timeout=5)
-        program.click_main(road.END_BUTTON)
+                               lambda img: program.area(img, real_program.TOTAL_CLOCK) != clock, timeout=5)
+        program.click_main(real_program.END_BUTTON)
         program.dismiss_message()
 
         program.end()
         samples = recording.stop()
-        stretches = road.sound_stretches(samples)
+        stretches = real_program.sound_stretches(samples)
         expect(1 <= len(stretches) <= PRESSES // 20,
                "%d stretches of miss sound for a burst of %d presses" % (len(stretches), PRESSES))
         print("End answered %.3f s after the last of %d presses (miss sound %.2f s); %d miss sound(s) played"

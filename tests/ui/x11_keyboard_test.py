@@ -21,7 +21,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 # Long enough for a miss sound to reach the sink had one been played.
@@ -70,13 +70,13 @@ class Sounds:
         self.recording = recording
 
     def count(self):
-        return len(road.sound_stretches(self.recording.samples()))
+        return len(real_program.sound_stretches(self.recording.samples()))
 
     def expect_none_after(self, what, before):
         time.sleep(SETTLE)
-        stretches = road.sound_stretches(self.recording.samples())
+        stretches = real_program.sound_stretches(self.recording.samples())
         expect(len(stretches) == before, "%s played a sound: %s of %.2f s" % (
-            what, stretches, len(self.recording.samples()) / road.SinkRecording.RATE))
+            what, stretches, len(self.recording.samples()) / real_program.SinkRecording.RATE))
 
     def wait_for_one_more(self, what, before):
         x11.wait_for("the fail sound after " + what, lambda: self.count() > before, timeout=10)
@@ -93,7 +93,7 @@ def still_asked(program, char, what):
 def answer(program, chars):
     for char in chars:
         asked(program, char, "before it is typed")
-        x11.key(road.KEY_NAMES[char])
+        x11.key(real_program.KEY_NAMES[char])
 
 
 def keys_that_type_nothing(program, sounds):
@@ -134,16 +134,16 @@ def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     keyboard = JisKeyboard()
-    recording = road.SinkRecording()
+    recording = real_program.SinkRecording()
     program = None
     samples = None
     try:
-        program = road.Program(binary, data_dir, road.key_conf_bytes([], " 5 "))
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " 5 "))
         program.wait_for_main_window()
         keyboard.check()
 
-        program.click_main(road.SEQUENTIAL_RADIO)
-        program.click_main(road.START_BUTTON)
+        program.click_main(real_program.SEQUENTIAL_RADIO)
+        program.click_main(real_program.START_BUTTON)
         program.dismiss_message()
         asked(program, "6", "first")
 
@@ -153,11 +153,11 @@ def main():
         circumflex_is_a_miss(program, sounds)
         delete_is_nothing(program, sounds)
 
-        program.click_main(road.END_BUTTON)
+        program.click_main(real_program.END_BUTTON)
         program.dismiss_message()
         program.end()
         samples = recording.stop()
-        stretches = road.sound_stretches(samples)
+        stretches = real_program.sound_stretches(samples)
         expect(len(stretches) == 1, "one miss, but the sink heard %s" % stretches)
     finally:
         if program:

@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 SCALE = 2
@@ -39,7 +39,7 @@ def scaled(rect):
 
 def button(place):
     """A button of the main window's command frame, in device pixels from the window's corner."""
-    return scaled(road._main_rect(BUTTONS_FRAME, place))
+    return scaled(real_program._main_rect(BUTTONS_FRAME, place))
 
 
 def expect_on_screen(window, what):
@@ -54,34 +54,35 @@ def expect_on_screen(window, what):
 
 def click_in(window, rect):
     left, top, _, _ = x11.geometry(window)
-    x11.click(*road.centre((left, top), rect))
+    x11.click(*real_program.centre((left, top), rect))
 
 
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    program = road.Program(binary, data_dir, road.key_conf_bytes([("佐藤", " 12.5 ")], " 30 "),
-                           env={"QT_SCALE_FACTOR": str(SCALE)})
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([("佐藤", " 12.5 ")], " 30 "),
+                                   env={"QT_SCALE_FACTOR": str(SCALE)})
     try:
         main_window = x11.wait_for("the main window", lambda: (program.check_running() or
-                                                                x11.visible_windows(road.MAIN_TITLE)))[0]
+                                                                x11.visible_windows(real_program.MAIN_TITLE)))[0]
         program.main = main_window
         origin = expect_on_screen(main_window, "the main window")
         screen_width, screen_height = screen_size()
-        end_x, end_y = road.centre(origin, button((2160, 1140, 1515, 675)))
+        end_x, end_y = real_program.centre(origin, button((2160, 1140, 1515, 675)))
         expect(end_x < screen_width and end_y < screen_height, "End at %d,%d is off the screen" % (end_x, end_y))
 
         click_in(main_window, button((2160, 300, 1515, 315)))  # 成績一覧
-        statistics = program.wait_for_window(road.STATISTICS_TITLE)
+        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
         expect_on_screen(statistics, "the statistics window")
-        click_in(statistics, scaled(road.STATISTICS_OK))
-        x11.wait_for("the statistics to close", lambda: statistics not in x11.visible_windows(road.STATISTICS_TITLE))
+        click_in(statistics, scaled(real_program.STATISTICS_OK))
+        x11.wait_for("the statistics to close",
+                     lambda: statistics not in x11.visible_windows(real_program.STATISTICS_TITLE))
 
         click_in(main_window, button((2160, 720, 1515, 315)))  # ランキング
-        ranking = program.wait_for_window(road.RANKING_TITLE)
+        ranking = program.wait_for_window(real_program.RANKING_TITLE)
         expect_on_screen(ranking, "the ranking window")
-        click_in(ranking, scaled(road.RANKING_OK))
-        x11.wait_for("the ranking to close", lambda: ranking not in x11.visible_windows(road.RANKING_TITLE))
+        click_in(ranking, scaled(real_program.RANKING_OK))
+        x11.wait_for("the ranking to close", lambda: ranking not in x11.visible_windows(real_program.RANKING_TITLE))
 
         x11.click(end_x, end_y)
         code = program.wait_for_exit()

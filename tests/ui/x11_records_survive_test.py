@@ -22,14 +22,14 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 OLD_PLACES = [("佐藤", " 12.5 "), ("山田", " 30 ")]
-KEY_CONF = road.key_conf_bytes(OLD_PLACES, " 30 ")
+KEY_CONF = real_program.key_conf_bytes(OLD_PLACES, " 30 ")
 
 # The count box in the main window's option frame.
-COUNT_BOX = road._main_rect((7920, 1560), (960, 960, 735, 315))
+COUNT_BOX = real_program._main_rect((7920, 1560), (960, 960, 735, 315))
 
 
 def expect(condition, message):
@@ -63,7 +63,7 @@ def set_count(program, text):
 
 
 def only_main_windows():
-    return x11.visible_windows(road.MAIN_TITLE)
+    return x11.visible_windows(real_program.MAIN_TITLE)
 
 
 # --- 1. A stop signal during the start-up error box ---------------------------------------------
@@ -99,7 +99,7 @@ def check_error_box_then_signal(binary, data_dir):
              ("20 lines", twenty_lines, signal.SIGINT), ("a named pipe", make_fifo, signal.SIGTERM),
              ("a dangling link", make_dangling_link, signal.SIGHUP), ("a 2 GB file", make_huge_file, signal.SIGINT)]
     for what, make, number in cases:
-        program = road.Program(binary, data_dir, make)
+        program = real_program.Program(binary, data_dir, make)
         try:
             before = file_state(program.key_conf_path)
             program.wait_for_message()
@@ -122,11 +122,11 @@ def small_file_size_limit():
 
 
 def check_failed_save_keeps_the_program(binary, data_dir):
-    program = road.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
+    program = real_program.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
     try:
         program.wait_for_main_window()
         set_count(program, "12")
-        program.click_main(road.END_BUTTON)
+        program.click_main(real_program.END_BUTTON)
         program.wait_for_message()
         time.sleep(0.5)
         program.check_running()  # a message, no SIGXFSZ
@@ -142,7 +142,7 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         resource.prlimit(program.process.pid, resource.RLIMIT_FSIZE,
                          (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
         program.end()
-        expect(program.read_key_conf() == road.key_conf_bytes(OLD_PLACES, " 12 "),
+        expect(program.read_key_conf() == real_program.key_conf_bytes(OLD_PLACES, " 12 "),
                "End after the failed save wrote %r" % program.read_key_conf())
         print("  a failed save at End: message, program kept, saved on the second End")
     finally:
@@ -152,19 +152,19 @@ def check_failed_save_keeps_the_program(binary, data_dir):
 # --- 3. Two programs in one folder ---------------------------------------------------------------
 
 def check_second_start(binary, data_dir):
-    first = road.Program(binary, data_dir, KEY_CONF)
+    first = real_program.Program(binary, data_dir, KEY_CONF)
     second = None
     try:
         first.wait_for_main_window()
         set_count(first, "7")
-        second = road.Program(binary, data_dir, None, folder=first.folder)
+        second = real_program.Program(binary, data_dir, None, folder=first.folder)
         code = wait_for_exit(second, "the second start in the folder")
         expect(code != 0, "the second program reported a normal end")
         expect(only_main_windows() == [first.main], "windows titled ゆびまる: %s" % only_main_windows())
         expect(first.read_key_conf() == KEY_CONF, "the second program wrote Key.conf")
         first.check_running()
         first.end()
-        expect(first.read_key_conf() == road.key_conf_bytes(OLD_PLACES, " 7 "),
+        expect(first.read_key_conf() == real_program.key_conf_bytes(OLD_PLACES, " 7 "),
                "the first program's End wrote %r" % first.read_key_conf())
     finally:
         if second:
@@ -176,20 +176,20 @@ def check_second_start(binary, data_dir):
 
 def finish_one_question_run(program):
     program.wait_for_main_window()
-    program.click_main(road.START_BUTTON)
+    program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
     image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
-    clock = program.area(image, road.TOTAL_CLOCK)
-    program.wait_for_image("the run clock to move", lambda img: program.area(img, road.TOTAL_CLOCK) != clock)
+    clock = program.area(image, real_program.TOTAL_CLOCK)
+    program.wait_for_image("the run clock to move", lambda img: program.area(img, real_program.TOTAL_CLOCK) != clock)
     # The clock's first move is from "0" to "0.0"; a run shorter than the tenth it shows has a
     # time of 0, which never enters the ranking.
     time.sleep(0.3)
-    x11.key(road.KEY_NAMES[program.asked_keys(image)[0]])
+    x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
     program.wait_for_message()  # "1回目の練習が終わりました。"
 
 
 def check_kill_at_finished_message(binary, data_dir):
-    program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
         finish_one_question_run(program)
         program.process.kill()
@@ -209,14 +209,14 @@ def check_kill_at_finished_message(binary, data_dir):
 def check_signal_with_a_name_typed(binary, data_dir):
     """A name typed for the record but not confirmed with OK is kept as typed when the program is
     stopped."""
-    program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
         finish_one_question_run(program)
         program.dismiss_message()
-        statistics = program.wait_for_window(road.STATISTICS_TITLE)
-        x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
-        ranking = program.wait_for_window(road.RANKING_TITLE)
-        x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
+        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+        ranking = program.wait_for_window(real_program.RANKING_TITLE)
+        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
         x11.focus(ranking)
         x11.type_text("途中")
         time.sleep(0.3)
@@ -243,7 +243,7 @@ def check_leftovers_removed(binary, data_dir):
             with open(os.path.join(os.path.dirname(path), name), "wb") as f:
                 f.write(KEY_CONF[:40])
 
-    program = road.Program(binary, data_dir, prepare)
+    program = real_program.Program(binary, data_dir, prepare)
     try:
         program.wait_for_main_window()
         names = set(os.listdir(program.folder))

@@ -14,7 +14,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 PLACES = [("鈴木", " 12.3 "), ("ﾔﾏﾀﾞ", " 20 ")]
@@ -29,64 +29,64 @@ def expect(condition, message):
 def sequential_run(program):
     """Every key in the practice order, each pressed once when it is asked: a key that reached
     the drill as anything else would be a miss and stay asked."""
-    clocks_before = program.area(program.main_image(), road.TOTAL_CLOCK)
-    program.click_main(road.SEQUENTIAL_RADIO)
-    program.click_main(road.START_BUTTON)
+    clocks_before = program.area(program.main_image(), real_program.TOTAL_CLOCK)
+    program.click_main(real_program.SEQUENTIAL_RADIO)
+    program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
-    for number, char in enumerate(road.PRACTICE_ORDER, 1):
+    for number, char in enumerate(real_program.PRACTICE_ORDER, 1):
         program.wait_for_image("question %d, %r, asked" % (number, char),
                                lambda img: program.asked_keys(img) == [char])
-        x11.key(road.KEY_NAMES[char])
+        x11.key(real_program.KEY_NAMES[char])
     program.dismiss_message()  # the finished message
 
     # No results follow a sequential run: the main window stays, no statistics open.
     deadline = time.monotonic() + 0.5
     while time.monotonic() < deadline:
         expect(program.main_visible(), "the main window hid after a sequential run")
-        expect(not x11.visible_windows(road.STATISTICS_TITLE), "statistics opened after a sequential run")
+        expect(not x11.visible_windows(real_program.STATISTICS_TITLE), "statistics opened after a sequential run")
         time.sleep(0.05)
-    clocks_after = program.area(program.main_image(), road.TOTAL_CLOCK)
+    clocks_after = program.area(program.main_image(), real_program.TOTAL_CLOCK)
     expect(clocks_after == clocks_before, "the run clock moved in a sequential run")
 
 
 def statistics_during_timed_run(program):
     """Opened from their command, the statistics leave the run and its clocks going."""
-    program.click_main(road.TIMED_RADIO)
-    program.click_main(road.START_BUTTON)
+    program.click_main(real_program.TIMED_RADIO)
+    program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
     program.wait_for_image("the first question", lambda img: len(program.asked_keys(img)) == 1)
 
-    program.click_main(road.STATISTICS_BUTTON)
-    statistics = program.wait_for_window(road.STATISTICS_TITLE)
+    program.click_main(real_program.STATISTICS_BUTTON)
+    statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
     expect(program.main_visible(), "the main window hid when the statistics opened")
     image = program.main_image()
-    total, question = program.area(image, road.TOTAL_CLOCK), program.area(image, road.QUESTION_CLOCK)
+    total, question = program.area(image, real_program.TOTAL_CLOCK), program.area(image, real_program.QUESTION_CLOCK)
     program.wait_for_image(
         "both clocks to move with the statistics open",
-        lambda img: program.area(img, road.TOTAL_CLOCK) != total
-        and program.area(img, road.QUESTION_CLOCK) != question, timeout=10)
-    expect(statistics in x11.visible_windows(road.STATISTICS_TITLE), "the statistics closed by themselves")
+        lambda img: program.area(img, real_program.TOTAL_CLOCK) != total
+        and program.area(img, real_program.QUESTION_CLOCK) != question, timeout=10)
+    expect(statistics in x11.visible_windows(real_program.STATISTICS_TITLE), "the statistics closed by themselves")
 
-    x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
-    x11.wait_for("the statistics to close", lambda: not x11.visible_windows(road.STATISTICS_TITLE))
+    x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+    x11.wait_for("the statistics to close", lambda: not x11.visible_windows(real_program.STATISTICS_TITLE))
     expect(program.main_visible(), "the main window hid when the statistics closed")
 
     # "中　断" ends the run with its message and no results.
-    program.click_main(road.END_BUTTON)
+    program.click_main(real_program.END_BUTTON)
     program.dismiss_message()
-    expect(not x11.visible_windows(road.STATISTICS_TITLE), "an aborted run showed its statistics")
+    expect(not x11.visible_windows(real_program.STATISTICS_TITLE), "an aborted run showed its statistics")
 
 
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     # A stop from the wrapper (or ctest) still ends the program and the recording.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    recording = road.SinkRecording()
+    recording = real_program.SinkRecording()
     program = None
     samples = None
     try:
-        key_conf = road.key_conf_bytes(PLACES, COUNT)
-        program = road.Program(binary, data_dir, key_conf)
+        key_conf = real_program.key_conf_bytes(PLACES, COUNT)
+        program = real_program.Program(binary, data_dir, key_conf)
         program.wait_for_main_window()
 
         sequential_run(program)
@@ -97,7 +97,7 @@ def main():
 
         # Nothing was missed, so no sound; the aborted run changed no record, so End wrote back
         # exactly what was read.
-        stretches = road.sound_stretches(samples)
+        stretches = real_program.sound_stretches(samples)
         expect(not stretches, "sound reached the sink although no key was missed: %s" % stretches)
         written = program.read_key_conf()
         expect(written == key_conf, "Key.conf changed:\n%r\nwas\n%r" % (written, key_conf))

@@ -18,7 +18,7 @@ import wave
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
 # Old names in code page 932: kanji, half-width katakana (single bytes) and 表/ソ, whose second
@@ -49,7 +49,7 @@ def shipped_sound_length(data_dir, name):
         samples.frombytes(w.readframes(w.getnframes()))
         rate = w.getframerate()
     silence = array.array("h", [0] * rate)
-    stretches = road.sound_stretches(silence + samples + silence, rate)
+    stretches = real_program.sound_stretches(silence + samples + silence, rate)
     expect(len(stretches) == 1, "%s is not one burst of sound: %s" % (name, stretches))
     return stretches[0][1]
 
@@ -70,22 +70,22 @@ def answer_questions(program):
         asked = program.asked_keys(image)[0]
         if number == 1:
             marks["first question seen"] = time.monotonic()
-            clock_at_start = program.area(image, road.TOTAL_CLOCK)
+            clock_at_start = program.area(image, real_program.TOTAL_CLOCK)
             # A wrong key: the miss sound plays to its end, the typed character shows, and the
             # same key stays asked.
             wrong = wrong_key_for(asked)
-            x11.key(road.KEY_NAMES[wrong])
+            x11.key(real_program.KEY_NAMES[wrong])
             image = program.wait_for_image(
                 "the wrong key in the typed display",
-                lambda img: 0x0000FF in program.area(img, road.TYPED_LABEL))
+                lambda img: 0x0000FF in program.area(img, real_program.TYPED_LABEL))
             expect(program.asked_keys(image) == [asked],
                    "after the miss the asked key moved from %s to %s" % (asked, program.asked_keys(image)))
         if number == QUESTIONS:
             # The run clock past its first tenth, so the run's time is above the best place's
             # 0.1 s however fast this machine answers.
             program.wait_for_image("the run clock to move",
-                                   lambda img: program.area(img, road.TOTAL_CLOCK) != clock_at_start)
-        x11.key(road.KEY_NAMES[asked])
+                                   lambda img: program.area(img, real_program.TOTAL_CLOCK) != clock_at_start)
+        x11.key(real_program.KEY_NAMES[asked])
         previous = asked
     marks["last key sent"] = time.monotonic()
     return marks
@@ -95,19 +95,19 @@ def check_ranking_window(window):
     image = x11.window_image(window)
     origin = (image.left, image.top)
     for place in range(10):
-        background = image.pixel(*road.inside_corner(origin, road.name_label(place), 2))
-        stars = sum(1 for p in road.area_pixels(image, origin, road.star_area(place)) if p == 0xFF0000)
+        background = image.pixel(*real_program.inside_corner(origin, real_program.name_label(place), 2))
+        stars = sum(1 for p in real_program.area_pixels(image, origin, real_program.star_area(place)) if p == 0xFF0000)
         if place == NEW_PLACE:
-            expect(background == road.YELLOW, "the new place's name is on %06x, not yellow" % background)
+            expect(background == real_program.YELLOW, "the new place's name is on %06x, not yellow" % background)
             expect(stars > 20, "no star before the new place")
         else:
-            expect(background == road.WHITE, "place %d's name is on %06x, not white" % (place + 1, background))
+            expect(background == real_program.WHITE, "place %d's name is on %06x, not white" % (place + 1, background))
             expect(stars == 0, "a star before place %d" % (place + 1))
 
 
 def type_name(window, name):
     origin = x11.geometry(window)[:2]
-    x11.click(*road.centre(origin, road.NAME_BOX))
+    x11.click(*real_program.centre(origin, real_program.NAME_BOX))
     x11.focus(window)
     x11.type_text(name)
 
@@ -146,17 +146,17 @@ def check_key_conf(data, typed_name, run_time_bounds):
 
 def sound_played_out(samples, bursts):
     """Whether the recording holds that many bursts of sound, the last followed by silence."""
-    stretches = road.sound_stretches(samples)
+    stretches = real_program.sound_stretches(samples)
     if len(stretches) < bursts:
         return False
     start, length = stretches[-1]
-    return len(samples) / road.SinkRecording.RATE - (start + length) > 0.3
+    return len(samples) / real_program.SinkRecording.RATE - (start + length) > 0.3
 
 
 def check_sounds(samples, data_dir):
     miss = shipped_sound_length(data_dir, "failed.wav")
     record = shipped_sound_length(data_dir, "newrecord.wav")
-    stretches = road.sound_stretches(samples)
+    stretches = real_program.sound_stretches(samples)
     expect(len(stretches) == 2,
            "the sink heard %d bursts of sound, not the miss and the record: %s" % (len(stretches), stretches))
     for (start, length), (name, expected) in zip(stretches, [("failed.wav", miss), ("newrecord.wav", record)]):
@@ -170,15 +170,15 @@ def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     # A stop from the wrapper (or ctest) still ends the program and the recording.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    recording = road.SinkRecording()
+    recording = real_program.SinkRecording()
     program = None
     samples = None
     try:
-        key_conf = road.key_conf_bytes(OLD_PLACES, " 3 ")
-        program = road.Program(binary, data_dir, key_conf)
+        key_conf = real_program.key_conf_bytes(OLD_PLACES, " 3 ")
+        program = real_program.Program(binary, data_dir, key_conf)
         program.wait_for_main_window()
 
-        program.click_main(road.START_BUTTON)
+        program.click_main(real_program.START_BUTTON)
         program.dismiss_message()
         enter_sent = time.monotonic()
 
@@ -188,20 +188,22 @@ def main():
         program.wait_for_message()
         finished_seen = time.monotonic()
         program.dismiss_message()
-        statistics = program.wait_for_window(road.STATISTICS_TITLE)
+        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
         expect(not program.main_visible(), "the main window still shows beside the statistics")
-        x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
 
-        ranking = program.wait_for_window(road.RANKING_TITLE)
-        expect(statistics not in x11.visible_windows(road.STATISTICS_TITLE), "the statistics stay open")
-        x11.wait_for("the ranking painted", lambda: x11.window_image(ranking).pixel(
-            *road.inside_corner(x11.geometry(ranking)[:2], road.name_label(NEW_PLACE), 2)) == road.YELLOW)
+        ranking = program.wait_for_window(real_program.RANKING_TITLE)
+        expect(statistics not in x11.visible_windows(real_program.STATISTICS_TITLE), "the statistics stay open")
+        def new_place():
+            return real_program.inside_corner(x11.geometry(ranking)[:2], real_program.name_label(NEW_PLACE), 2)
+        x11.wait_for("the ranking painted",
+                     lambda: x11.window_image(ranking).pixel(*new_place()) == real_program.YELLOW)
         check_ranking_window(ranking)
 
         type_name(ranking, TYPED_NAME)
-        x11.click(*road.centre(x11.geometry(ranking)[:2], road.RANKING_OK))
+        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
         x11.wait_for("the main window back", program.main_visible)
-        expect(ranking not in x11.visible_windows(road.RANKING_TITLE), "the ranking stays open")
+        expect(ranking not in x11.visible_windows(real_program.RANKING_TITLE), "the ranking stays open")
 
         # A user ends the program later than a script; let the record sound play out first, or
         # the program's end would cut it off in the recording.
