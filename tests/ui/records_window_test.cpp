@@ -20,12 +20,16 @@
 #include <string>
 
 #include "fake_records_source.h"
-#include "main_window_test_support.h"
+#include "window_test_driver.h"
+#include "working_folder.h"
+#include "x_key_presses.h"
 #include "platform/steady_clock.h"
 #include "practice/key_relation.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
+#include "practice/recording_view.h"
+#include "support/sound_fakes.h"
 #include "ui/csv_export.h"
 #include "ui/form_layout.h"
 #include "ui/main_window.h"
@@ -422,7 +426,8 @@ TEST(RecordsWindowDuringARunTest, KeysTypedIntoItNeverReachTheRunAndClosingGives
     testing::RecordingSound sound;
     SteadyClock clock;
     MainWindow main;
-    PracticeRun run{main, stats, random, sound, clock};
+    testing::RecordingLog log;
+    PracticeRun run{main, log, stats, random, sound, clock};
     MessageBoxHand boxes;
     connectRun(main, run);
     main.startUp();
