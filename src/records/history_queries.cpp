@@ -116,7 +116,7 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     });
 }
 
-void addRun(const RecordedRun& run, OverviewTally& tally) {
+void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
     if (localDay(run.startedMs, run.utcOffsetMinutes) < tally.firstDay) return;
     RunTally runTally;
     tallyRun(run, runTally);

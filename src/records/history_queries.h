@@ -37,7 +37,7 @@ struct OverviewTally {
 std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally);
 
 // Adds a run not yet in the file, when it falls in the period.
-void addRun(const RecordedRun& run, OverviewTally& tally);
+void addRunToOverview(const RecordedRun& run, OverviewTally& tally);
 
 // The runs oldest first, the ten most frequent mistakes (most frequent first; ties in key
 // order) and the totals.

@@ -42,8 +42,13 @@ bool isDamage(const SqlFailure& failure) {
     return failure.primary() == SQLITE_NOTADB || failure.primary() == SQLITE_CORRUPT;
 }
 
+// The tables SQLite's quick check reads at every start: all but the presses, which hold nine
+// tenths of the file (checking them too took 1.5 s for five years of heavy use). Damage in
+// the presses is found when a run is written, and handled then (see writePending).
+constexpr const char* checkedTables[] = {"runs", "key_days", "mistake_days"};
+
 // What the file holds, found by reading its header and, for this program's files, SQLite's
-// quick check of every page.
+// quick check of its smaller tables.
 struct Inspection {
     enum class Contents { Current, Older, Empty, Later, Foreign, Damaged, Unreadable };
     Contents contents = Contents::Unreadable;
@@ -69,9 +74,11 @@ Inspection inspect(SqliteDatabase& db, bool check) {
         return {empty ? Contents::Empty : Contents::Foreign, 0, {}};
     }
     if (check) {
-        auto result = db.queryText("PRAGMA quick_check");
-        if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
-        if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
+        for (const char* table : checkedTables) {
+            auto result = db.queryText(std::string("PRAGMA quick_check(") + table + ")");
+            if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
+            if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
+        }
     }
     if (v > historySchemaVersion) return {Contents::Later, v, {}};
     return {v == historySchemaVersion ? Contents::Current : Contents::Older, v, {}};
@@ -151,7 +158,7 @@ HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs,
             tally = OverviewTally{tally.firstDay, {}, {}};
         }
     }
-    for (const RecordedRun& run : pending_) addRun(run, tally);
+    for (const RecordedRun& run : pending_) addRunToOverview(run, tally);
     return finishOverview(std::move(tally));
 }
 
@@ -309,9 +316,21 @@ void HistoryStore::adopt(Connection connection) {
 std::optional<std::string> HistoryStore::writePending() {
     if (state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
     if (state_ == HistoryState::Waiting && (!db_ || db_->readOnly())) adopt(connect(Attempt::Retry, 0, 0));
-    while (!pending_.empty()) {
-        if (!db_ || state_ == HistoryState::ReadOnly) break;
-        if (auto failure = writeRun(*db_, pending_.front())) {
+    std::optional<std::string> setAside;
+    while (!pending_.empty() && db_ && state_ != HistoryState::ReadOnly) {
+        const RecordedRun& run = pending_.front();
+        auto failure = writeRun(*db_, run);
+        if (failure && isDamage(*failure) && !setAside) {
+            // The file turned out damaged where the start's check does not look: it is set
+            // aside as a damaged file found at the start would be, named by the run's end.
+            db_.reset();
+            const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
+            Connection connection = setAsideAndCreate(reasonOf(*failure), endMs, run.utcOffsetMinutes);
+            setAside = connection.message;
+            adopt(std::move(connection));
+            continue;
+        }
+        if (failure) {
             state_ = HistoryState::Waiting;
             reason_ = reasonOf(*failure);
             break;
@@ -319,6 +338,7 @@ std::optional<std::string> HistoryStore::writePending() {
         state_ = HistoryState::Keeping;
         pending_.erase(pending_.begin());
     }
+    if (setAside) return setAside;
     if (pending_.empty() || state_ == HistoryState::ReadOnly) return std::nullopt;
     return "今回の練習の記録を記録ファイル" + quoted(file_) + "に保存できません（" + reason_ + "）。" + waitingEnd;
 }

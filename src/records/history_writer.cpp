@@ -32,15 +32,12 @@ public:
         tallyRun(run, tally_);
     }
 
-    std::optional<SqlFailure> write() {
-        auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Write);
-        if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+    std::optional<SqlFailure> add() {
         auto inserted = insertRun();
         if (auto* failure = std::get_if<SqlFailure>(&inserted)) return std::move(*failure);
         if (auto failure = insertPresses(std::get<std::int64_t>(inserted))) return failure;
         if (auto failure = addKeyDays()) return failure;
-        if (auto failure = addMistakeDays()) return failure;
-        return std::get<SqliteTransaction>(begun).commit();
+        return addMistakeDays();
     }
 
 private:
@@ -128,6 +125,15 @@ private:
 
 }  // namespace
 
-std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run) { return RunWriter(db, run).write(); }
+std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run) {
+    auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
+    if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+    if (auto failure = RunWriter(db, run).add()) return failure;
+    return std::get<SqliteTransaction>(begun).commit();
+}
+
+std::optional<SqlFailure> writeRunInTransaction(SqliteDatabase& db, const RecordedRun& run) {
+    return RunWriter(db, run).add();
+}
 
 }  // namespace yubimaru

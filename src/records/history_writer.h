@@ -12,4 +12,7 @@ namespace yubimaru {
 
 std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run);
 
+// The same inside a write transaction the caller holds and commits (to add many runs at once).
+std::optional<SqlFailure> writeRunInTransaction(SqliteDatabase& db, const RecordedRun& run);
+
 }  // namespace yubimaru

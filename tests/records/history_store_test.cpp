@@ -300,6 +300,18 @@ std::string validHistoryBytes(const fs::path& folder) {
     return bytes;
 }
 
+// A valid history with the root page of `table` overwritten.
+std::string damagedHistoryBytes(const fs::path& folder, const std::string& table) {
+    std::string bytes = validHistoryBytes(folder);
+    const fs::path file = folder / "probe.db";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::int64_t root = integerIn(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+    fs::remove(file);
+    const std::size_t page = 4096 * static_cast<std::size_t>(root - 1);
+    for (std::size_t i = page; i < page + 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    return bytes;
+}
+
 void makeSqlite(const fs::path& file, const char* sql) {
     auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadWriteCreate);
     auto& db = std::get<SqliteDatabase>(opened);
@@ -337,13 +349,9 @@ const BadFileCase badFiles[] = {
          std::ofstream(f, std::ios::binary) << valid.substr(0, valid.size() / 2);
      },
      HistoryState::Keeping, Outcome::SetAside, "は壊れていて読めません", 0},
-    {"DamagedPage",
-     [](const fs::path& f) {
-         std::string valid = validHistoryBytes(f.parent_path());
-         for (std::size_t i = 4096 * 2; i < 4096 * 3; ++i) valid[i] = static_cast<char>(i * 7);
-         std::ofstream(f, std::ios::binary) << valid;
-     },
-     HistoryState::Keeping, Outcome::SetAside, "は壊れていて読めません", 0},
+    {"DamagedRunsTable",
+     [](const fs::path& f) { std::ofstream(f, std::ios::binary) << damagedHistoryBytes(f.parent_path(), "runs"); },
+     HistoryState::Keeping, Outcome::SetAside, "整合性の検査に失敗しました", 0},
     {"ZeroBytes", [](const fs::path& f) { std::ofstream{f}; }, HistoryState::Keeping, Outcome::Created, "", 0},
     {"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directory(f); }, HistoryState::Waiting, Outcome::Kept,
      "同じ名前のフォルダーがあります", 0},
@@ -430,6 +438,25 @@ TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
     EXPECT_EQ(bytesOf(folder_ / "History.db.damaged-20261213-230000"), "earlier");
     EXPECT_EQ(bytesOf(opening.setAside), garbage());
     EXPECT_EQ(store.state(), HistoryState::Keeping);
+}
+
+// Damage where the start's check does not look is found when a run is written: the file is
+// set aside then, and the run goes to a new one.
+TEST_F(HistoryStoreTest, DamageFoundAtAWriteSetsTheFileAside) {
+    const std::string damaged = damagedHistoryBytes(folder_, "presses");
+    writeBytes(path_, damaged);
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    EXPECT_FALSE(opening.message);
+
+    const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000001」"), std::string::npos) << message->message;
+    EXPECT_EQ(bytesOf(folder_ / "History.db.damaged-20261214-000001"), damaged);
+    EXPECT_EQ(runsIn(path_), 1);
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_TRUE(store.pendingRuns().empty());
 }
 
 // Another program holds the file's lock: the runs wait and reach the file once it is free.
