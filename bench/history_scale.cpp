@@ -102,11 +102,21 @@ private:
 
 std::int64_t runsExpected() { return std::int64_t{days} * runsPerDay; }
 
+std::string schemaOf(SqliteDatabase& db) {
+    auto schema = db.queryText("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)");
+    return std::holds_alternative<std::string>(schema) ? std::get<std::string>(schema) : std::string();
+}
+
+// A cached file is used when it holds every run and the tables of this build.
 bool cacheIsWhole(const fs::path& cache) {
     if (!fs::exists(cache)) return false;
     auto opened = SqliteDatabase::open(cache, SqliteDatabase::Access::ReadOnly);
-    if (!std::holds_alternative<SqliteDatabase>(opened)) return false;
-    auto runs = std::get<SqliteDatabase>(opened).queryInteger("SELECT count(*) FROM runs");
+    auto fresh = SqliteDatabase::open(":memory:", SqliteDatabase::Access::ReadWriteCreate);
+    if (!std::holds_alternative<SqliteDatabase>(opened) || !std::holds_alternative<SqliteDatabase>(fresh)) return false;
+    auto& db = std::get<SqliteDatabase>(opened);
+    auto& current = std::get<SqliteDatabase>(fresh);
+    if (migrateHistory(current, 0) || schemaOf(db) != schemaOf(current)) return false;
+    auto runs = db.queryInteger("SELECT count(*) FROM runs");
     return std::holds_alternative<std::int64_t>(runs) && std::get<std::int64_t>(runs) == runsExpected();
 }
 

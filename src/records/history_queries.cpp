@@ -1,6 +1,7 @@
 #include "records/history_queries.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,13 @@ constexpr const char* runsSql =
     "WHERE day >= ? ORDER BY day, started_ms, id";
 constexpr const char* mistakesSql =
     "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ? GROUP BY asked, pressed, typed";
+// The whole history: the totals, and the runs in the order they were kept (a plain scan).
+constexpr const char* allKeyFiguresSql =
+    "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals WHERE ? IS NOT NULL";
+constexpr const char* allRunsSql =
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
+    "WHERE ? IS NOT NULL";
+constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals WHERE ? IS NOT NULL";
 
 double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
     return std::max(0.0, static_cast<double>(nowMs - pressMs) / msPerDay);
@@ -97,20 +105,22 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
 
 std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally) {
     HistoryOverview& overview = tally.overview;
-    auto failure = eachRowFrom(db, keyFiguresSql, tally.firstDay, [&](const SqliteStatement& row) {
-        const std::int64_t key = row.integer(0);
-        if (key < 1 || key > keyCount) return;
-        addFigures(overview.keys[static_cast<std::size_t>(key - 1)],
-                   KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
-    });
+    const bool all = tally.firstDay == std::numeric_limits<std::int64_t>::min();
+    auto failure =
+        eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, tally.firstDay, [&](const SqliteStatement& row) {
+            const std::int64_t key = row.integer(0);
+            if (key < 1 || key > keyCount) return;
+            addFigures(overview.keys[static_cast<std::size_t>(key - 1)],
+                       KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
+        });
     if (failure) return failure;
-    failure = eachRowFrom(db, runsSql, tally.firstDay, [&](const SqliteStatement& row) {
+    failure = eachRowFrom(db, all ? allRunsSql : runsSql, tally.firstDay, [&](const SqliteStatement& row) {
         overview.runs.push_back(RunSummary{row.integer(0), row.integer(1), static_cast<int>(row.integer(2)),
                                            modeOfCode(row.integer(3)), static_cast<int>(row.integer(4)),
                                            row.integer(5) != 0, row.real(6), row.integer(7), row.integer(8)});
     });
     if (failure) return failure;
-    return eachRowFrom(db, mistakesSql, tally.firstDay, [&](const SqliteStatement& row) {
+    return eachRowFrom(db, all ? allMistakesSql : mistakesSql, tally.firstDay, [&](const SqliteStatement& row) {
         tally.mistakes[{static_cast<KeyIndex>(row.integer(0)), static_cast<KeyIndex>(row.integer(1)), row.text(2)}] +=
             row.integer(3);
     });
@@ -129,8 +139,10 @@ void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
 
 HistoryOverview finishOverview(OverviewTally tally) {
     HistoryOverview overview = std::move(tally.overview);
-    std::stable_sort(overview.runs.begin(), overview.runs.end(),
-                     [](const RunSummary& a, const RunSummary& b) { return a.startedMs < b.startedMs; });
+    const auto earlier = [](const RunSummary& a, const RunSummary& b) { return a.startedMs < b.startedMs; };
+    if (!std::is_sorted(overview.runs.begin(), overview.runs.end(), earlier)) {
+        std::stable_sort(overview.runs.begin(), overview.runs.end(), earlier);
+    }
     for (const RunSummary& run : overview.runs) {
         ++overview.totals.runs;
         overview.totals.presses += run.presses;

@@ -53,6 +53,20 @@ CREATE TABLE mistake_days (
     count INTEGER NOT NULL,
     PRIMARY KEY (day, asked, pressed, typed)
 ) WITHOUT ROWID;
+CREATE TABLE key_totals (
+    asked INTEGER PRIMARY KEY,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL
+);
+CREATE TABLE mistake_totals (
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (asked, pressed, typed)
+) WITHOUT ROWID;
 )sql";
 
 // Step n creates version n + 1 from version n.

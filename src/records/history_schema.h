@@ -11,6 +11,8 @@
 //               and their seconds added up; written in the run's own transaction.
 // mistake_days  per local day: how often each (asked, pressed, typed) miss happened. Every
 //               miss counts, silenced by the burst rule or not.
+// key_totals, mistake_totals
+//               the same over the whole history, so "all" needs no adding up of days.
 //
 // A file carries historyApplicationId and its schema version in `user_version`. A version n
 // file becomes n + 1 in one transaction (user_version is transactional), so a failed step

@@ -20,6 +20,14 @@ constexpr const char* addKeyDaySql =
     "ON CONFLICT (day, asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
     "timed_hits = timed_hits + excluded.timed_hits, "
     "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
+constexpr const char* addKeyTotalSql =
+    "INSERT INTO key_totals (asked, presses, hits, timed_hits, timed_hit_seconds) VALUES (?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
+    "timed_hits = timed_hits + excluded.timed_hits, "
+    "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
+constexpr const char* addMistakeTotalSql =
+    "INSERT INTO mistake_totals (asked, pressed, typed, count) VALUES (?2, ?3, ?4, ?5) "
+    "ON CONFLICT (asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
 constexpr const char* addMistakeDaySql =
     "INSERT INTO mistake_days (day, asked, pressed, typed, count) VALUES (?, ?, ?, ?, ?) "
     "ON CONFLICT (day, asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
@@ -36,8 +44,10 @@ public:
         auto inserted = insertRun();
         if (auto* failure = std::get_if<SqlFailure>(&inserted)) return std::move(*failure);
         if (auto failure = insertPresses(std::get<std::int64_t>(inserted))) return failure;
-        if (auto failure = addKeyDays()) return failure;
-        return addMistakeDays();
+        if (auto failure = addKeyFigures(addKeyDaySql)) return failure;
+        if (auto failure = addKeyFigures(addKeyTotalSql)) return failure;
+        if (auto failure = addMistakes(addMistakeDaySql)) return failure;
+        return addMistakes(addMistakeTotalSql);
     }
 
 private:
@@ -83,8 +93,10 @@ private:
         return std::nullopt;
     }
 
-    std::optional<SqlFailure> addKeyDays() {
-        auto prepared = db_.prepare(addKeyDaySql);
+    // Adds the run's per-key figures to a summary; parameter 1 is the day, which the totals
+    // leave out.
+    std::optional<SqlFailure> addKeyFigures(const char* sql) {
+        auto prepared = db_.prepare(sql);
         if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(prepared);
         for (KeyIndex k = 1; k <= keyCount; ++k) {
@@ -101,8 +113,8 @@ private:
         return std::nullopt;
     }
 
-    std::optional<SqlFailure> addMistakeDays() {
-        auto prepared = db_.prepare(addMistakeDaySql);
+    std::optional<SqlFailure> addMistakes(const char* sql) {
+        auto prepared = db_.prepare(sql);
         if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(prepared);
         for (const auto& [mistake, count] : tally_.mistakes) {

@@ -178,6 +178,12 @@ TEST_F(HistoryStoreTest, SummariesAgreeWithThePresses) {
     sameRows("SELECT day, asked, pressed, typed, count FROM mistake_days",
              "SELECT r.day, p.asked, p.pressed, p.typed, count(*) FROM presses p JOIN runs r ON r.id = p.run_id "
              "WHERE NOT p.hit GROUP BY r.day, p.asked, p.pressed, p.typed");
+    sameRows("SELECT asked, presses, hits, timed_hits, round(timed_hit_seconds, 6) FROM key_totals",
+             "SELECT p.asked, count(*), sum(p.hit), sum(p.hit AND r.mode <> 0), "
+             "round(total(CASE WHEN p.hit AND r.mode <> 0 THEN p.answer_seconds END), 6) "
+             "FROM presses p JOIN runs r ON r.id = p.run_id GROUP BY p.asked");
+    sameRows("SELECT asked, pressed, typed, count FROM mistake_totals",
+             "SELECT asked, pressed, typed, count(*) FROM presses WHERE NOT hit GROUP BY asked, pressed, typed");
     sameRows("SELECT id, presses, hits FROM runs", "SELECT run_id, count(*), sum(hit) FROM presses GROUP BY run_id");
     EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(DISTINCT day) FROM runs")) > 5, true);
 
