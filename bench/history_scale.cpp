@@ -163,10 +163,7 @@ Timing timeIt(int rounds, Work work) {
     return timing;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const fs::path work = argc > 1 ? fs::path(argv[1]) : fs::path("history_scale.work");
+int measure(const fs::path& work) {
     fs::create_directories(work);
     const fs::path cache = work / "five-years.db";
     const fs::path file = work / "History.db";
@@ -188,7 +185,7 @@ int main(int argc, char** argv) {
 
     Learner learner(7);
     std::vector<double> writes;
-    for (int i = 0; i < 200; ++i) {
+    for (std::int64_t i = 0; i < 200; ++i) {
         RecordedRun run = learner.run(endMs + i * 60'000);
         const auto start = Clock::now();
         if (auto error = store.keepRun(std::move(run))) std::printf("write failed: %s\n", error->message.c_str());
@@ -212,10 +209,10 @@ int main(int argc, char** argv) {
                                                              {HistoryPeriod::SevenDays, "7 days"},
                                                              {HistoryPeriod::ThirtyDays, "30 days"},
                                                              {HistoryPeriod::All, "all"}};
-    for (const auto& [period, name] : periods) {
+    for (const auto& period : periods) {
         std::size_t runs = 0;
-        const Timing timing = timeIt(5, [&] { runs = store.overview(period, now, tokyo).runs.size(); });
-        std::printf("overview %-8s (%zu runs): first %.1f ms, median %.1f ms\n", name, runs, timing.first,
+        const Timing timing = timeIt(5, [&] { runs = store.overview(period.first, now, tokyo).runs.size(); });
+        std::printf("overview %-8s (%zu runs): first %.1f ms, median %.1f ms\n", period.second, runs, timing.first,
                     timing.median);
     }
 
@@ -234,4 +231,15 @@ int main(int argc, char** argv) {
     fs::remove(csv);
     fs::remove(file);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return measure(argc > 1 ? fs::path(argv[1]) : fs::path("history_scale.work"));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "history_scale: %s\n", error.what());
+        return 1;
+    }
 }

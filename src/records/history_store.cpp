@@ -143,7 +143,7 @@ KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
     KeyHistory history;
     for (auto run = pending_.rbegin(); run != pending_.rend(); ++run) addRecentPresses(*run, nowMs, history);
     if (!db_) return history;
-    const KeyHistory fromMemory = history;
+    KeyHistory fromMemory = history;
     auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
     if (std::holds_alternative<SqlFailure>(begun) || readRecentPresses(*db_, nowMs, history)) return fromMemory;
     return history;

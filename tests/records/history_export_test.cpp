@@ -68,6 +68,16 @@ void writeQuickly(const fs::path& file, const std::vector<RecordedRun>& runs) {
     for (const RecordedRun& run : runs) ASSERT_FALSE(writeRun(db, run));
 }
 
+// `count` timed runs a minute apart, going back from now.
+std::vector<RecordedRun> runsOfTwoPresses(std::int64_t count) {
+    std::vector<RecordedRun> runs;
+    runs.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t r = 0; r < count; ++r) {
+        runs.push_back(makeRun(PracticeMode::Timed, now - r * 60'000, tokyo, {hit('A', 1, 0), hit('B', 1, 9)}));
+    }
+    return runs;
+}
+
 class HistoryExportTest : public HistoryFolder {
 protected:
     void SetUp() override {
@@ -148,10 +158,7 @@ TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritt
 
 // Progress reaches the whole count; a cancel at any report leaves no file behind.
 TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
-    std::vector<RecordedRun> runs;
-    for (int r = 0; r < 600; ++r) {
-        runs.push_back(makeRun(PracticeMode::Timed, now - r * 60'000, tokyo, {hit('A', 1, 0), hit('B', 1, 9)}));
-    }
+    const std::vector<RecordedRun> runs = runsOfTwoPresses(600);
     writeQuickly(path_, runs);
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
     auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_},
@@ -187,17 +194,14 @@ using HistoryExportDeathTest = HistoryExportTest;
 
 // A file-size limit (a full disk for the export) half-way: an error, and nothing left.
 TEST_F(HistoryExportDeathTest, AWriteFailingHalfwayLeavesNothing) {
-    std::vector<RecordedRun> runs;
-    for (int r = 0; r < 2000; ++r) {
-        runs.push_back(makeRun(PracticeMode::Timed, now - r * 60'000, tokyo, {hit('A', 1, 0), hit('B', 1, 9)}));
-    }
+    const std::vector<RecordedRun> runs = runsOfTwoPresses(2000);
     writeQuickly(path_, runs);
     EXPECT_EXIT(
         {
             signal(SIGXFSZ, SIG_IGN);
             rlimit limit{};
             getrlimit(RLIMIT_FSIZE, &limit);
-            limit.rlim_cur = 64 * 1024;
+            limit.rlim_cur = rlim_t{64} * 1024;
             setrlimit(RLIMIT_FSIZE, &limit);
             auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, {});
             const auto* error = std::get_if<RecordsError>(&result);

@@ -124,10 +124,11 @@ TEST_F(HistoryStoreTest, ARunComesBackWithEveryPress) {
 TEST_F(HistoryStoreTest, RecentPressesStopAtTheLimitNewestFirst) {
     HistoryStore store = openStore();
     std::vector<RecordedPress> presses;
-    for (int i = 0; i < 50; ++i) presses.push_back(hit('Z', 2.0, i * 1000));
+    presses.reserve(50);
+    for (std::int64_t i = 0; i < 50; ++i) presses.push_back(hit('Z', 2.0, i * 1000));
     store.keepRun(makeRun(PracticeMode::Sequential, now - dayMs, tokyo, presses));
     presses.clear();
-    for (int i = 0; i < 30; ++i) presses.push_back(hit('Z', 1.0, i * 1000));
+    for (std::int64_t i = 0; i < 30; ++i) presses.push_back(hit('Z', 1.0, i * 1000));
     store.keepRun(makeRun(PracticeMode::Timed, now - hourMs, tokyo, presses));
 
     const KeyHistory history = store.recentPresses(now);
@@ -147,7 +148,7 @@ TEST_F(HistoryStoreTest, SummariesAgreeWithThePresses) {
     const std::string typedOutside[] = {";", " ", "^"};
     for (int r = 0; r < 80; ++r) {
         std::vector<RecordedPress> presses;
-        for (int p = 0; p < 30; ++p) {
+        for (std::int64_t p = 0; p < 30; ++p) {
             const char asked = keyChars[random() % keyChars.size()];
             const int roll = static_cast<int>(random() % 10);
             if (roll == 0) presses.push_back(miss(asked, typedOutside[random() % 3], 0.2, p * 900, random() % 2));
@@ -582,7 +583,8 @@ TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
             limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path_));
             setrlimit(RLIMIT_FSIZE, &limit);
             std::vector<RecordedPress> presses;
-            for (int i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+            presses.reserve(3000);
+            for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
             const auto error = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
             const auto again = store.keepRun(shortRun(now + 1));
             setrlimit(RLIMIT_FSIZE, &unlimited);
