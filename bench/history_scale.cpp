@@ -1,0 +1,245 @@
+// "History.db" after five years of heavy use: 100 runs a day of 40 questions, with 5–10 %
+// misses, some of them silenced by the burst rule. Prints the file's size, the time to open
+// it, to write one run through HistoryStore (synchronous=FULL), to read the weak-key weights'
+// input, the overview of each period, and a CSV export of everything.
+//
+//   history_scale [work folder]     (default: history_scale.work in the current folder)
+//
+// The five-year file is built once into the work folder (in one transaction, without waiting
+// for the disk) and reused; every measurement runs on a fresh copy of it.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "records/history_export.h"
+#include "records/history_schema.h"
+#include "records/history_store.h"
+#include "records/history_writer.h"
+
+namespace {
+
+using namespace yubimaru;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int years = 5;
+constexpr int days = years * 365 + 1;
+constexpr int runsPerDay = 100;
+constexpr int questions = 40;
+constexpr int tokyo = 540;
+// 2026-12-14 00:00 in Tokyo: the history ends the evening before.
+constexpr std::int64_t endMs = 1'797'120'000'000 + 15 * 3'600'000LL;
+constexpr std::int64_t dayMs = 86'400'000;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs as a learner makes them: each key has its own speed and error rate, improving slowly.
+class Learner {
+public:
+    explicit Learner(unsigned seed) : random_(seed) {
+        for (int k = 0; k < keyCount; ++k) {
+            speed_[k] = 0.45 + uniform() * 0.6;
+            missRate_[k] = 0.03 + uniform() * 0.08;
+        }
+    }
+
+    RecordedRun run(std::int64_t startedMs) {
+        const double roll = uniform();
+        const PracticeMode mode =
+            roll < 0.1 ? PracticeMode::Sequential : (roll < 0.3 ? PracticeMode::WeakKeys : PracticeMode::Timed);
+        const int count = mode == PracticeMode::Sequential ? keyCount : questions;
+        RecordedRun run;
+        run.opening = RunOpening{mode, static_cast<std::int16_t>(count), 0};
+        run.startedMs = startedMs;
+        run.utcOffsetMinutes = tokyo;
+        std::int64_t at = 0;
+        KeyIndex last = 0;
+        for (int q = 0; q < count; ++q) {
+            KeyIndex asked = mode == PracticeMode::Sequential ? practiceKey(q + 1) : last;
+            while (asked == last) asked = static_cast<KeyIndex>(1 + random_() % keyCount);
+            last = asked;
+            const int k = asked - 1;
+            double asking = 0;
+            while (uniform() < missRate_[k]) {
+                const bool outside = uniform() < 0.15;
+                const KeyIndex pressed = outside ? 0 : neighbour(asked);
+                asking += speed_[k] * (0.5 + uniform());
+                at += static_cast<std::int64_t>(asking * 1000);
+                run.presses.push_back({JudgedPress{asked, pressed, outside ? std::string(";") : charOfKey(pressed),
+                                                   false, asking, 0, uniform() < 0.8},
+                                       at});
+            }
+            asking += speed_[k] * (0.7 + 0.6 * uniform());
+            at += static_cast<std::int64_t>(asking * 1000);
+            run.presses.push_back({JudgedPress{asked, asked, charOfKey(asked), true, asking, 0, false}, at});
+        }
+        run.closing = RunClosing{mode, uniform() > 0.05, mode == PracticeMode::Sequential ? 0 : at / 1000.0,
+                                 static_cast<std::int16_t>(count)};
+        for (double& s : speed_) s *= 0.99995;
+        return run;
+    }
+
+private:
+    double uniform() { return std::uniform_real_distribution<double>(0, 1)(random_); }
+    KeyIndex neighbour(KeyIndex asked) {
+        const auto other = static_cast<KeyIndex>(asked + (random_() % 2 == 0 ? 1 : -1));
+        return other < 1 || other > keyCount ? static_cast<KeyIndex>(1 + random_() % keyCount) : other;
+    }
+
+    std::mt19937 random_;
+    double speed_[keyCount] = {};
+    double missRate_[keyCount] = {};
+};
+
+std::int64_t runsExpected() { return std::int64_t{days} * runsPerDay; }
+
+std::string schemaOf(SqliteDatabase& db) {
+    auto schema = db.queryText("SELECT group_concat(sql, ';') FROM (SELECT sql FROM sqlite_master ORDER BY name)");
+    return std::holds_alternative<std::string>(schema) ? std::get<std::string>(schema) : std::string();
+}
+
+// A cached file is used when it holds every run and the tables of this build.
+bool cacheIsWhole(const fs::path& cache) {
+    if (!fs::exists(cache)) return false;
+    auto opened = SqliteDatabase::open(cache, SqliteDatabase::Access::ReadOnly);
+    auto fresh = SqliteDatabase::open(":memory:", SqliteDatabase::Access::ReadWriteCreate);
+    if (!std::holds_alternative<SqliteDatabase>(opened) || !std::holds_alternative<SqliteDatabase>(fresh)) return false;
+    auto& db = std::get<SqliteDatabase>(opened);
+    auto& current = std::get<SqliteDatabase>(fresh);
+    if (migrateHistory(current, 0) || schemaOf(db) != schemaOf(current)) return false;
+    auto runs = db.queryInteger("SELECT count(*) FROM runs");
+    return std::holds_alternative<std::int64_t>(runs) && std::get<std::int64_t>(runs) == runsExpected();
+}
+
+bool buildCache(const fs::path& cache) {
+    fs::remove(cache);
+    const auto start = Clock::now();
+    auto opened = SqliteDatabase::open(cache, SqliteDatabase::Access::ReadWriteCreate);
+    auto& db = std::get<SqliteDatabase>(opened);
+    if (migrateHistory(db, 0) || db.execute("PRAGMA synchronous = OFF; PRAGMA cache_size = -400000")) return false;
+    Learner learner(2026);
+    for (int d = 0; d < days; ++d) {
+        if (db.execute("BEGIN")) return false;
+        const std::int64_t dayStart = endMs - std::int64_t{days - d} * dayMs;
+        for (int r = 0; r < runsPerDay; ++r) {
+            // From 8:00 to 22:00, one run every 8.4 minutes.
+            const std::int64_t startedMs = dayStart + 8 * 3'600'000LL + r * 504'000LL;
+            if (auto failure = writeRunInTransaction(db, learner.run(startedMs))) {
+                std::fprintf(stderr, "%s\n", failure->text.c_str());
+                return false;
+            }
+        }
+        if (db.execute("COMMIT")) return false;
+    }
+    std::printf("built the five-year file in %.1f s\n", msSince(start) / 1000);
+    return true;
+}
+
+struct Timing {
+    double first = 0;
+    double median = 0;
+};
+
+template <typename Work>
+Timing timeIt(int rounds, Work work) {
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        work();
+        ms.push_back(msSince(start));
+    }
+    Timing timing{ms.front(), 0};
+    std::sort(ms.begin(), ms.end());
+    timing.median = ms[ms.size() / 2];
+    return timing;
+}
+
+int measure(const fs::path& work) {
+    fs::create_directories(work);
+    const fs::path cache = work / "five-years.db";
+    const fs::path file = work / "History.db";
+    if (!cacheIsWhole(cache) && !buildCache(cache)) {
+        std::fprintf(stderr, "could not build %s\n", cache.c_str());
+        return 1;
+    }
+    fs::copy_file(cache, file, fs::copy_options::overwrite_existing);
+    // The copy on the disk first: its write-back would otherwise hold up the runs' syncs.
+    sync();
+    std::printf("file: %.1f MB (%lld runs over %d days)\n", static_cast<double>(fs::file_size(file)) / 1e6,
+                static_cast<long long>(runsExpected()), days);
+
+    HistoryStore store(file);
+    const auto opening = Clock::now();
+    const HistoryOpening opened = store.open(endMs, tokyo);
+    std::printf("open (header and quick check of the summaries): %.1f ms%s\n", msSince(opening),
+                opened.message ? (" — " + opened.message->message).c_str() : "");
+
+    Learner learner(7);
+    std::vector<double> writes;
+    for (std::int64_t i = 0; i < 200; ++i) {
+        RecordedRun run = learner.run(endMs + i * 60'000);
+        const auto start = Clock::now();
+        if (auto error = store.keepRun(std::move(run))) std::printf("write failed: %s\n", error->message.c_str());
+        writes.push_back(msSince(start));
+    }
+    std::sort(writes.begin(), writes.end());
+    std::printf("write one run (synchronous=FULL, 200 runs): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
+                writes[writes.size() / 2], writes[writes.size() * 99 / 100], writes.back());
+
+    const std::int64_t now = endMs + 4 * 3'600'000LL;
+    std::size_t presses = 0;
+    const Timing recent = timeIt(5, [&] {
+        const KeyHistory history = store.recentPresses(now);
+        presses = 0;
+        for (const auto& key : history.keys) presses += key.size();
+    });
+    std::printf("weak-key input (latest %zu presses of each key, %zu in all): first %.1f ms, median %.1f ms\n",
+                KeyHistory::recentLimit, presses, recent.first, recent.median);
+
+    const std::pair<HistoryPeriod, const char*> periods[] = {{HistoryPeriod::Today, "today"},
+                                                             {HistoryPeriod::SevenDays, "7 days"},
+                                                             {HistoryPeriod::ThirtyDays, "30 days"},
+                                                             {HistoryPeriod::All, "all"}};
+    for (const auto& period : periods) {
+        std::size_t runs = 0;
+        const Timing timing = timeIt(5, [&] { runs = store.overview(period.first, now, tokyo).runs.size(); });
+        std::printf("overview %-8s (%zu runs): first %.1f ms, median %.1f ms\n", period.second, runs, timing.first,
+                    timing.median);
+    }
+
+    const fs::path csv = work / "all.csv";
+    const auto exporting = Clock::now();
+    auto exported = exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv},
+                                     [](std::int64_t, std::int64_t) { return true; });
+    const double seconds = msSince(exporting) / 1000;
+    if (auto* error = std::get_if<RecordsError>(&exported)) {
+        std::printf("export failed: %s\n", error->message.c_str());
+        return 1;
+    }
+    const double mb = static_cast<double>(fs::file_size(csv)) / 1e6;
+    std::printf("CSV export of all: %lld rows, %.1f MB in %.1f s (%.1f MB/s)\n",
+                static_cast<long long>(std::get<CsvExportResult>(exported).rows), mb, seconds, mb / seconds);
+    fs::remove(csv);
+    fs::remove(file);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return measure(argc > 1 ? fs::path(argv[1]) : fs::path("history_scale.work"));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "history_scale: %s\n", error.what());
+        return 1;
+    }
+}

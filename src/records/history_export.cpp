@@ -1,0 +1,271 @@
+#include "records/history_export.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+#include <utility>
+
+#include "records/history_schema.h"
+#include "records/local_time.h"
+#include "records/sqlite_database.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t runsPerRead = 256;
+constexpr std::size_t bufferBytes = 1 << 20;
+
+constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?";
+constexpr const char* runsSql =
+    "SELECT id, started_ms, utc_offset_minutes, mode FROM runs WHERE day >= ? ORDER BY day, started_ms, id";
+constexpr const char* pressesSql =
+    "SELECT asked, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
+
+struct RunHeader {
+    std::int64_t id = 0;
+    std::int64_t startedMs = 0;
+    int utcOffsetMinutes = 0;
+    PracticeMode mode = PracticeMode::Timed;
+};
+
+std::string_view modeName(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::Sequential: return "練習";
+    case PracticeMode::Timed: return "実践";
+    case PracticeMode::WeakKeys: return "苦手克服";
+    }
+    return "実践";
+}
+
+void appendField(std::string& out, std::string_view field) {
+    if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+std::string_view typedText(std::string_view typed) {
+    return typed == " " || typed == "\t" || typed == "\r" || typed == "\n" || typed == "\r\n" ? std::string_view()
+                                                                                              : typed;
+}
+
+// The rows of a file being written beside its target; removed unless finished.
+class CsvFile {
+public:
+    CsvFile(fs::path target) : target_(std::move(target)), part_(target_) {
+        part_ += ".yubimaru-part";
+        out_.open(part_, std::ios::binary | std::ios::trunc);
+        opened_ = out_.is_open();
+        buffer_.reserve(bufferBytes + 4096);
+        buffer_ += "\xEF\xBB\xBF";
+        buffer_ += csvHeader;
+        buffer_ += "\r\n";
+    }
+    CsvFile(const CsvFile&) = delete;
+    CsvFile& operator=(const CsvFile&) = delete;
+    ~CsvFile() {
+        if (finished_) return;
+        if (out_.is_open()) out_.close();
+        std::error_code ignored;
+        fs::remove(part_, ignored);
+    }
+
+    bool opened() const { return opened_; }
+
+    void row(std::int64_t startedMs, int utcOffsetMinutes, PracticeMode mode, std::int64_t asked,
+             std::string_view typed, bool hit, double seconds, std::int64_t sinceStartMs) {
+        const LocalTime t = localTimeOf(startedMs + sinceStartMs, utcOffsetMinutes);
+        char moment[40];
+        const int length = std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d.%03d,", t.year, t.month,
+                                         t.day, t.hour, t.minute, t.second, t.millisecond);
+        buffer_.append(moment, static_cast<std::size_t>(length));
+        buffer_ += modeName(mode);
+        buffer_ += ',';
+        appendField(buffer_, charOfKey(static_cast<KeyIndex>(asked)));
+        buffer_ += ',';
+        appendField(buffer_, typedText(typed));
+        buffer_ += hit ? ",○," : ",×,";
+        char number[64];
+        const auto written = std::to_chars(number, number + sizeof number, seconds, std::chars_format::fixed, 3);
+        buffer_.append(number, written.ptr);
+        buffer_ += "\r\n";
+        ++rows_;
+        if (buffer_.size() >= bufferBytes) write();
+    }
+
+    std::int64_t rows() const { return rows_; }
+
+    // Writes what is buffered; false (with errno's reason kept) when the system refused it.
+    bool write() {
+        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        buffer_.clear();
+        if (!out_) keepReason();
+        return static_cast<bool>(out_);
+    }
+
+    // Closes the file and moves it to the target; false when either failed.
+    bool finish() {
+        if (!write()) return false;
+        out_.close();
+        if (!out_) {
+            keepReason();
+            return false;
+        }
+        std::error_code error;
+        fs::rename(part_, target_, error);
+        if (error) {
+            reason_ = error.message();
+            return false;
+        }
+        finished_ = true;
+        return true;
+    }
+
+    const std::string& reason() const { return reason_; }
+
+private:
+    void keepReason() { reason_ = std::error_code(errno, std::generic_category()).message(); }
+
+    fs::path target_;
+    fs::path part_;
+    std::ofstream out_;
+    std::string buffer_;
+    std::int64_t rows_ = 0;
+    std::string reason_;
+    bool opened_ = false;
+    bool finished_ = false;
+};
+
+RecordsError exportError(const fs::path& target, const std::string& reason) {
+    return RecordsError{"CSVファイル「" + target.string() + "」を書き出せません（" + reason +
+                        "）。ファイルは作られていません。"};
+}
+
+// The file's side of the export: its runs of the period, a few hundred per read transaction.
+class HistoryReader {
+public:
+    explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(5000); }
+
+    std::optional<SqlFailure> readRuns(std::int64_t firstDay) {
+        auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
+        if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+        auto total = prepareFor(totalSql, firstDay);
+        if (auto* failure = std::get_if<SqlFailure>(&total)) return std::move(*failure);
+        auto stepped = std::get<SqliteStatement>(total).step();
+        if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+        total_ = std::get<SqliteStatement>(total).integer(0);
+        auto runs = prepareFor(runsSql, firstDay);
+        if (auto* failure = std::get_if<SqlFailure>(&runs)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(runs);
+        for (;;) {
+            auto row = statement.step();
+            if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
+            if (!std::get<bool>(row)) break;
+            runs_.push_back({statement.integer(0), statement.integer(1), static_cast<int>(statement.integer(2)),
+                             modeOfCode(statement.integer(3))});
+        }
+        return std::nullopt;
+    }
+
+    std::int64_t total() const { return total_; }
+    std::size_t runCount() const { return runs_.size(); }
+
+    // Writes the presses of runs [from, to) in one read transaction.
+    std::optional<SqlFailure> writeRuns(std::size_t from, std::size_t to, CsvFile& csv) {
+        auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
+        if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+        auto prepared = db_.prepare(pressesSql);
+        if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(prepared);
+        for (std::size_t i = from; i < to; ++i) {
+            const RunHeader& run = runs_[i];
+            statement.bind(1, run.id);
+            for (;;) {
+                auto row = statement.step();
+                if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
+                if (!std::get<bool>(row)) break;
+                const std::string typed = statement.text(1);
+                csv.row(run.startedMs, run.utcOffsetMinutes, run.mode, statement.integer(0), typed,
+                        statement.integer(2) != 0, statement.real(3), statement.integer(4));
+            }
+            statement.reset();
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::variant<SqliteStatement, SqlFailure> prepareFor(const char* sql, std::int64_t firstDay) {
+        auto prepared = db_.prepare(sql);
+        if (auto* statement = std::get_if<SqliteStatement>(&prepared)) statement->bind(1, firstDay);
+        return prepared;
+    }
+
+    SqliteDatabase db_;
+    std::vector<RunHeader> runs_;
+    std::int64_t total_ = 0;
+};
+
+std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExportRequest& request,
+                                                                    std::int64_t firstDay) {
+    if (!request.history) return std::optional<HistoryReader>();
+    auto opened = SqliteDatabase::open(*request.history, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
+        return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
+    }
+    std::optional<HistoryReader> reader(std::in_place, std::move(std::get<SqliteDatabase>(opened)));
+    if (auto failure = reader->readRuns(firstDay)) {
+        return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
+    }
+    return reader;
+}
+
+}  // namespace
+
+std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+                                                             const CsvExportProgress& progress) {
+    const std::int64_t firstDay = periodFirstDay(request.period, request.nowMs, request.utcOffsetMinutes);
+    auto opened = openReader(request, firstDay);
+    if (auto* error = std::get_if<RecordsError>(&opened)) return std::move(*error);
+    auto& reader = std::get<std::optional<HistoryReader>>(opened);
+
+    std::vector<const RecordedRun*> pending;
+    std::int64_t total = reader ? reader->total() : 0;
+    for (const RecordedRun& run : request.pendingRuns) {
+        if (localDay(run.startedMs, run.utcOffsetMinutes) < firstDay) continue;
+        pending.push_back(&run);
+        total += static_cast<std::int64_t>(run.presses.size());
+    }
+
+    CsvFile csv(request.target);
+    if (!csv.opened()) return exportError(request.target, "書き込み用に開けません");
+    if (progress && !progress(0, total)) return CsvExportResult{0, true};
+    const std::size_t runCount = reader ? reader->runCount() : 0;
+    for (std::size_t from = 0; from < runCount; from += runsPerRead) {
+        if (auto failure = reader->writeRuns(from, std::min(from + runsPerRead, runCount), csv)) {
+            return exportError(request.target, "記録ファイルを読めません: " + failure->text);
+        }
+        if (!csv.write()) return exportError(request.target, csv.reason());
+        if (progress && !progress(csv.rows(), total)) return CsvExportResult{csv.rows(), true};
+    }
+    for (const RecordedRun* run : pending) {
+        for (const RecordedPress& press : run->presses) {
+            csv.row(run->startedMs, run->utcOffsetMinutes, run->opening.mode, press.judged.asked, press.judged.typed,
+                    press.judged.hit, press.judged.answerSeconds, press.sinceStartMs);
+        }
+    }
+    if (!csv.finish()) return exportError(request.target, csv.reason());
+    if (progress) progress(csv.rows(), total);
+    return CsvExportResult{csv.rows(), false};
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,54 @@
+#pragma once
+// Writes a period of the history as a CSV file that Excel on Japanese Windows opens by a
+// double click: UTF-8 with a byte-order mark, CR LF line ends, RFC 4180 quoting, "." as the
+// decimal point whatever the locale, one row per press, under the header
+//     日時,モード,問題,入力,正誤,時間
+// 日時 is the press's local time "YYYY-MM-DD HH:MM:SS.mmm" (the run's start and offset plus the
+// press's ms since the start), モード 練習/実践/苦手克服, 問題 the asked key's character, 入力 what
+// the pressed key typed (empty for a space, tab or enter), 正誤 ○ or ×, 時間 the answer seconds
+// with three decimals. A run belongs to the period of its local start day.
+//
+// Meant for a worker thread: it reads the history through its own read-only connection, a few
+// hundred runs per read transaction, so the program can still write a run meanwhile. The rows
+// go to a file beside the target, which is renamed into place only when whole; a failure or a
+// cancel leaves nothing behind.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "records/history_overview.h"
+#include "records/recorded_run.h"
+#include "records/records_error.h"
+
+namespace yubimaru {
+
+struct CsvExportRequest {
+    std::optional<std::filesystem::path> history;  // HistoryStore::readableFile(), or none
+    std::vector<RecordedRun> pendingRuns;          // HistoryStore::pendingRuns(): written after the file's rows
+    HistoryPeriod period = HistoryPeriod::All;
+    std::int64_t nowMs = 0;
+    int utcOffsetMinutes = 0;
+    std::filesystem::path target;
+};
+
+struct CsvExportResult {
+    std::int64_t rows = 0;  // press rows written (the header not counted)
+    bool cancelled = false;
+};
+
+// Told the rows written so far and the rows the period holds, every few thousand rows; returns
+// false to cancel.
+using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+                                                             const CsvExportProgress& progress);
+
+// The header row, without its line end.
+inline constexpr std::string_view csvHeader = "日時,モード,問題,入力,正誤,時間";
+
+}  // namespace yubimaru

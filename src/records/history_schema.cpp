@@ -1,0 +1,110 @@
+#include "records/history_schema.h"
+
+#include <array>
+#include <string>
+
+namespace yubimaru {
+namespace {
+
+// Version 1. Presses are stored without a rowid, clustered by run and order, so a run's
+// presses (the export) are one range; presses_by_key serves "the latest presses of a key".
+constexpr const char* createVersion1 = R"sql(
+CREATE TABLE runs (
+    id INTEGER PRIMARY KEY,
+    started_ms INTEGER NOT NULL,
+    utc_offset_minutes INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    mode INTEGER NOT NULL,
+    question_count INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    finished INTEGER NOT NULL,
+    time REAL NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL
+);
+CREATE INDEX runs_by_day ON runs (day, started_ms);
+CREATE TABLE presses (
+    run_id INTEGER NOT NULL REFERENCES runs (id),
+    seq INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    hit INTEGER NOT NULL,
+    answer_seconds REAL NOT NULL,
+    since_start_ms INTEGER NOT NULL,
+    miss_sounded INTEGER NOT NULL,
+    PRIMARY KEY (run_id, seq)
+) WITHOUT ROWID;
+CREATE INDEX presses_by_key ON presses (asked, run_id, seq);
+CREATE TABLE key_days (
+    day INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (day, asked)
+) WITHOUT ROWID;
+CREATE TABLE mistake_days (
+    day INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, asked, pressed, typed)
+) WITHOUT ROWID;
+CREATE TABLE key_totals (
+    asked INTEGER PRIMARY KEY,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL
+);
+CREATE TABLE mistake_totals (
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (asked, pressed, typed)
+) WITHOUT ROWID;
+)sql";
+
+// Step n creates version n + 1 from version n.
+constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1};
+
+}  // namespace
+
+std::int64_t modeCode(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::Sequential: return 0;
+    case PracticeMode::Timed: return 1;
+    case PracticeMode::WeakKeys: return 2;
+    }
+    return 1;
+}
+
+PracticeMode modeOfCode(std::int64_t code) {
+    if (code == 0) return PracticeMode::Sequential;
+    if (code == 2) return PracticeMode::WeakKeys;
+    return PracticeMode::Timed;
+}
+
+std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
+    db.setBusyTimeout(1000);
+    return db.execute("PRAGMA synchronous = FULL");
+}
+
+std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from) {
+    for (int version = from; version < historySchemaVersion; ++version) {
+        auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
+        if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(historyApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(version + 1) + ";";
+        if (auto failure = db.execute(steps[static_cast<std::size_t>(version)])) return failure;
+        if (auto failure = db.execute(stamp.c_str())) return failure;
+        if (auto failure = std::get<SqliteTransaction>(begun).commit()) return failure;
+    }
+    return std::nullopt;
+}
+
+}  // namespace yubimaru

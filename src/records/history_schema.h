@@ -1,0 +1,46 @@
+#pragma once
+// The tables of "History.db" and the steps that bring an older file up to the current version.
+//
+// runs          one row per kept run: its start (Unix ms and the local offset from UTC in
+//               minutes), its local day, mode, question count, questions asked, finished or
+//               not, its time, and its presses and hits (so the run list needs no press).
+// presses       one row per judged press, keyed by (run, order): the asked key, the drill key
+//               pressed or 0, what it typed, hit, answer seconds, ms since the run's start,
+//               whether the miss sound played.
+// key_days      per local day (of the run's start) and asked key: presses, hits, timed hits
+//               and their seconds added up; written in the run's own transaction.
+// mistake_days  per local day: how often each (asked, pressed, typed) miss happened. Every
+//               miss counts, silenced by the burst rule or not.
+// key_totals, mistake_totals
+//               the same over the whole history, so "all" needs no adding up of days.
+//
+// A file carries historyApplicationId and its schema version in `user_version`. A version n
+// file becomes n + 1 in one transaction (user_version is transactional), so a failed step
+// leaves the file at n. Version 0 is an empty database: the first step creates the tables.
+
+#include <cstdint>
+#include <optional>
+
+#include "practice/practice_mode.h"
+#include "records/sqlite_database.h"
+
+namespace yubimaru {
+
+// "YUBI" in ASCII, at offset 68 of the file's header.
+inline constexpr std::int32_t historyApplicationId = 0x59554249;
+inline constexpr int historySchemaVersion = 1;
+
+// How the mode is stored: 0 sequential, 1 timed, 2 weak keys. A number this version does not
+// know reads as a timed run.
+std::int64_t modeCode(PracticeMode mode);
+PracticeMode modeOfCode(std::int64_t code);
+
+// Opening settings of every connection to the file: the default rollback journal (a WAL file
+// can be read neither in a read-only folder nor on a network share) and full syncs.
+std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
+
+// Brings a file of version `from` (0 ≤ from < historySchemaVersion) to the current version,
+// one transaction per step.
+std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
+
+}  // namespace yubimaru

@@ -1,0 +1,346 @@
+#include "records/history_store.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <system_error>
+#include <utility>
+
+#include "records/history_queries.h"
+#include "records/history_schema.h"
+#include "records/history_writer.h"
+#include "records/local_time.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string waitingEnd =
+    "今回の記録はひとまず覚えておき、練習が終わるたびと終了するときに、もう一度保存を試みます。";
+const std::string readOnlyEnd = "今回の記録は保存されず、終了すると失われます。";
+
+std::string quoted(const fs::path& path) { return "「" + path.string() + "」"; }
+
+std::string reasonOf(const SqlFailure& failure) {
+    switch (failure.primary()) {
+    case SQLITE_FULL: return "ディスクがいっぱいです";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "ほかのプログラムが使っています";
+    case SQLITE_READONLY: return "書き込みが許されていません";
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return "許可がありません";
+    case SQLITE_CANTOPEN: return "ファイルを開けないか、作れません";
+    case SQLITE_NOTADB: return "データベースではありません";
+    case SQLITE_CORRUPT: return "中身が壊れています";
+    case SQLITE_IOERR: return "読み書きに失敗しました: " + failure.text;
+    default: return failure.text;
+    }
+}
+
+bool isDamage(const SqlFailure& failure) {
+    return failure.primary() == SQLITE_NOTADB || failure.primary() == SQLITE_CORRUPT;
+}
+
+// The tables SQLite's quick check reads at every start: all but the presses, which hold nine
+// tenths of the file (checking them too took 1.5 s for five years of heavy use). Damage in
+// the presses is found when a run is written, and handled then (see writePending).
+constexpr const char* checkedTables[] = {"runs", "key_days", "mistake_days"};
+
+// What the file holds, found by reading its header and, for this program's files, SQLite's
+// quick check of its smaller tables.
+struct Inspection {
+    enum class Contents { Current, Older, Empty, Later, Foreign, Damaged, Unreadable };
+    Contents contents = Contents::Unreadable;
+    int version = 0;
+    std::string reason;  // for Damaged and Unreadable
+};
+
+Inspection failed(const SqlFailure& failure) {
+    return {isDamage(failure) ? Inspection::Contents::Damaged : Inspection::Contents::Unreadable, 0, reasonOf(failure)};
+}
+
+Inspection inspect(SqliteDatabase& db, bool check) {
+    using Contents = Inspection::Contents;
+    auto applicationId = db.queryInteger("PRAGMA application_id");
+    if (auto* failure = std::get_if<SqlFailure>(&applicationId)) return failed(*failure);
+    auto version = db.queryInteger("PRAGMA user_version");
+    if (auto* failure = std::get_if<SqlFailure>(&version)) return failed(*failure);
+    const int v = static_cast<int>(std::get<std::int64_t>(version));
+    if (std::get<std::int64_t>(applicationId) != historyApplicationId) {
+        auto tables = db.queryInteger("SELECT count(*) FROM sqlite_master");
+        if (auto* failure = std::get_if<SqlFailure>(&tables)) return failed(*failure);
+        const bool empty = std::get<std::int64_t>(applicationId) == 0 && v == 0 && std::get<std::int64_t>(tables) == 0;
+        return {empty ? Contents::Empty : Contents::Foreign, 0, {}};
+    }
+    if (check) {
+        for (const char* table : checkedTables) {
+            auto result = db.queryText(std::string("PRAGMA quick_check(") + table + ")");
+            if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
+            if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
+        }
+    }
+    if (v > historySchemaVersion) return {Contents::Later, v, {}};
+    return {v == historySchemaVersion ? Contents::Current : Contents::Older, v, {}};
+}
+
+// Whether the file takes a write: a transaction that changes the header and is rolled back.
+// In a folder that refuses writes this fails, as the journal cannot be made.
+std::optional<SqlFailure> probeWrite(SqliteDatabase& db) {
+    auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
+    if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+    const std::string sameVersion = "PRAGMA user_version = " + std::to_string(historySchemaVersion);
+    return db.execute(sameVersion.c_str());
+}
+
+// A name beside `file` that nothing has yet: "History.db.damaged-20261213-225000", then "-2", "-3" …
+fs::path freeDamagedName(const fs::path& file, std::int64_t nowMs, int utcOffsetMinutes) {
+    const LocalTime t = localTimeOf(nowMs, utcOffsetMinutes);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    const std::string base = file.filename().string() + ".damaged-" + stamp;
+    for (int n = 1;; ++n) {
+        fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
+    }
+}
+
+}  // namespace
+
+HistoryStore::HistoryStore(std::filesystem::path file) : file_(std::move(file)) {}
+
+HistoryOpening HistoryStore::open(std::int64_t nowMs, int utcOffsetMinutes) {
+    Connection connection = connect(Attempt::First, nowMs, utcOffsetMinutes);
+    HistoryOpening opening{connection.state, connection.setAside, std::nullopt};
+    if (!connection.message.empty()) {
+        opening.message = RecordsError{connection.message};
+        reported_ = true;
+    }
+    adopt(std::move(connection));
+    if (!pending_.empty()) writePending();
+    return opening;
+}
+
+std::optional<RecordsError> HistoryStore::keepRun(RecordedRun run) {
+    if (run.presses.empty() && run.closing.asked == 0) return std::nullopt;
+    pending_.push_back(std::move(run));
+    auto problem = writePending();
+    if (!problem || reported_) return std::nullopt;
+    reported_ = true;
+    return RecordsError{*problem};
+}
+
+std::optional<RecordsError> HistoryStore::flush() {
+    if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+    writePending();
+    if (pending_.empty()) return std::nullopt;
+    return RecordsError{"記録ファイル" + quoted(file_) + "に保存できないため、" + std::to_string(pending_.size()) +
+                        "回分の練習の記録は失われます（" + reason_ + "）。"};
+}
+
+KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
+    KeyHistory history;
+    for (auto run = pending_.rbegin(); run != pending_.rend(); ++run) addRecentPresses(*run, nowMs, history);
+    if (!db_) return history;
+    KeyHistory fromMemory = history;
+    auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
+    if (std::holds_alternative<SqlFailure>(begun) || readRecentPresses(*db_, nowMs, history)) return fromMemory;
+    return history;
+}
+
+HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {
+    OverviewTally tally;
+    tally.firstDay = periodFirstDay(period, nowMs, utcOffsetMinutes);
+    if (db_) {
+        auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
+        if (std::holds_alternative<SqlFailure>(begun) || readOverview(*db_, tally)) {
+            tally = OverviewTally{tally.firstDay, {}, {}};
+        }
+    }
+    for (const RecordedRun& run : pending_) addRunToOverview(run, tally);
+    return finishOverview(std::move(tally));
+}
+
+std::optional<std::filesystem::path> HistoryStore::readableFile() const {
+    if (!db_) return std::nullopt;
+    return file_;
+}
+
+HistoryStore::Connection HistoryStore::connect(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes) {
+    std::error_code error;
+    const fs::file_status link = fs::symlink_status(file_, error);
+    if (error && link.type() != fs::file_type::not_found) {
+        return {HistoryState::Waiting,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "を調べられません（" + error.message() + "）。" + waitingEnd,
+                error.message(),
+                {}};
+    }
+    if (link.type() == fs::file_type::not_found) return create({});
+    const fs::file_status target = fs::status(file_, error);
+    std::string place;
+    if (target.type() == fs::file_type::not_found)
+        place = "リンク先のファイルがありません";
+    else if (target.type() == fs::file_type::directory)
+        place = "同じ名前のフォルダーがあります";
+    else if (target.type() != fs::file_type::regular)
+        place = "普通のファイルではありません";
+    if (!place.empty()) {
+        return {HistoryState::Waiting,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "を開けません（" + place + "）。" + waitingEnd,
+                place,
+                {}};
+    }
+    return connectExisting(attempt, nowMs, utcOffsetMinutes);
+}
+
+HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes) {
+    using Contents = Inspection::Contents;
+    auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWrite);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
+        const std::string reason = reasonOf(*failure);
+        return {HistoryState::Waiting,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "を開けません（" + reason + "）。" + waitingEnd,
+                reason,
+                {}};
+    }
+    SqliteDatabase db = std::move(std::get<SqliteDatabase>(opened));
+    applyConnectionSettings(db);
+    const Inspection found = inspect(db, attempt == Attempt::First);
+    switch (found.contents) {
+    case Contents::Unreadable:
+        return {HistoryState::Waiting,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "を読めません（" + found.reason + "）。" + waitingEnd,
+                found.reason,
+                {}};
+    case Contents::Damaged:
+        if (attempt == Attempt::Retry) return {HistoryState::Waiting, std::nullopt, {}, found.reason, {}};
+        return setAsideAndCreate(found.reason, nowMs, utcOffsetMinutes);
+    case Contents::Foreign:
+        return {HistoryState::ReadOnly,
+                std::nullopt,
+                quoted(file_) + "はゆびまるの記録ファイルではないため、手を加えずに残します。" + readOnlyEnd +
+                    "このファイルを別の場所へ移すと、次の起動から新しい記録を始めます。",
+                "ゆびまるの記録ファイルではありません",
+                {}};
+    case Contents::Later: {
+        std::optional<SqliteDatabase> reader;
+        auto readOnly = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadOnly);
+        if (auto* opened = std::get_if<SqliteDatabase>(&readOnly)) reader = std::move(*opened);
+        return {HistoryState::ReadOnly,
+                std::move(reader),
+                "記録ファイル" + quoted(file_) +
+                    "は、このゆびまるより新しい版で作られています。これまでの記録は表示しますが、ファイルには書き込みま"
+                    "せん。" +
+                    readOnlyEnd,
+                "新しい版の記録ファイルです",
+                {}};
+    }
+    case Contents::Empty:
+    case Contents::Older:
+    case Contents::Current: break;
+    }
+    auto failure = found.contents == Contents::Current ? probeWrite(db) : migrateHistory(db, found.version);
+    if (failure) {
+        const std::string reason = reasonOf(*failure);
+        std::optional<SqliteDatabase> reader;
+        if (found.contents == Contents::Current) reader = std::move(db);
+        return {HistoryState::Waiting,
+                std::move(reader),
+                "記録ファイル" + quoted(file_) + "に書き込めません（" + reason + "）。" +
+                    (found.contents == Contents::Current ? "これまでの記録は表示できます。" : "") + waitingEnd,
+                reason,
+                {}};
+    }
+    return {HistoryState::Keeping, std::move(db), {}, {}, {}};
+}
+
+HistoryStore::Connection HistoryStore::create(const std::string& before) {
+    auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWriteCreate);
+    std::optional<SqlFailure> failure;
+    if (auto* openFailure = std::get_if<SqlFailure>(&opened)) failure = std::move(*openFailure);
+    if (!failure) {
+        applyConnectionSettings(std::get<SqliteDatabase>(opened));
+        failure = migrateHistory(std::get<SqliteDatabase>(opened), 0);
+    }
+    if (failure) {
+        const std::string reason = reasonOf(*failure);
+        return {HistoryState::Waiting,
+                std::nullopt,
+                before + "記録ファイル" + quoted(file_) + "を作れません（" + reason + "）。" + waitingEnd,
+                reason,
+                {}};
+    }
+    return {HistoryState::Keeping, std::move(std::get<SqliteDatabase>(opened)), before, {}, {}};
+}
+
+HistoryStore::Connection HistoryStore::setAsideAndCreate(const std::string& damage, std::int64_t nowMs,
+                                                         int utcOffsetMinutes) {
+    const fs::path aside = freeDamagedName(file_, nowMs, utcOffsetMinutes);
+    std::error_code error;
+    fs::rename(file_, aside, error);
+    if (error) {
+        return {HistoryState::ReadOnly,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "は壊れていて読めません（" + damage +
+                    "）。別の名前に変えることもできないため（" + error.message() + "）、ファイルには手を加えません。" +
+                    readOnlyEnd,
+                damage,
+                {}};
+    }
+    // A journal left beside the damaged file belongs to it, not to the new history.
+    fs::path journal = file_;
+    journal += "-journal";
+    if (fs::exists(fs::symlink_status(journal, error))) {
+        fs::path asideJournal = aside;
+        asideJournal += "-journal";
+        fs::rename(journal, asideJournal, error);
+    }
+    Connection created = create("記録ファイル" + quoted(file_) + "は壊れていて読めません（" + damage +
+                                "）。手を加えずに" + quoted(aside.filename()) +
+                                "という名前に変えて同じフォルダーに残し、新しい記録ファイルで記録を始めます。");
+    created.setAside = aside;
+    return created;
+}
+
+void HistoryStore::adopt(Connection connection) {
+    state_ = connection.state;
+    db_ = std::move(connection.db);
+    reason_ = std::move(connection.reason);
+}
+
+std::optional<std::string> HistoryStore::writePending() {
+    if (state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+    if (state_ == HistoryState::Waiting && (!db_ || db_->readOnly())) adopt(connect(Attempt::Retry, 0, 0));
+    std::optional<std::string> setAside;
+    while (!pending_.empty() && db_ && state_ != HistoryState::ReadOnly) {
+        const RecordedRun& run = pending_.front();
+        auto failure = writeRun(*db_, run);
+        if (failure && isDamage(*failure) && !setAside) {
+            // The file turned out damaged where the start's check does not look: it is set
+            // aside as a damaged file found at the start would be, named by the run's end.
+            db_.reset();
+            const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
+            Connection connection = setAsideAndCreate(reasonOf(*failure), endMs, run.utcOffsetMinutes);
+            setAside = connection.message;
+            adopt(std::move(connection));
+            continue;
+        }
+        if (failure) {
+            state_ = HistoryState::Waiting;
+            reason_ = reasonOf(*failure);
+            break;
+        }
+        state_ = HistoryState::Keeping;
+        pending_.erase(pending_.begin());
+    }
+    if (setAside) return setAside;
+    if (pending_.empty() || state_ == HistoryState::ReadOnly) return std::nullopt;
+    return "今回の練習の記録を記録ファイル" + quoted(file_) + "に保存できません（" + reason_ + "）。" + waitingEnd;
+}
+
+}  // namespace yubimaru

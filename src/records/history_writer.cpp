@@ -1,0 +1,151 @@
+#include "records/history_writer.h"
+
+#include <utility>
+
+#include "records/history_schema.h"
+#include "records/local_time.h"
+#include "records/run_tally.h"
+
+namespace yubimaru {
+namespace {
+
+constexpr const char* insertRunSql =
+    "INSERT INTO runs (started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time, "
+    "presses, hits) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
+constexpr const char* insertPressSql =
+    "INSERT INTO presses (run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr const char* addKeyDaySql =
+    "INSERT INTO key_days (day, asked, presses, hits, timed_hits, timed_hit_seconds) VALUES (?, ?, ?, ?, ?, ?) "
+    "ON CONFLICT (day, asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
+    "timed_hits = timed_hits + excluded.timed_hits, "
+    "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
+constexpr const char* addKeyTotalSql =
+    "INSERT INTO key_totals (asked, presses, hits, timed_hits, timed_hit_seconds) VALUES (?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
+    "timed_hits = timed_hits + excluded.timed_hits, "
+    "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
+constexpr const char* addMistakeTotalSql =
+    "INSERT INTO mistake_totals (asked, pressed, typed, count) VALUES (?2, ?3, ?4, ?5) "
+    "ON CONFLICT (asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
+constexpr const char* addMistakeDaySql =
+    "INSERT INTO mistake_days (day, asked, pressed, typed, count) VALUES (?, ?, ?, ?, ?) "
+    "ON CONFLICT (day, asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
+
+// Each step either succeeds or names the failure that ends the transaction.
+class RunWriter {
+public:
+    RunWriter(SqliteDatabase& db, const RecordedRun& run)
+        : db_(db), run_(run), day_(localDay(run.startedMs, run.utcOffsetMinutes)) {
+        tallyRun(run, tally_);
+    }
+
+    std::optional<SqlFailure> add() {
+        auto inserted = insertRun();
+        if (auto* failure = std::get_if<SqlFailure>(&inserted)) return std::move(*failure);
+        if (auto failure = insertPresses(std::get<std::int64_t>(inserted))) return failure;
+        if (auto failure = addKeyFigures(addKeyDaySql)) return failure;
+        if (auto failure = addKeyFigures(addKeyTotalSql)) return failure;
+        if (auto failure = addMistakes(addMistakeDaySql)) return failure;
+        return addMistakes(addMistakeTotalSql);
+    }
+
+private:
+    std::variant<std::int64_t, SqlFailure> insertRun() {
+        auto prepared = db_.prepare(insertRunSql);
+        if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(prepared);
+        statement.bind(1, run_.startedMs)
+            .bind(2, std::int64_t{run_.utcOffsetMinutes})
+            .bind(3, day_)
+            .bind(4, modeCode(run_.opening.mode))
+            .bind(5, std::int64_t{run_.opening.questionCount})
+            .bind(6, std::int64_t{run_.closing.asked})
+            .bind(7, std::int64_t{run_.closing.finished})
+            .bind(8, run_.closing.time)
+            .bind(9, tally_.presses)
+            .bind(10, tally_.hits);
+        auto stepped = statement.step();
+        if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+        const std::int64_t id = statement.integer(0);
+        if (auto failure = statement.run()) return std::move(*failure);
+        return id;
+    }
+
+    std::optional<SqlFailure> insertPresses(std::int64_t runId) {
+        auto prepared = db_.prepare(insertPressSql);
+        if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(prepared);
+        std::int64_t seq = 0;
+        for (const RecordedPress& recorded : run_.presses) {
+            const JudgedPress& press = recorded.judged;
+            statement.bind(1, runId)
+                .bind(2, ++seq)
+                .bind(3, std::int64_t{press.asked})
+                .bind(4, std::int64_t{press.pressed})
+                .bind(5, std::string_view(press.typed))
+                .bind(6, std::int64_t{press.hit})
+                .bind(7, press.answerSeconds)
+                .bind(8, recorded.sinceStartMs)
+                .bind(9, std::int64_t{press.missSounded});
+            if (auto failure = statement.run()) return failure;
+        }
+        return std::nullopt;
+    }
+
+    // Adds the run's per-key figures to a summary; parameter 1 is the day, which the totals
+    // leave out.
+    std::optional<SqlFailure> addKeyFigures(const char* sql) {
+        auto prepared = db_.prepare(sql);
+        if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(prepared);
+        for (KeyIndex k = 1; k <= keyCount; ++k) {
+            const KeyFigures& key = tally_.keys[static_cast<std::size_t>(k - 1)];
+            if (key.presses == 0) continue;
+            statement.bind(1, day_)
+                .bind(2, std::int64_t{k})
+                .bind(3, key.presses)
+                .bind(4, key.hits)
+                .bind(5, key.timedHits)
+                .bind(6, key.timedHitSeconds);
+            if (auto failure = statement.run()) return failure;
+        }
+        return std::nullopt;
+    }
+
+    std::optional<SqlFailure> addMistakes(const char* sql) {
+        auto prepared = db_.prepare(sql);
+        if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+        auto& statement = std::get<SqliteStatement>(prepared);
+        for (const auto& [mistake, count] : tally_.mistakes) {
+            const auto& [asked, pressed, typed] = mistake;
+            statement.bind(1, day_)
+                .bind(2, std::int64_t{asked})
+                .bind(3, std::int64_t{pressed})
+                .bind(4, std::string_view(typed))
+                .bind(5, count);
+            if (auto failure = statement.run()) return failure;
+        }
+        return std::nullopt;
+    }
+
+    SqliteDatabase& db_;
+    const RecordedRun& run_;
+    const std::int64_t day_;
+    RunTally tally_;
+};
+
+}  // namespace
+
+std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run) {
+    auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
+    if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+    if (auto failure = RunWriter(db, run).add()) return failure;
+    return std::get<SqliteTransaction>(begun).commit();
+}
+
+std::optional<SqlFailure> writeRunInTransaction(SqliteDatabase& db, const RecordedRun& run) {
+    return RunWriter(db, run).add();
+}
+
+}  // namespace yubimaru

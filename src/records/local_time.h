@@ -1,0 +1,32 @@
+#pragma once
+// Moments as the history keeps them (Unix milliseconds with the local offset from UTC in
+// minutes, both handed in by the caller) turned into local calendar days and clock times.
+// No time zone is looked up: the offset given is the one used.
+
+#include <cstdint>
+
+#include "records/history_overview.h"
+
+namespace yubimaru {
+
+struct LocalTime {
+    int year = 1970;
+    int month = 1;  // 1..12
+    int day = 1;    // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// Days since 1970-01-01 of the local date of the moment.
+std::int64_t localDay(std::int64_t unixMs, int utcOffsetMinutes);
+
+// The local date and time of the moment.
+LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes);
+
+// The first local day of `period` as seen at `nowMs`: today's, 6 or 29 days before it, or
+// the lowest day there is for All.
+std::int64_t periodFirstDay(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
+
+}  // namespace yubimaru

@@ -1,0 +1,147 @@
+#include "records/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+
+namespace yubimaru {
+namespace {
+
+SqlFailure failureOf(sqlite3* db, int code) {
+    const char* text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    return SqlFailure{db != nullptr ? sqlite3_extended_errcode(db) : code, text != nullptr ? text : ""};
+}
+
+int lengthOf(std::string_view text) { return text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size()); }
+
+}  // namespace
+
+void SqliteStatement::Finalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+SqliteStatement& SqliteStatement::bind(int index, std::int64_t value) {
+    sqlite3_bind_int64(statement_.get(), index, value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, double value) {
+    sqlite3_bind_double(statement_.get(), index, value);
+    return *this;
+}
+
+SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
+    sqlite3_bind_text(statement_.get(), index, value.data(), lengthOf(value), SQLITE_TRANSIENT);
+    return *this;
+}
+
+std::variant<bool, SqlFailure> SqliteStatement::step() {
+    const int code = sqlite3_step(statement_.get());
+    if (code == SQLITE_ROW) return true;
+    if (code == SQLITE_DONE) return false;
+    SqlFailure failure = failureOf(sqlite3_db_handle(statement_.get()), code);
+    sqlite3_reset(statement_.get());
+    return failure;
+}
+
+std::optional<SqlFailure> SqliteStatement::run() {
+    auto stepped = step();
+    if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+    while (std::get<bool>(stepped)) {
+        stepped = step();
+        if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+    }
+    sqlite3_reset(statement_.get());
+    return std::nullopt;
+}
+
+void SqliteStatement::reset() { sqlite3_reset(statement_.get()); }
+
+std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_int64(statement_.get(), column); }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_.get(), column); }
+
+std::string SqliteStatement::text(int column) const {
+    const auto* bytes = sqlite3_column_text(statement_.get(), column);
+    const int size = sqlite3_column_bytes(statement_.get(), column);
+    return bytes != nullptr ? std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size))
+                            : std::string();
+}
+
+void SqliteDatabase::Closer::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+std::variant<SqliteDatabase, SqlFailure> SqliteDatabase::open(const std::filesystem::path& file, Access access) {
+    int flags = SQLITE_OPEN_NOMUTEX;
+    switch (access) {
+    case Access::ReadOnly: flags |= SQLITE_OPEN_READONLY; break;
+    case Access::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
+    case Access::ReadWriteCreate: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    }
+    const std::u8string name = file.u8string();
+    sqlite3* db = nullptr;
+    const int code = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db, flags, nullptr);
+    if (code != SQLITE_OK) {
+        SqlFailure failure = failureOf(db, code);
+        sqlite3_close_v2(db);
+        return failure;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    return SqliteDatabase(db);
+}
+
+SqlFailure SqliteDatabase::failure(int code) const { return failureOf(db_.get(), code); }
+
+std::variant<SqliteStatement, SqlFailure> SqliteDatabase::prepare(std::string_view sql) {
+    sqlite3_stmt* statement = nullptr;
+    const int code = sqlite3_prepare_v2(db_.get(), sql.data(), lengthOf(sql), &statement, nullptr);
+    if (code != SQLITE_OK) return failure(code);
+    return SqliteStatement(statement);
+}
+
+std::optional<SqlFailure> SqliteDatabase::execute(const char* sql) {
+    const int code = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return failure(code);
+    return std::nullopt;
+}
+
+std::variant<std::int64_t, SqlFailure> SqliteDatabase::queryInteger(std::string_view sql) {
+    auto prepared = prepare(sql);
+    if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+    auto& statement = std::get<SqliteStatement>(prepared);
+    auto stepped = statement.step();
+    if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+    return std::get<bool>(stepped) ? statement.integer(0) : 0;
+}
+
+std::variant<std::string, SqlFailure> SqliteDatabase::queryText(std::string_view sql) {
+    auto prepared = prepare(sql);
+    if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+    auto& statement = std::get<SqliteStatement>(prepared);
+    auto stepped = statement.step();
+    if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+    return std::get<bool>(stepped) ? statement.text(0) : std::string();
+}
+
+bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
+
+void SqliteDatabase::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_.get(), milliseconds); }
+
+std::variant<SqliteTransaction, SqlFailure> SqliteTransaction::begin(SqliteDatabase& db, Kind kind) {
+    if (auto failure = db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN")) return std::move(*failure);
+    return SqliteTransaction(db);
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (db_ != nullptr) db_->execute("ROLLBACK");
+}
+
+std::optional<SqlFailure> SqliteTransaction::commit() {
+    auto failure = db_->execute("COMMIT");
+    if (failure) {
+        // A COMMIT that failed (a full disk, an I/O error) may leave the transaction open;
+        // rolling it back here leaves the file as it was before BEGIN.
+        db_->execute("ROLLBACK");
+    }
+    db_ = nullptr;
+    return failure;
+}
+
+}  // namespace yubimaru

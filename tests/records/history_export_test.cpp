@@ -1,0 +1,215 @@
+#include "records/history_export.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <clocale>
+#include <cstdio>
+#include <vector>
+
+#include "records/history_runs.h"
+#include "records/history_schema.h"
+#include "records/history_store.h"
+#include "records/history_writer.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+using Rows = std::vector<std::vector<std::string>>;
+
+// 2026-12-14 10:00 in Tokyo.
+constexpr std::int64_t now = dec13Utc + dayMs + hourMs;
+
+// Reads RFC 4180 text: fields split by commas, rows ended by CR LF, a quoted field may hold
+// commas, CR LF and doubled quotes. A bare LF or CR outside quotes is a fault.
+Rows parseCsv(const std::string& text) {
+    Rows rows(1);
+    std::string field;
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c != '"') {
+                field += c;
+            } else if (i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else {
+                quoted = false;
+            }
+        } else if (c == '"' && field.empty()) {
+            quoted = true;
+        } else if (c == ',') {
+            rows.back().push_back(std::exchange(field, {}));
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            rows.back().push_back(std::exchange(field, {}));
+            rows.emplace_back();
+            ++i;
+        } else {
+            EXPECT_TRUE(c != '\r' && c != '\n') << "a bare line end at byte " << i;
+            field += c;
+        }
+    }
+    EXPECT_FALSE(quoted) << "an open quote at the end";
+    EXPECT_TRUE(rows.back().empty() && field.empty()) << "no CR LF after the last row";
+    rows.pop_back();
+    return rows;
+}
+
+// A history of many runs, written without waiting for the disk.
+void writeQuickly(const fs::path& file, const std::vector<RecordedRun>& runs) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadWriteCreate);
+    auto& db = std::get<SqliteDatabase>(opened);
+    ASSERT_FALSE(migrateHistory(db, 0));
+    ASSERT_FALSE(db.execute("PRAGMA synchronous = OFF"));
+    for (const RecordedRun& run : runs) ASSERT_FALSE(writeRun(db, run));
+}
+
+// `count` timed runs a minute apart, going back from now.
+std::vector<RecordedRun> runsOfTwoPresses(std::int64_t count) {
+    std::vector<RecordedRun> runs;
+    runs.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t r = 0; r < count; ++r) {
+        runs.push_back(makeRun(PracticeMode::Timed, now - r * 60'000, tokyo, {hit('A', 1, 0), hit('B', 1, 9)}));
+    }
+    return runs;
+}
+
+class HistoryExportTest : public HistoryFolder {
+protected:
+    void SetUp() override {
+        HistoryFolder::SetUp();
+        target_ = folder_ / "yubimaru-20261214.csv";
+    }
+
+    // Keeps `runs` in a new history and exports `period` of it, with `pending` as runs not
+    // yet in the file.
+    std::variant<CsvExportResult, RecordsError> exportRuns(const std::vector<RecordedRun>& runs,
+                                                           std::vector<RecordedRun> pending,
+                                                           HistoryPeriod period = HistoryPeriod::All,
+                                                           const CsvExportProgress& progress = {}) {
+        HistoryStore store(path_);
+        store.open(now, tokyo);
+        for (const RecordedRun& run : runs) store.keepRun(run);
+        return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_}, progress);
+    }
+
+    fs::path target_;
+};
+
+TEST_F(HistoryExportTest, RowsAreQuotedDatedAndReadBack) {
+    // Numbers with a comma as the decimal point, where the system has such a locale.
+    std::setlocale(LC_ALL, "de_DE.UTF-8");
+    const std::vector<RecordedRun> runs = {
+        makeRun(PracticeMode::Sequential, dec13Utc + 15 * hourMs - 1500, tokyo,
+                {hit('6', 0.5, 0), miss('Y', ",", 1.25, 1499), miss('Y', "\"", 0.0005, 1500, false)}),
+        makeRun(PracticeMode::Timed, dec13Utc + 15 * hourMs, tokyo,
+                {miss('A', " ", 2, 1), miss('A', "\t", 2, 2), miss('A', "\r", 2, 3), hit('A', 12.3456, 61'001)}),
+    };
+    const std::vector<RecordedRun> pending = {
+        makeRun(PracticeMode::WeakKeys, dec13Utc + 20 * hourMs, -300, {miss(',', ".", 0.75, 10), hit(',', 1, 20)})};
+    auto result = exportRuns(runs, pending);
+    std::setlocale(LC_ALL, "C");
+    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+    EXPECT_EQ(std::get<CsvExportResult>(result).rows, 9);
+    EXPECT_FALSE(std::get<CsvExportResult>(result).cancelled);
+
+    const std::string bytes = bytesOf(target_);
+    ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_NE(bytes.find("\",\""), std::string::npos) << "a pressed comma is written as \",\"";
+    const Rows expected = {
+        {"日時", "モード", "問題", "入力", "正誤", "時間"},
+        {"2026-12-13 23:59:58.500", "練習", "6", "6", "○", "0.500"},
+        {"2026-12-13 23:59:59.999", "練習", "Y", ",", "×", "1.250"},
+        {"2026-12-14 00:00:00.000", "練習", "Y", "\"", "×", "0.001"},
+        {"2026-12-14 00:00:00.001", "実践", "A", "", "×", "2.000"},
+        {"2026-12-14 00:00:00.002", "実践", "A", "", "×", "2.000"},
+        {"2026-12-14 00:00:00.003", "実践", "A", "", "×", "2.000"},
+        {"2026-12-14 00:01:01.001", "実践", "A", "A", "○", "12.346"},
+        // A run not yet in the file, made in New York (UTC-5).
+        {"2026-12-13 15:00:00.010", "苦手克服", ",", ".", "×", "0.750"},
+        {"2026-12-13 15:00:00.020", "苦手克服", ",", ",", "○", "1.000"},
+    };
+    EXPECT_EQ(parseCsv(bytes.substr(3)), expected);
+    EXPECT_EQ(folderEntries(), (std::set<std::string>{"History.db", "yubimaru-20261214.csv"}));
+}
+
+TEST_F(HistoryExportTest, APeriodHoldsTheRunsThatBeganInIt) {
+    const std::vector<RecordedRun> runs = {
+        makeRun(PracticeMode::Timed, dec13Utc + 15 * hourMs - 1, tokyo, {hit('A', 1, 0)}),  // 12-13 23:59:59.999
+        makeRun(PracticeMode::Timed, dec13Utc + 15 * hourMs, tokyo, {hit('B', 1, 0), hit('C', 1, 5)}),
+    };
+    auto result = exportRuns(runs, {runs[0]}, HistoryPeriod::Today);
+    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+    const Rows rows = parseCsv(bytesOf(target_).substr(3));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][2], "B");
+    EXPECT_EQ(rows[2][2], "C");
+}
+
+TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritten) {
+    auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+    EXPECT_EQ(bytesOf(target_), "\xEF\xBB\xBF" + std::string(csvHeader) + "\r\n");
+}
+
+// Progress reaches the whole count; a cancel at any report leaves no file behind.
+TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
+    const std::vector<RecordedRun> runs = runsOfTwoPresses(600);
+    writeQuickly(path_, runs);
+    std::vector<std::pair<std::int64_t, std::int64_t>> reports;
+    auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_},
+                                  [&](std::int64_t done, std::int64_t total) {
+                                      reports.emplace_back(done, total);
+                                      return true;
+                                  });
+    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(whole));
+    ASSERT_GE(reports.size(), 3u);
+    EXPECT_EQ(reports.front(), std::make_pair(std::int64_t{0}, std::int64_t{1200}));
+    EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{1200}, std::int64_t{1200}));
+    fs::remove(target_);
+
+    for (std::size_t cancelAt = 0; cancelAt < 2; ++cancelAt) {
+        std::size_t calls = 0;
+        auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_},
+                                       [&](std::int64_t, std::int64_t) { return calls++ < cancelAt; });
+        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+        EXPECT_TRUE(std::get<CsvExportResult>(result).cancelled);
+        EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
+    }
+}
+
+TEST_F(HistoryExportTest, ATargetThatCannotBeWrittenIsReported) {
+    target_ = folder_ / "gone" / "out.csv";
+    auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
+    EXPECT_NE(std::get<RecordsError>(result).message.find("gone/out.csv"), std::string::npos);
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
+}
+
+using HistoryExportDeathTest = HistoryExportTest;
+
+// A file-size limit (a full disk for the export) half-way: an error, and nothing left.
+TEST_F(HistoryExportDeathTest, AWriteFailingHalfwayLeavesNothing) {
+    const std::vector<RecordedRun> runs = runsOfTwoPresses(2000);
+    writeQuickly(path_, runs);
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = rlim_t{64} * 1024;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+            const auto* error = std::get_if<RecordsError>(&result);
+            std::fputs(error != nullptr ? error->message.c_str() : "written", stderr);
+            std::_Exit(error != nullptr && folderEntries() == std::set<std::string>{"History.db"} ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "を書き出せません（File too large）");
+}
+
+}  // namespace
+}  // namespace yubimaru

@@ -1,0 +1,606 @@
+#include "records/history_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <tuple>
+
+#include "records/history_runs.h"
+#include "records/history_schema.h"
+#include "records/run_recorder.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+// 2026-12-13 14:00 UTC, 23:00 in Tokyo.
+constexpr std::int64_t now = dec13Utc + 14 * hourMs;
+
+std::int64_t integerIn(const fs::path& file, const std::string& sql) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
+        ADD_FAILURE() << failure->text;
+        return -1;
+    }
+    auto value = std::get<SqliteDatabase>(opened).queryInteger(sql);
+    if (auto* failure = std::get_if<SqlFailure>(&value)) {
+        ADD_FAILURE() << sql << ": " << failure->text;
+        return -1;
+    }
+    return std::get<std::int64_t>(value);
+}
+
+std::int64_t runsIn(const fs::path& file) { return integerIn(file, "SELECT count(*) FROM runs"); }
+
+// A timed run of three presses: A hit, B missed with S then hit, and one more question
+// left unanswered when it was aborted.
+RecordedRun shortRun(std::int64_t startedMs, bool finished = true) {
+    return makeRun(PracticeMode::Timed, startedMs, tokyo,
+                   {hit('A', 0.5, 500), miss('B', "S", 0.25, 750), hit('B', 0.75, 1000)}, finished, 1.0);
+}
+
+std::int64_t pressCount(const HistoryOverview& overview) { return overview.totals.presses; }
+
+class HistoryStoreTest : public HistoryFolder {
+protected:
+    HistoryStore openStore() {
+        HistoryStore store(path_);
+        const HistoryOpening opening = store.open(now, tokyo);
+        EXPECT_EQ(opening.state, HistoryState::Keeping);
+        EXPECT_FALSE(opening.message) << opening.message->message;
+        return store;
+    }
+};
+
+TEST_F(HistoryStoreTest, ARunComesBackWithEveryPress) {
+    const RecordedRun run = makeRun(PracticeMode::WeakKeys, now, tokyo,
+                                    {hit('A', 0.5, 480), miss('Q', ";", 0.125, 900), miss('Q', ",", 0.25, 1000, false),
+                                     miss('Q', " ", 0.375, 1100, false), hit('Q', 1.5, 2000)},
+                                    false, 2.1);
+    {
+        HistoryStore store = openStore();
+        EXPECT_FALSE(store.keepRun(run));
+        EXPECT_TRUE(store.pendingRuns().empty());
+    }
+
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
+    auto& db = std::get<SqliteDatabase>(opened);
+    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA application_id")), historyApplicationId);
+    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA user_version")), 1);
+    EXPECT_EQ(std::get<std::string>(db.queryText("PRAGMA journal_mode")), "delete");
+    auto runRow = std::get<SqliteStatement>(db.prepare(
+        "SELECT started_ms, utc_offset_minutes, mode, question_count, asked, finished, time, presses, hits FROM runs"));
+    ASSERT_TRUE(std::get<bool>(runRow.step()));
+    EXPECT_EQ(runRow.integer(0), now);
+    EXPECT_EQ(runRow.integer(1), tokyo);
+    EXPECT_EQ(runRow.integer(2), 2);
+    EXPECT_EQ(runRow.integer(3), run.opening.questionCount);
+    EXPECT_EQ(runRow.integer(4), run.closing.asked);
+    EXPECT_EQ(runRow.integer(5), 0);
+    EXPECT_DOUBLE_EQ(runRow.real(6), 2.1);
+    EXPECT_EQ(runRow.integer(7), 5);
+    EXPECT_EQ(runRow.integer(8), 2);
+    EXPECT_FALSE(std::get<bool>(runRow.step()));
+
+    auto presses = std::get<SqliteStatement>(
+        db.prepare("SELECT seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded FROM presses "
+                   "ORDER BY seq"));
+    for (std::size_t i = 0; i < run.presses.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(std::get<bool>(presses.step()));
+        const RecordedPress& expected = run.presses[i];
+        EXPECT_EQ(presses.integer(0), static_cast<std::int64_t>(i + 1));
+        EXPECT_EQ(presses.integer(1), expected.judged.asked);
+        EXPECT_EQ(presses.integer(2), expected.judged.pressed);
+        EXPECT_EQ(presses.text(3), expected.judged.typed);
+        EXPECT_EQ(presses.integer(4) != 0, expected.judged.hit);
+        EXPECT_DOUBLE_EQ(presses.real(5), expected.judged.answerSeconds);
+        EXPECT_EQ(presses.integer(6), expected.sinceStartMs);
+        EXPECT_EQ(presses.integer(7) != 0, expected.judged.missSounded);
+    }
+    EXPECT_FALSE(std::get<bool>(presses.step()));
+
+    // A later start reads them back, newest first.
+    HistoryStore later = openStore();
+    const KeyHistory history = later.recentPresses(now + 2 * dayMs);
+    const auto& q = history.keys[static_cast<std::size_t>(key('Q') - 1)];
+    ASSERT_EQ(q.size(), 4u);
+    EXPECT_TRUE(q[0].hit);
+    EXPECT_TRUE(q[0].timed);
+    EXPECT_DOUBLE_EQ(q[0].answerSeconds, 1.5);
+    EXPECT_NEAR(q[0].ageDays, 2.0 - 2000.0 / dayMs, 1e-9);
+    EXPECT_DOUBLE_EQ(q[3].answerSeconds, 0.125);
+    EXPECT_EQ(history.keys[static_cast<std::size_t>(key('A') - 1)].size(), 1u);
+}
+
+TEST_F(HistoryStoreTest, RecentPressesStopAtTheLimitNewestFirst) {
+    HistoryStore store = openStore();
+    std::vector<RecordedPress> presses;
+    presses.reserve(50);
+    for (std::int64_t i = 0; i < 50; ++i) presses.push_back(hit('Z', 2.0, i * 1000));
+    store.keepRun(makeRun(PracticeMode::Sequential, now - dayMs, tokyo, presses));
+    presses.clear();
+    for (std::int64_t i = 0; i < 30; ++i) presses.push_back(hit('Z', 1.0, i * 1000));
+    store.keepRun(makeRun(PracticeMode::Timed, now - hourMs, tokyo, presses));
+
+    const KeyHistory history = store.recentPresses(now);
+    const auto& z = history.keys[static_cast<std::size_t>(key('Z') - 1)];
+    ASSERT_EQ(z.size(), KeyHistory::recentLimit);
+    for (std::size_t i = 0; i < 30; ++i) EXPECT_TRUE(z[i].timed && z[i].answerSeconds == 1.0) << i;
+    for (std::size_t i = 30; i < z.size(); ++i) EXPECT_TRUE(!z[i].timed && z[i].answerSeconds == 2.0) << i;
+    EXPECT_NEAR(z[0].ageDays, (hourMs - 29'000.0) / dayMs, 1e-9);
+    EXPECT_NEAR(z[59].ageDays, (dayMs - 20'000.0) / dayMs, 1e-9);
+}
+
+// The summaries written beside the presses agree with the presses themselves, for runs on
+// many days in two time zones.
+TEST_F(HistoryStoreTest, SummariesAgreeWithThePresses) {
+    HistoryStore store = openStore();
+    std::mt19937 random(7);
+    const std::string typedOutside[] = {";", " ", "^"};
+    for (int r = 0; r < 80; ++r) {
+        std::vector<RecordedPress> presses;
+        for (std::int64_t p = 0; p < 30; ++p) {
+            const char asked = keyChars[random() % keyChars.size()];
+            const int roll = static_cast<int>(random() % 10);
+            if (roll == 0) presses.push_back(miss(asked, typedOutside[random() % 3], 0.2, p * 900, random() % 2));
+            if (roll == 1) presses.push_back(miss(asked, std::string(1, keyChars[random() % 39]), 0.3, p * 900 + 1));
+            presses.push_back(hit(asked, 0.25 + (random() % 100) / 100.0, p * 900 + 2));
+        }
+        const auto mode = static_cast<PracticeMode>(random() % 3);
+        const int offset = r % 2 == 0 ? tokyo : -300;
+        ASSERT_FALSE(store.keepRun(makeRun(mode, now - static_cast<std::int64_t>(random() % 20) * 7 * hourMs, offset,
+                                           presses, random() % 4 != 0, 10.0 + r)));
+    }
+
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
+    auto& db = std::get<SqliteDatabase>(opened);
+    auto sameRows = [&](const std::string& fromSummary, const std::string& fromPresses) {
+        const std::string sql = "SELECT count(*) FROM (" + fromSummary + " EXCEPT " + fromPresses +
+                                ") UNION ALL SELECT count(*) FROM (" + fromPresses + " EXCEPT " + fromSummary + ")";
+        auto differing = std::get<SqliteStatement>(db.prepare(sql));
+        for (int side = 0; side < 2; ++side) {
+            ASSERT_TRUE(std::get<bool>(differing.step()));
+            EXPECT_EQ(differing.integer(0), 0) << sql;
+        }
+    };
+    sameRows("SELECT day, asked, presses, hits, timed_hits, round(timed_hit_seconds, 6) FROM key_days",
+             "SELECT r.day, p.asked, count(*), sum(p.hit), sum(p.hit AND r.mode <> 0), "
+             "round(total(CASE WHEN p.hit AND r.mode <> 0 THEN p.answer_seconds END), 6) "
+             "FROM presses p JOIN runs r ON r.id = p.run_id GROUP BY r.day, p.asked");
+    sameRows("SELECT day, asked, pressed, typed, count FROM mistake_days",
+             "SELECT r.day, p.asked, p.pressed, p.typed, count(*) FROM presses p JOIN runs r ON r.id = p.run_id "
+             "WHERE NOT p.hit GROUP BY r.day, p.asked, p.pressed, p.typed");
+    sameRows("SELECT asked, presses, hits, timed_hits, round(timed_hit_seconds, 6) FROM key_totals",
+             "SELECT p.asked, count(*), sum(p.hit), sum(p.hit AND r.mode <> 0), "
+             "round(total(CASE WHEN p.hit AND r.mode <> 0 THEN p.answer_seconds END), 6) "
+             "FROM presses p JOIN runs r ON r.id = p.run_id GROUP BY p.asked");
+    sameRows("SELECT asked, pressed, typed, count FROM mistake_totals",
+             "SELECT asked, pressed, typed, count(*) FROM presses WHERE NOT hit GROUP BY asked, pressed, typed");
+    sameRows("SELECT id, presses, hits FROM runs", "SELECT run_id, count(*), sum(hit) FROM presses GROUP BY run_id");
+    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(DISTINCT day) FROM runs")) > 5, true);
+
+    // The overview of everything adds up to the presses.
+    const HistoryOverview all = store.overview(HistoryPeriod::All, now, tokyo);
+    EXPECT_EQ(all.totals.runs, 80);
+    EXPECT_EQ(all.totals.presses, std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM presses")));
+    EXPECT_EQ(all.totals.hits, std::get<std::int64_t>(db.queryInteger("SELECT sum(hit) FROM presses")));
+    std::int64_t keyPresses = 0;
+    for (const KeyFigures& k : all.keys) keyPresses += k.presses;
+    EXPECT_EQ(keyPresses, all.totals.presses);
+    ASSERT_EQ(all.pairs.size(), 10u);
+    auto top = std::get<SqliteStatement>(
+        db.prepare("SELECT asked, pressed, typed, count(*) AS n FROM presses WHERE NOT hit "
+                   "GROUP BY asked, pressed, typed ORDER BY n DESC, asked, pressed, typed LIMIT 10"));
+    for (const MistakePair& pair : all.pairs) {
+        ASSERT_TRUE(std::get<bool>(top.step()));
+        EXPECT_EQ(std::make_tuple(pair.asked, pair.pressed, pair.typed, pair.count),
+                  std::make_tuple(static_cast<KeyIndex>(top.integer(0)), static_cast<KeyIndex>(top.integer(1)),
+                                  top.text(2), top.integer(3)));
+    }
+    for (std::size_t i = 1; i < all.runs.size(); ++i) EXPECT_LE(all.runs[i - 1].startedMs, all.runs[i].startedMs);
+}
+
+// Periods start at a local midnight: the run's own offset decides its day, "now" and the
+// caller's offset decide which days are in. The same whether the runs are in the file or
+// still wait in memory.
+TEST_F(HistoryStoreTest, PeriodsAreCutAtLocalMidnight) {
+    // 2026-12-14 10:00 in Tokyo.
+    const std::int64_t morning = dec13Utc + dayMs + hourMs;
+    const std::int64_t midnight14 = dec13Utc + 15 * hourMs;  // 2026-12-14 00:00 in Tokyo
+    const std::vector<std::pair<std::int64_t, const char*>> starts = {
+        {midnight14 - 1, "12-13 23:59:59.999"},   {midnight14, "12-14 00:00"},
+        {midnight14 - 6 * dayMs, "12-08 00:00"},  {midnight14 - 6 * dayMs - 1, "12-07 23:59:59.999"},
+        {midnight14 - 29 * dayMs, "11-15 00:00"}, {midnight14 - 29 * dayMs - 1, "11-14 23:59:59.999"},
+    };
+    struct Expected {
+        HistoryPeriod period;
+        std::int64_t runs;
+    };
+    const Expected expected[] = {{HistoryPeriod::Today, 1},
+                                 {HistoryPeriod::SevenDays, 3},
+                                 {HistoryPeriod::ThirtyDays, 5},
+                                 {HistoryPeriod::All, 6}};
+
+    fs::create_directory(folder_ / "blocked");
+    HistoryStore kept(path_);
+    HistoryStore waiting(folder_ / "blocked");  // a folder in its place: the runs wait in memory
+    kept.open(now, tokyo);
+    waiting.open(now, tokyo);
+    for (const auto& [start, name] : starts) {
+        for (HistoryStore* store : {&kept, &waiting}) store->keepRun(shortRun(start));
+    }
+    ASSERT_EQ(runsIn(path_), 6);
+    ASSERT_EQ(waiting.pendingRuns().size(), 6u);
+    for (HistoryStore* store : {&kept, &waiting}) {
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(static_cast<int>(e.period));
+            const HistoryOverview overview = store->overview(e.period, morning, tokyo);
+            EXPECT_EQ(overview.totals.runs, e.runs);
+            EXPECT_EQ(static_cast<std::int64_t>(overview.runs.size()), e.runs);
+            EXPECT_EQ(pressCount(overview), 3 * e.runs);
+            EXPECT_EQ(overview.keys[static_cast<std::size_t>(key('B') - 1)].presses, 2 * e.runs);
+            EXPECT_EQ(overview.keys[static_cast<std::size_t>(key('B') - 1)].timedHits, e.runs);
+            ASSERT_EQ(overview.pairs.size(), 1u);
+            EXPECT_EQ(overview.pairs[0].count, e.runs);
+        }
+        // Seen from New York (UTC-5) it is still 12-13 20:00: the Tokyo run of 12-14 00:00
+        // began on its own 12-14, after the start of New York's today.
+        EXPECT_EQ(store->overview(HistoryPeriod::Today, morning, -300).totals.runs, 2);
+    }
+}
+
+TEST_F(HistoryStoreTest, ARunThatAskedNothingLeavesNoTrace) {
+    HistoryStore store = openStore();
+    RunRecorder recorder;
+    recorder.begin(RunOpening{PracticeMode::Timed, 30, 100.0}, now, tokyo);
+    EXPECT_FALSE(recorder.end(RunClosing{PracticeMode::Timed, false, 0, 0}));
+    RecordedRun nothingAsked = makeRun(PracticeMode::Timed, now, tokyo, {}, false);
+    nothingAsked.closing.asked = 0;
+    EXPECT_FALSE(store.keepRun(nothingAsked));
+    EXPECT_EQ(runsIn(path_), 0);
+    EXPECT_TRUE(store.pendingRuns().empty());
+}
+
+TEST(RunRecorder, CollectsARunWithItsPressMomentsAndWallClockStart) {
+    RunRecorder recorder;
+    recorder.add(JudgedPress{});  // no run yet: ignored
+    recorder.begin(RunOpening{PracticeMode::Sequential, 39, 100.25}, now, tokyo);
+    EXPECT_TRUE(recorder.inRun());
+    recorder.add(JudgedPress{key('6'), key('6'), "6", true, 0.75, 101.0, false});
+    recorder.add(JudgedPress{key('Y'), 0, ";", false, 0.5, 101.5004, true});
+    const auto run = recorder.end(RunClosing{PracticeMode::Sequential, false, 0, 2});
+    ASSERT_TRUE(run);
+    EXPECT_FALSE(recorder.inRun());
+    EXPECT_EQ(run->startedMs, now);
+    EXPECT_EQ(run->utcOffsetMinutes, tokyo);
+    EXPECT_EQ(run->opening.questionCount, 39);
+    ASSERT_EQ(run->presses.size(), 2u);
+    EXPECT_EQ(run->presses[0].sinceStartMs, 750);
+    EXPECT_EQ(run->presses[1].sinceStartMs, 1250);
+    EXPECT_EQ(run->presses[1].judged.typed, ";");
+    EXPECT_EQ(run->closing.asked, 2);
+    EXPECT_FALSE(recorder.end(RunClosing{}));  // ended already
+}
+
+// ---- Files that cannot be used as they are ------------------------------------------------
+
+// A valid history of two runs, made by the store itself.
+std::string validHistoryBytes(const fs::path& folder) {
+    const fs::path file = folder / "valid.db";
+    {
+        HistoryStore store(file);
+        store.open(now, tokyo);
+        for (int i = 0; i < 40; ++i) store.keepRun(shortRun(now - (i + 1) * hourMs));
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(file);
+    return bytes;
+}
+
+// A valid history with the root page of `table` overwritten.
+std::string damagedHistoryBytes(const fs::path& folder, const std::string& table) {
+    std::string bytes = validHistoryBytes(folder);
+    const fs::path file = folder / "probe.db";
+    std::ofstream(file, std::ios::binary) << bytes;
+    const std::int64_t root = integerIn(file, "SELECT rootpage FROM sqlite_master WHERE name = '" + table + "'");
+    fs::remove(file);
+    const std::size_t page = 4096 * static_cast<std::size_t>(root - 1);
+    for (std::size_t i = page; i < page + 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    return bytes;
+}
+
+void makeSqlite(const fs::path& file, const char* sql) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadWriteCreate);
+    auto& db = std::get<SqliteDatabase>(opened);
+    if (auto failure = db.execute(sql)) ADD_FAILURE() << failure->text;
+}
+
+enum class Outcome {
+    SetAside,  // renamed aside untouched; a new history keeps the run
+    Created,   // the file becomes a new history that keeps the run
+    Kept,      // the file is left exactly as it was; the run waits in memory
+};
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    HistoryState state;
+    Outcome outcome;
+    const char* message;    // a part of the message; empty for none
+    std::int64_t fileRuns;  // runs the overview reads from the old file
+};
+
+std::string garbage() {
+    std::mt19937 random(1);
+    std::string bytes(8192, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+const BadFileCase badFiles[] = {
+    {"GarbageBytes", [](const fs::path& f) { std::ofstream(f, std::ios::binary) << garbage(); }, HistoryState::Keeping,
+     Outcome::SetAside, "データベースではありません", 0},
+    {"TruncatedCopy",
+     [](const fs::path& f) {
+         const std::string valid = validHistoryBytes(f.parent_path());
+         std::ofstream(f, std::ios::binary) << valid.substr(0, valid.size() / 2);
+     },
+     HistoryState::Keeping, Outcome::SetAside, "は壊れていて読めません", 0},
+    {"DamagedRunsTable",
+     [](const fs::path& f) { std::ofstream(f, std::ios::binary) << damagedHistoryBytes(f.parent_path(), "runs"); },
+     HistoryState::Keeping, Outcome::SetAside, "整合性の検査に失敗しました", 0},
+    {"ZeroBytes", [](const fs::path& f) { std::ofstream{f}; }, HistoryState::Keeping, Outcome::Created, "", 0},
+    {"DirectoryInItsPlace", [](const fs::path& f) { fs::create_directory(f); }, HistoryState::Waiting, Outcome::Kept,
+     "同じ名前のフォルダーがあります", 0},
+    {"DanglingSymlink", [](const fs::path& f) { fs::create_symlink(f.parent_path() / "gone" / "real.db", f); },
+     HistoryState::Waiting, Outcome::Kept, "リンク先のファイルがありません", 0},
+    {"NewerVersion",
+     [](const fs::path& f) {
+         std::ofstream(f, std::ios::binary) << validHistoryBytes(f.parent_path());
+         makeSqlite(f, "PRAGMA user_version = 2; CREATE TABLE coming (x)");
+     },
+     HistoryState::ReadOnly, Outcome::Kept, "このゆびまるより新しい版", 40},
+    {"ForeignApplicationId",
+     [](const fs::path& f) { makeSqlite(f, "PRAGMA application_id = 1; CREATE TABLE notes (x)"); },
+     HistoryState::ReadOnly, Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
+    {"ForeignTables", [](const fs::path& f) { makeSqlite(f, "CREATE TABLE runs (x)"); }, HistoryState::ReadOnly,
+     Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
+};
+
+class HistoryBadFile : public HistoryStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
+    const BadFileCase& c = GetParam();
+    c.make(path_);
+    const bool regular = fs::is_regular_file(fs::symlink_status(path_));
+    const std::string before = regular ? bytesOf(path_) : std::string();
+    const std::set<std::string> entriesBefore = folderEntries();
+
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, c.state);
+    if (*c.message == '\0') {
+        EXPECT_FALSE(opening.message) << opening.message->message;
+    } else {
+        ASSERT_TRUE(opening.message);
+        EXPECT_NE(opening.message->message.find(c.message), std::string::npos) << opening.message->message;
+        EXPECT_NE(opening.message->message.find(path_.string()), std::string::npos) << opening.message->message;
+    }
+    EXPECT_FALSE(store.keepRun(shortRun(now))) << "one message per start";
+    EXPECT_FALSE(store.keepRun(shortRun(now + 1)));
+    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, c.fileRuns + 2);
+
+    switch (c.outcome) {
+    case Outcome::SetAside: {
+        const fs::path aside = folder_ / "History.db.damaged-20261213-230000";
+        EXPECT_EQ(opening.setAside, aside);
+        EXPECT_NE(opening.message->message.find("「History.db.damaged-20261213-230000」"), std::string::npos)
+            << opening.message->message;
+        EXPECT_EQ(bytesOf(aside), before);
+        EXPECT_EQ(runsIn(path_), 2);
+        break;
+    }
+    case Outcome::Created:
+        EXPECT_EQ(runsIn(path_), 2);
+        EXPECT_TRUE(store.pendingRuns().empty());
+        break;
+    case Outcome::Kept:
+        EXPECT_EQ(folderEntries(), entriesBefore);
+        if (regular) {
+            EXPECT_EQ(bytesOf(path_), before);
+        }
+        EXPECT_EQ(store.pendingRuns().size(), 2u);
+        EXPECT_EQ(store.recentPresses(now).keys[static_cast<std::size_t>(key('B') - 1)].size(),
+                  c.fileRuns > 0 ? KeyHistory::recentLimit : 4u);
+        // At the end, a file that is never written loses the runs without a second message.
+        const auto atEnd = store.flush();
+        EXPECT_EQ(atEnd.has_value(), c.state == HistoryState::Waiting);
+        if (atEnd) {
+            EXPECT_NE(atEnd->message.find("2回分の練習の記録は失われます"), std::string::npos) << atEnd->message;
+        }
+        EXPECT_EQ(folderEntries(), entriesBefore);
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryBadFile, ::testing::ValuesIn(badFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
+    writeBytes(path_, garbage());
+    writeBytes(folder_ / "History.db.damaged-20261213-230000", "earlier");
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.setAside, folder_ / "History.db.damaged-20261213-230000-2");
+    EXPECT_EQ(bytesOf(folder_ / "History.db.damaged-20261213-230000"), "earlier");
+    EXPECT_EQ(bytesOf(opening.setAside), garbage());
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+}
+
+// Damage where the start's check does not look is found when a run is written: the file is
+// set aside then, and the run goes to a new one.
+TEST_F(HistoryStoreTest, DamageFoundAtAWriteSetsTheFileAside) {
+    const std::string damaged = damagedHistoryBytes(folder_, "presses");
+    writeBytes(path_, damaged);
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    EXPECT_FALSE(opening.message);
+
+    const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000001」"), std::string::npos) << message->message;
+    EXPECT_EQ(bytesOf(folder_ / "History.db.damaged-20261214-000001"), damaged);
+    EXPECT_EQ(runsIn(path_), 1);
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_TRUE(store.pendingRuns().empty());
+}
+
+// Another program holds the file's lock: the runs wait and reach the file once it is free.
+TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
+    { openStore().keepRun(shortRun(now - dayMs)); }
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
+    auto& other = std::get<SqliteDatabase>(opened);
+    ASSERT_FALSE(other.execute("BEGIN EXCLUSIVE"));
+
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Waiting);
+    ASSERT_TRUE(opening.message);
+    EXPECT_NE(opening.message->message.find("ほかのプログラムが使っています"), std::string::npos);
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(store.pendingRuns().size(), 1u);
+
+    ASSERT_FALSE(other.execute("COMMIT"));
+    EXPECT_FALSE(store.keepRun(shortRun(now + hourMs)));
+    EXPECT_TRUE(store.pendingRuns().empty());
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_EQ(runsIn(path_), 3);
+    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 3);
+}
+
+// ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who
+// may read and write anything) and a file-size limit ------------------------------------------
+
+// Ends the child with 0 when `check` holds; otherwise says why on stderr.
+void expectInChild(bool check, const std::string& what) {
+    if (!check) {
+        std::fprintf(stderr, "failed: %s\n", what.c_str());
+        std::_Exit(1);
+    }
+}
+
+// Makes `folder` the user's own, then the user "nobody" when running as root.
+void dropRoot(const fs::path& folder) {
+    if (geteuid() != 0) return;
+    if (chown(folder.c_str(), 65534, 65534) != 0 || setgid(65534) != 0 || setuid(65534) != 0) {
+        std::fputs("cannot become nobody\n", stderr);
+        std::_Exit(2);
+    }
+}
+
+using HistoryStoreDeathTest = HistoryStoreTest;
+
+TEST_F(HistoryStoreDeathTest, AnUnreadableFileKeepsRunsInMemoryUntilItCanBeRead) {
+    EXPECT_EXIT(
+        {
+            dropRoot(folder_);
+            HistoryStore first(path_);
+            first.open(now, tokyo);
+            first.keepRun(shortRun(now - dayMs));
+            fs::permissions(path_, fs::perms::none);
+            if (access(path_.c_str(), R_OK) == 0) std::_Exit(0);  // no way to make it unreadable here
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(opening.message && opening.message->message.find("開けません") != std::string::npos,
+                          opening.message ? opening.message->message : "no message");
+            store.keepRun(shortRun(now));
+            expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 1, "only this start's run");
+            fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+            expectInChild(!store.keepRun(shortRun(now + 1)), "no second message");
+            expectInChild(store.pendingRuns().empty(), "written once readable");
+            expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 3, "all three runs");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HistoryStoreDeathTest, AFolderThatRefusesWritesKeepsRunsInMemoryAndShowsTheFile) {
+    EXPECT_EXIT(
+        {
+            dropRoot(folder_);
+            {
+                HistoryStore first(path_);
+                first.open(now, tokyo);
+                first.keepRun(shortRun(now - dayMs));
+            }
+            fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+            if (access(folder_.c_str(), W_OK) == 0) std::_Exit(0);
+            const std::string before = bytesOf(path_);
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(
+                opening.message && opening.message->message.find("これまでの記録は表示できます") != std::string::npos,
+                opening.message ? opening.message->message : "no message");
+            expectInChild(!store.keepRun(shortRun(now)), "no second message");
+            expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 2, "the file's and this one");
+            expectInChild(bytesOf(path_) == before, "file untouched");
+            const auto lost = store.flush();
+            expectInChild(lost && lost->message.find("1回分の練習の記録は失われます") != std::string::npos,
+                          lost ? lost->message : "no message at the end");
+            fs::permissions(folder_, fs::perms::owner_all);
+            expectInChild(!store.flush() && store.pendingRuns().empty(), "written once the folder takes it");
+            expectInChild(runsIn(path_) == 2, "two runs in the file");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A file-size limit (binding root too) stops a write half-way: the file is left without the
+// run, which waits and is written once the limit is lifted.
+TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
+    { openStore().keepRun(shortRun(now - dayMs)); }
+    EXPECT_EXIT(
+        {
+            signal(SIGXFSZ, SIG_IGN);
+            HistoryStore store(path_);
+            expectInChild(store.open(now, tokyo).state == HistoryState::Keeping, "opened");
+            rlimit unlimited{};
+            getrlimit(RLIMIT_FSIZE, &unlimited);
+            rlimit limit = unlimited;
+            limit.rlim_cur = static_cast<rlim_t>(fs::file_size(path_));
+            setrlimit(RLIMIT_FSIZE, &limit);
+            std::vector<RecordedPress> presses;
+            presses.reserve(3000);
+            for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+            const auto error = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
+            const auto again = store.keepRun(shortRun(now + 1));
+            setrlimit(RLIMIT_FSIZE, &unlimited);
+            expectInChild(error && error->message.find("保存できません") != std::string::npos,
+                          error ? error->message : "no message");
+            expectInChild(!again, "one message");
+            expectInChild(store.pendingRuns().size() == 2, "both wait");
+            expectInChild(runsIn(path_) == 1 && integerIn(path_, "SELECT count(*) FROM presses") == 3,
+                          "no half-written run");
+            expectInChild(!store.flush(), "written at the end");
+            expectInChild(runsIn(path_) == 3 && integerIn(path_, "SELECT count(*) FROM presses") == 3006,
+                          "every press");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace yubimaru
