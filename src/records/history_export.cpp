@@ -32,15 +32,6 @@ struct RunHeader {
     PracticeMode mode = PracticeMode::Timed;
 };
 
-std::string_view modeName(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::Sequential: return "練習";
-    case PracticeMode::Timed: return "実践";
-    case PracticeMode::WeakKeys: return "苦手克服";
-    }
-    return "実践";
-}
-
 void appendField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
