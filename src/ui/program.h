@@ -13,8 +13,8 @@
 #include <string>
 
 #include "platform/code_page_932.h"
+#include "platform/folder_owner.h"
 #include "platform/posix_file_access.h"
-#include "platform/posix_folder_lock.h"
 #include "platform/steady_clock.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
@@ -27,8 +27,6 @@
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/statistics_window.h"
-
-class QLocalServer;
 
 namespace yubimaru {
 
@@ -62,8 +60,6 @@ public:
 
 private:
     void connectWindows();
-    int handOverToRunningProgram();
-    void listenForLaterStarts();
     void bringToFront();
 
     void showRankingAfterRun();
@@ -81,7 +77,7 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
-    PosixFolderLock folderLock_;
+    FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
     MainWindow mainWindow_;
@@ -89,7 +85,6 @@ private:
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;
-    QLocalServer* laterStarts_ = nullptr;  // owned through the main window
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
     // The last finished run took a place whose name is not confirmed yet.
