@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -83,7 +84,12 @@ RunFolderPlaces RunFolderPlaces::fromEnvironment() {
     };
     RunFolderPlaces places{variable("XDG_RUNTIME_DIR"), variable("XDG_CACHE_HOME"), variable("HOME")};
     if (places.home.empty()) {
-        if (const passwd* account = ::getpwuid(::getuid())) places.home = account->pw_dir;  // NOLINT
+        passwd account{};
+        passwd* found = nullptr;
+        std::array<char, 4096> strings{};
+        if (::getpwuid_r(::getuid(), &account, strings.data(), strings.size(), &found) == 0 && found) {
+            places.home = account.pw_dir;
+        }
     }
     return places;
 }

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,7 +49,7 @@ public:
 
     // A folder inside, made with the given mode.
     fs::path folder(const char* name, mode_t mode) const {
-        const fs::path made = path_ / name;
+        fs::path made = path_ / name;
         fs::create_directories(made);
         ::chmod(made.c_str(), mode);
         return made;
@@ -271,10 +272,12 @@ TEST(PrivateRunFolderTest, OnlyAFolderOfThisUsersAloneIsUsed) {
 // Runs act in a child process that has become the user "nobody"; returns its exit status.
 template <typename Act>
 int asNobody(Act act) {
-    const passwd* nobody = ::getpwnam("nobody");
-    if (!nobody) return -1;
-    const uid_t uid = nobody->pw_uid;
-    const gid_t gid = nobody->pw_gid;
+    passwd nobody{};
+    passwd* found = nullptr;
+    std::array<char, 4096> strings{};
+    if (::getpwnam_r("nobody", &nobody, strings.data(), strings.size(), &found) != 0 || !found) return -1;
+    const uid_t uid = nobody.pw_uid;
+    const gid_t gid = nobody.pw_gid;
     const pid_t child = ::fork();
     if (child == 0) {
         if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(90);
