@@ -40,8 +40,9 @@ public:
 
     // The main window's load. Takes the working folder for this program, reads "Key.conf"
     // and shows the main window: returns 0. Returns 1 without writing anything when another
-    // program holds the folder (it is brought to the front instead, or a message says so)
-    // or when "Key.conf" cannot be read (a message says why; the file is left alone).
+    // program holds the folder (it is brought to the front instead, or a message says so),
+    // when the folder cannot be locked, or when "Key.conf" cannot be read (a message says
+    // why; the file is left alone). Later starts are answered once the window is painted.
     int start();
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
