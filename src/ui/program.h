@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/code_page_932.h"
+#include "platform/folder_owner.h"
 #include "platform/posix_file_access.h"
-#include "platform/posix_folder_lock.h"
 #include "platform/steady_clock.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
@@ -30,8 +30,6 @@
 #include "ui/ranking_window.h"
 #include "ui/statistics_window.h"
 
-class QLocalServer;
-
 namespace yubimaru {
 
 class Program : public RunLog {
@@ -44,8 +42,9 @@ public:
 
     // The main window's load. Takes the working folder for this program, reads "Key.conf"
     // and shows the main window: returns 0. Returns 1 without writing anything when another
-    // program holds the folder (it is brought to the front instead, or a message says so)
-    // or when "Key.conf" cannot be read (a message says why; the file is left alone).
+    // program holds the folder (it is brought to the front instead, or a message says so),
+    // when the folder cannot be locked, or when "Key.conf" cannot be read (a message says
+    // why; the file is left alone). Later starts are answered once the window is painted.
     int start();
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
@@ -68,8 +67,6 @@ public:
 
 private:
     void connectWindows();
-    int handOverToRunningProgram();
-    void listenForLaterStarts();
     void bringToFront();
 
     void recordRunTime(double seconds);
@@ -88,7 +85,7 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
-    PosixFolderLock folderLock_;
+    FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
     MainWindow mainWindow_;
@@ -96,7 +93,6 @@ private:
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;
-    QLocalServer* laterStarts_ = nullptr;  // owned through the main window
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
     // A finished run's place whose name is not confirmed yet, and whether the ranking
