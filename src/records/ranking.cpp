@@ -29,6 +29,13 @@ void Ranking::setName(const std::string& name) { places_.at(newRecordPos_).name 
 
 void Ranking::clear() { places_.fill(RankEntry{}); }
 
+void Ranking::replacePlaces(const Places& places, std::optional<int> recordPlace) {
+    places_ = places;
+    if (!newRecord_) return;
+    newRecord_ = recordPlace.has_value();
+    if (recordPlace) newRecordPos_ = static_cast<std::int16_t>(*recordPlace);
+}
+
 std::string Ranking::timeText(int i) const {
     const double time = places_.at(i).time;
     return time > 0 ? formatNumber(time, "####0.0") : std::string();

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace yubimaru {
@@ -26,6 +27,9 @@ public:
     void setName(const std::string& name);
     // Empties every place; the record flags stay as they are.
     void clear();
+    // Takes the places of a merge (see mergePlaces); the last record is then at `recordPlace`,
+    // or, when it fell out of the ten, no longer a record.
+    void replacePlaces(const Places& places, std::optional<int> recordPlace);
     // The place's time with one decimal, or the empty text for an empty place.
     std::string timeText(int i) const;
 

@@ -9,6 +9,7 @@
 #include <QLocalSocket>
 #include <QSessionManager>
 #include <cstdio>
+#include <utility>
 
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
@@ -28,6 +29,8 @@ QString serverName() {
 }
 
 constexpr int handOverMilliseconds = 3000;
+
+constexpr const char* mergedMessage = "「Key.conf」がほかで書き換えられていたので、両方の記録を合わせて保存しました。";
 
 }  // namespace
 
@@ -177,6 +180,7 @@ void Program::end() {
         mainWindow_.message(problem->message);
         return;
     }
+    if (std::exchange(mergeToTell_, false)) mainWindow_.message(mergedMessage);
     QCoreApplication::exit(0);
 }
 
@@ -198,16 +202,35 @@ bool Program::saveForSessionEnd() {
     // No message box: the session may not allow one any more, and it is closing anyway.
     const auto problem = save();
     if (problem) std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
+    if (std::exchange(mergeToTell_, false)) std::fprintf(stderr, "yubimaru: %s\n", mergedMessage);
     return !problem;
 }
 
+// Every save first merges what was changed in "Key.conf" behind the program; the caller tells
+// the user of a merge (mergeToTell_).
 std::optional<RecordsError> Program::save() {
     if (!recordsLoaded_) return RecordsError{"「Key.conf」を読み込めなかったので、書き込みません。"};
-    return settings_.save(ranking_, mainWindow_.countText());
+    auto outcome = settings_.saveMergingChanges(ranking_, mainWindow_.countText());
+    if (auto* problem = std::get_if<RecordsError>(&outcome)) return std::move(*problem);
+    if (std::get<SettingsFile::SaveOutcome>(outcome) == SettingsFile::SaveOutcome::Merged) showMergedRanking();
+    return std::nullopt;
+}
+
+// The record awaiting its name may have moved in the merge, or fallen out of the ten.
+void Program::showMergedRanking() {
+    mergeToTell_ = true;
+    if (awaitingName_ && !ranking_.newRecord()) awaitingName_ = false;
+    std::optional<int> record;
+    if (ranking_.newRecord()) record = ranking_.newRecordPos();
+    rankingWindow_.showMergedPlaces(record);
 }
 
 void Program::saveOrReport() {
-    if (const auto problem = save()) showMessageBox(QApplication::activeWindow(), problem->message);
+    if (const auto problem = save()) {
+        showMessageBox(QApplication::activeWindow(), problem->message);
+    } else if (std::exchange(mergeToTell_, false)) {
+        showMessageBox(QApplication::activeWindow(), mergedMessage);
+    }
 }
 
 }  // namespace yubimaru

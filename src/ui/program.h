@@ -73,6 +73,7 @@ private:
     void stop();
 
     std::optional<RecordsError> save();
+    void showMergedRanking();
     void saveOrReport();
 
     KeyStats stats_;
@@ -94,6 +95,8 @@ private:
     bool recordsLoaded_ = false;
     // The last finished run took a place whose name is not confirmed yet.
     bool awaitingName_ = false;
+    // A save merged a "Key.conf" changed behind the program; the user is yet to be told.
+    bool mergeToTell_ = false;
 };
 
 }  // namespace yubimaru

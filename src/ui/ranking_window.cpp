@@ -93,6 +93,15 @@ void RankingWindow::showStoredName(int place, const QString& name) {
     nameLabels_[place]->setText(name);
 }
 
+void RankingWindow::showMergedPlaces(std::optional<int> recordPlace) {
+    fillPlaces(namePrefix_);
+    if (!markedPlace_) return;
+    markPlace(recordPlace);
+    if (recordPlace) return;
+    nameBoxOpen_ = false;
+    nameBox_->hide();
+}
+
 void RankingWindow::showCleared() {
     for (int i = 0; i < Ranking::placeCount; ++i) {
         nameLabels_[i]->setText("");
@@ -111,6 +120,7 @@ std::optional<QString> RankingWindow::typedName() const {
 }
 
 void RankingWindow::fillPlaces(const QString& namePrefix) {
+    namePrefix_ = namePrefix;
     const auto& places = ranking_.places();
     for (int i = 0; i < Ranking::placeCount; ++i) {
         nameLabels_[i]->setText(namePrefix + QString::fromStdString(places[i].name));

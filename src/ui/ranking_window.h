@@ -33,6 +33,9 @@ public:
     void showRankingAfterRun(std::optional<int> recordPlace);
     // Shows a stored name at its place, as stored (no leading blank).
     void showStoredName(int place, const QString& name);
+    // Shows the places anew after the ranking took places merged from a changed file; a
+    // starred record moves to `recordPlace`, and goes, with its name box, when it is nothing.
+    void showMergedPlaces(std::optional<int> recordPlace);
     // Empties every name and time on screen (after the ranking itself was cleared); a
     // record awaiting its name goes with the table.
     void showCleared();
@@ -60,6 +63,8 @@ private:
     std::array<QLabel*, Ranking::placeCount> starLabels_{};
     QLineEdit* nameBox_ = nullptr;        // newNameText
     ResetWindow* resetWindow_ = nullptr;  // Form4, owned through the parent
+    // What stands before each name: the table after a run shows them one blank in.
+    QString namePrefix_;
     // The place starred in yellow, while the window shows a run's record.
     std::optional<int> markedPlace_;
     // The window was opened after the run that made the current record, with its name box

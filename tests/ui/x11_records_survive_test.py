@@ -254,11 +254,96 @@ def check_leftovers_removed(binary, data_dir):
         program.stop()
 
 
+# --- 6. A Key.conf changed behind the program ---------------------------------------------------
+
+def replace_behind(program, content):
+    """Puts new content in place as a restore or a sync tool does: a new file renamed over."""
+    restored = os.path.join(program.folder, "restored.conf")
+    with open(restored, "wb") as f:
+        f.write(content)
+    os.rename(restored, program.key_conf_path)
+
+
+def check_changed_file_merged_at_end(binary, data_dir):
+    """A two-place file moved into place while the program runs, then End: both places stay,
+    with the program's own place and count, and one message says so."""
+    program = road.Program(binary, data_dir, road.key_conf_bytes([("鈴木", " 20 ")], " 30 "))
+    try:
+        program.wait_for_main_window()
+        set_count(program, "12")
+        replace_behind(program, KEY_CONF)
+        start = time.monotonic()
+        program.click_main(road.END_BUTTON)
+        program.dismiss_message()
+        code = wait_for_exit(program, "End after Key.conf was replaced")
+        print("  End to exit, message included: %.2f s" % (time.monotonic() - start))
+        expect(code == 0, "End did not end cleanly: %s" % program.log())
+        merged = road.key_conf_bytes([OLD_PLACES[0], ("鈴木", " 20 "), OLD_PLACES[1]], " 12 ")
+        expect(program.read_key_conf() == merged, "End wrote %r" % program.read_key_conf())
+        print("  a two-place file put in place, then End: both places kept beside the program's own")
+    finally:
+        program.stop()
+
+
+def check_changed_file_moves_the_pending_record(binary, data_dir):
+    """The record awaiting its name moves below the better times of a file put in place while
+    the name is typed; OK names the moved place."""
+    program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
+    try:
+        finish_one_question_run(program)
+        program.dismiss_message()
+        statistics = program.wait_for_window(road.STATISTICS_TITLE)
+        x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+        ranking = program.wait_for_window(road.RANKING_TITLE)
+        replace_behind(program, road.key_conf_bytes([("速い", " .1 "), ("遅い", " 99 ")], " 5 "))
+        x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+        x11.focus(ranking)
+        x11.type_text("新人")
+        x11.click(*road.centre(x11.geometry(ranking)[:2], road.RANKING_OK))
+        program.dismiss_message()  # the merge's message
+        lines = program.read_key_conf().split(b"\r\n")
+        names = lines[0:20:2]
+        expect(names[:5] == ["速い".encode("cp932"), "新人".encode("cp932"), "佐藤".encode("cp932"),
+                             "山田".encode("cp932"), "遅い".encode("cp932")],
+               "the merged names are %r" % names)
+        expect(lines[20] == b" 1 ", "the count is %r" % lines[20])
+        program.end()
+        print("  the record awaiting its name moved to place 2 and took the name there")
+    finally:
+        program.stop()
+
+
+def check_changed_into_unreadable_not_written(binary, data_dir):
+    program = road.Program(binary, data_dir, KEY_CONF)
+    try:
+        program.wait_for_main_window()
+        twenty_lines(program.key_conf_path + ".new")
+        os.rename(program.key_conf_path + ".new", program.key_conf_path)
+        broken = program.read_key_conf()
+        program.click_main(road.END_BUTTON)
+        program.dismiss_message()
+        time.sleep(0.3)
+        program.check_running()
+        expect(program.read_key_conf() == broken, "the unreadable file was written over")
+        # Mended again behind the program, with one place more: End merges and ends.
+        mended = road.key_conf_bytes(OLD_PLACES + [("新", " 40 ")], " 30 ")
+        replace_behind(program, mended)
+        program.click_main(road.END_BUTTON)
+        program.dismiss_message()
+        expect(wait_for_exit(program, "End after the file was mended") == 0, program.log())
+        expect(program.read_key_conf() == mended, "End wrote %r" % program.read_key_conf())
+        print("  a file changed into 20 lines: the save failed and the file stayed; mended, End saved")
+    finally:
+        program.stop()
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
-                  check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed):
+                  check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
+                  check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
+                  check_changed_into_unreadable_not_written):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")
