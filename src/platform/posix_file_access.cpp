@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -166,6 +167,31 @@ std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& fil
     if (::stat(file.c_str(), &status) == 0) return stampOf(status);
     if (errno == ENOENT) return std::nullopt;
     return FileStamp{};
+}
+
+std::optional<RecordsError> PosixFileAccess::makeFolders(const std::filesystem::path& folder) const {
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return failure("フォルダーを作れません");
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return failure("フォルダーを作れません", ENOTDIR);
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> PosixFileAccess::fileNames(const std::filesystem::path& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void PosixFileAccess::removeLeftovers(const std::filesystem::path& file) const {

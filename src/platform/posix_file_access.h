@@ -17,6 +17,8 @@ public:
     std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
                                                               std::string_view bytes) const override;
     std::optional<FileStamp> stamp(const std::filesystem::path& file) const override;
+    std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const override;
+    std::vector<std::string> fileNames(const std::filesystem::path& folder) const override;
     void removeLeftovers(const std::filesystem::path& file) const override;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "records/records_error.h"
 
@@ -56,6 +57,12 @@ public:
     // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp
     // that matches no file's: all zero.
     virtual std::optional<FileStamp> stamp(const std::filesystem::path& file) const = 0;
+
+    // Makes `folder` and the folders above it that are missing, private to the user.
+    virtual std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const = 0;
+
+    // The names of the regular files in `folder`, sorted; none when it cannot be read.
+    virtual std::vector<std::string> fileNames(const std::filesystem::path& folder) const = 0;
 
     // Removes what replacements of `file` cut short by a kill or a power loss left beside it.
     // Only leftovers of processes that have ended are touched; failures are ignored.

@@ -8,9 +8,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
+#include "common/number_format.h"
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
 #include "ui/form_layout.h"
@@ -30,6 +33,11 @@ QString serverName() {
 
 constexpr int handOverMilliseconds = 3000;
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
 constexpr const char* mergedMessage = "「Key.conf」がほかで書き換えられていたので、両方の記録を合わせて保存しました。";
 
 }  // namespace
@@ -41,6 +49,9 @@ Program::Program(SoundPlayer& sound)
       run_(mainWindow_, stats_, random_, sound_, clock_),
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_) {
+    if (auto folder = rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))) {
+        rescueFiles_.emplace(*folder, codec_, files_);
+    }
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -93,6 +104,7 @@ int Program::start() {
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
     if (folder == FolderLock::Outcome::Taken) listenForLaterStarts();
     showInsideScreen(&mainWindow_);
+    QTimer::singleShot(0, &mainWindow_, [this] { tellOfRescueFiles(); });
     return 0;
 }
 
@@ -190,7 +202,39 @@ void Program::stop() {
         QCoreApplication::exit(1);
         return;
     }
-    QCoreApplication::exit(saveForSessionEnd() ? 0 : 1);
+    QCoreApplication::exit(saveOrRescue() ? 0 : 1);
+}
+
+// The last save as the program ends: when "Key.conf" refuses it, the records go to a rescue file.
+bool Program::saveOrRescue() {
+    if (saveForSessionEnd()) return true;
+    rescue();
+    return false;
+}
+
+void Program::rescue() {
+    if (!rescueFiles_) {
+        std::fputs("yubimaru: HOME が設定されていないため、保存できなかった記録を残す場所がありません。\n", stderr);
+        return;
+    }
+    const auto written = rescueFiles_->write(ranking_, parseCount(mainWindow_.countText()), localTimeNow());
+    if (const auto* problem = std::get_if<RecordsError>(&written)) {
+        std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
+        return;
+    }
+    std::fprintf(stderr, "yubimaru: 保存できなかった記録を「%s」に残しました（「Key.conf」と同じ形式です）。\n",
+                 std::get<std::filesystem::path>(written).c_str());
+}
+
+// Records a stop could not save are named at the next start, until they are moved away.
+void Program::tellOfRescueFiles() {
+    if (!rescueFiles_) return;
+    const auto found = rescueFiles_->list();
+    if (found.empty()) return;
+    std::string text =
+        "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
+    for (const auto& file : found) text += "\n" + file.string();
+    showMessageBox(&mainWindow_, text);
 }
 
 bool Program::saveForSessionEnd() {

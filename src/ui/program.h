@@ -23,6 +23,7 @@
 #include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
+#include "records/rescue_files.h"
 #include "records/settings_file.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
@@ -73,6 +74,9 @@ private:
     void stop();
 
     std::optional<RecordsError> save();
+    bool saveOrRescue();
+    void rescue();
+    void tellOfRescueFiles();
     void showMergedRanking();
     void saveOrReport();
 
@@ -82,6 +86,8 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
+    // Where the records go when "Key.conf" refuses them at a stop; nothing without a home folder.
+    std::optional<RescueFiles> rescueFiles_;
     PosixFolderLock folderLock_;
     SoundPlayer& sound_;
     SteadyClock clock_;

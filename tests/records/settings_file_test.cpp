@@ -467,7 +467,9 @@ protected:
         std::ofstream(folder_ / "restored", std::ios::binary) << bytes;
         fs::rename(folder_ / "restored", path_);
     }
-    std::variant<SettingsFile::SaveOutcome, RecordsError> save() { return settings_->saveMergingChanges(ranking_, "7"); }
+    std::variant<SettingsFile::SaveOutcome, RecordsError> save() {
+        return settings_->saveMergingChanges(ranking_, "7");
+    }
 
     std::optional<SettingsFile> settings_;
     Ranking ranking_;

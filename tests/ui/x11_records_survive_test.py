@@ -15,9 +15,11 @@ import os
 import re
 import resource
 import signal
+import shutil
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -337,13 +339,83 @@ def check_changed_into_unreadable_not_written(binary, data_dir):
         program.stop()
 
 
+# --- 7. A stop after a failed save: the rescue file ---------------------------------------------
+
+NOBODY = 65534
+
+
+def without_root():
+    """Root writes into any folder: the program then runs as nobody, for whom the folder is
+    read-only as it is for its owner after chmod."""
+    if os.geteuid() == 0:
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+
+
+def read_only_folder_for_the_program(path):
+    with open(path, "wb") as f:
+        f.write(road.key_conf_bytes(OLD_PLACES, " 1 "))
+    folder = os.path.dirname(path)
+    os.chmod(folder, 0o555)
+
+
+def check_stop_after_failed_save_rescues(binary, data_dir):
+    state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
+    os.chmod(state_home, 0o777)
+    env = {"XDG_STATE_HOME": state_home}
+    program = road.Program(binary, data_dir, read_only_folder_for_the_program, env=env, preexec_fn=without_root)
+    later = None
+    try:
+        finish_one_question_run(program)  # the failed save's message shows first
+        program.dismiss_message()
+        program.dismiss_message()  # "1回目の練習が終わりました。"
+        program.wait_for_window(road.STATISTICS_TITLE)
+        expect(program.read_key_conf() == road.key_conf_bytes(OLD_PLACES, " 1 "),
+               "Key.conf changed in the read-only folder")
+        program.process.send_signal(signal.SIGTERM)
+        code = wait_for_exit(program, "SIGTERM after a failed save")
+        expect(code != 0, "the stop reported a clean save")
+
+        rescue_folder = os.path.join(state_home, "yubimaru")
+        rescued = os.listdir(rescue_folder)
+        expect(len(rescued) == 1 and re.fullmatch(r"Key\.conf\.unsaved-\d{8}-\d{6}", rescued[0]),
+               "the state folder holds %s" % rescued)
+        rescue_path = os.path.join(rescue_folder, rescued[0])
+        expect(rescue_path in program.log(), "stderr does not name the rescue file:\n" + program.log())
+        with open(rescue_path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        expect(len(lines) == 22 and lines[0] == b"" and lines[1] != b" 0 ", "the run's record is not rescued: %r"
+               % lines[:4])
+        expect(lines[2:6] == [v for name, t in OLD_PLACES for v in (name.encode("cp932"), t.encode())],
+               "the old places are not rescued behind the record: %r" % lines[:8])
+        print("  a stop after a failed save: %s holds the record" % rescue_path)
+
+        # The next start names the rescue file in one message.
+        later = road.Program(binary, data_dir, KEY_CONF, env=env)
+        x11.wait_for("the main window and the message",
+                     lambda: later.check_running() or len(only_main_windows()) == 2)
+        later.main = max(only_main_windows(), key=lambda w: x11.geometry(w)[2])
+        box = later.wait_for_message()
+        text = x11.message_text(box)
+        expect(rescue_path in text, "the start's message does not name %s:\n%s" % (rescue_path, text))
+        later.dismiss_message()
+        later.end()
+        print("  the next start names it")
+    finally:
+        os.chmod(program.folder, 0o755)
+        program.stop()
+        if later:
+            later.stop()
+        shutil.rmtree(state_home, ignore_errors=True)
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
                   check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
                   check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
-                  check_changed_into_unreadable_not_written):
+                  check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")
