@@ -205,6 +205,13 @@ void Program::stop() {
     QCoreApplication::exit(saveOrRescue() ? 0 : 1);
 }
 
+// The display is gone and the process ends right after this: what a stop signal saves is saved,
+// and the socket for later starts goes, as the server's destructor would remove it.
+void Program::displayLost() {
+    if (recordsLoaded_) saveOrRescue();
+    if (laterStarts_) laterStarts_->close();
+}
+
 // The last save as the program ends: when "Key.conf" refuses it, the records go to a rescue file.
 bool Program::saveOrRescue() {
     if (saveForSessionEnd()) return true;

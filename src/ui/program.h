@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/code_page_932.h"
+#include "platform/display_loss.h"
 #include "platform/posix_file_access.h"
 #include "platform/posix_folder_lock.h"
 #include "platform/steady_clock.h"
@@ -75,6 +76,7 @@ private:
 
     std::optional<RecordsError> save();
     bool saveOrRescue();
+    void displayLost();
     void rescue();
     void tellOfRescueFiles();
     void showMergedRanking();
@@ -96,6 +98,7 @@ private:
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;
+    DisplayLoss displayLoss_{[this] { displayLost(); }};
     QLocalServer* laterStarts_ = nullptr;  // owned through the main window
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;

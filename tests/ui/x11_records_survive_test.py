@@ -11,6 +11,7 @@ A save is made to fail with a file-size limit (RLIMIT_FSIZE) on the program's pr
 root too, where a read-only folder would not, and the program turns the limit into an ordinary
 write error (File too large). The limit is lifted from outside (prlimit) to let End succeed."""
 
+import hashlib
 import os
 import re
 import resource
@@ -409,13 +410,82 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
         shutil.rmtree(state_home, ignore_errors=True)
 
 
+# --- 8. The display lost -------------------------------------------------------------------------
+
+def local_socket(folder):
+    """Where the program of this folder listens for later starts."""
+    digest = hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:32]
+    return os.path.join(tempfile.gettempdir(), "yubimaru-%d-%s" % (os.getuid(), digest))
+
+
+def check_killed_connection_with_a_name_typed(binary, data_dir):
+    """xdotool windowkill cuts the program's X connection while a record's name is typed: the
+    name, the ranking and the count are saved as a stop signal saves them, and the socket goes."""
+    program = road.Program(binary, data_dir, road.key_conf_bytes(OLD_PLACES, " 1 "))
+    try:
+        finish_one_question_run(program)
+        program.dismiss_message()
+        statistics = program.wait_for_window(road.STATISTICS_TITLE)
+        x11.click(*road.centre(x11.geometry(statistics)[:2], road.STATISTICS_OK))
+        ranking = program.wait_for_window(road.RANKING_TITLE)
+        x11.click(*road.centre(x11.geometry(ranking)[:2], road.NAME_BOX))
+        x11.focus(ranking)
+        x11.type_text("切断")
+        time.sleep(0.3)
+        socket_path = local_socket(program.folder)
+        expect(os.path.exists(socket_path), "no socket at %s" % socket_path)
+        start = time.monotonic()
+        x11.xdotool("windowkill", str(ranking))
+        code = wait_for_exit(program, "the X connection killed")
+        print("  connection killed to exit: %.2f s" % (time.monotonic() - start))
+        expect("The X11 connection broke" in program.log(), program.log())
+        lines = program.read_key_conf().split(b"\r\n")
+        expect(lines[0] == "切断".encode("cp932") and lines[1] != b" 0 ",
+               "the typed name is not at place 1: %r (exit %d)\n%s" % (lines[:4], code, program.log()))
+        expect(lines[20] == b" 1 ", "the count is %r" % lines[20])
+        expect(not os.path.exists(socket_path), "the socket %s stays" % socket_path)
+        print("  a killed X connection: the name as typed saved, the socket removed")
+    finally:
+        program.stop()
+
+
+def check_display_server_ending(binary, data_dir):
+    """The X server ends under a program that waits: Key.conf is saved (the plain time " 9.5"
+    comes back in print form) and the socket goes."""
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    program = None
+    try:
+        display = server.stdout.readline().decode().strip()
+        expect(display.isdigit(), "the private X server gave no display: %r" % display)
+        program = road.Program(binary, data_dir, road.key_conf_bytes([("佐藤", "9.5")], "30"),
+                               env={"DISPLAY": ":" + display})
+        socket_path = local_socket(program.folder)
+        x11.wait_for("the program's socket", lambda: program.check_running() or os.path.exists(socket_path))
+        time.sleep(0.3)
+        server.terminate()
+        server.wait(10)
+        wait_for_exit(program, "the X server ended")
+        expect(program.read_key_conf() == road.key_conf_bytes([("佐藤", " 9.5 ")], " 30 "),
+               "Key.conf was not saved: %r\n%s" % (program.read_key_conf(), program.log()))
+        expect(not os.path.exists(socket_path), "the socket %s stays" % socket_path)
+        print("  the X server ended: saved, the socket removed")
+    finally:
+        if program:
+            program.stop()
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
                   check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
                   check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
-                  check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues):
+                  check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues,
+                  check_killed_connection_with_a_name_typed, check_display_server_ending):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")
