@@ -16,9 +16,10 @@ const QString brokenConnection = QStringLiteral("The X11 connection broke");
 
 }  // namespace
 
-DisplayLoss::DisplayLoss(std::function<void()> beforeExit) : beforeExit_(std::move(beforeExit)) {
+// A message before activeHook is set goes out as Qt's default handler would write it.
+DisplayLoss::DisplayLoss(std::function<void()> beforeExit)
+    : beforeExit_(std::move(beforeExit)), previous_(qInstallMessageHandler(&DisplayLoss::handleMessage)) {
     activeHook = this;
-    previous_ = qInstallMessageHandler(&DisplayLoss::handleMessage);
 }
 
 DisplayLoss::~DisplayLoss() {
