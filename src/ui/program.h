@@ -5,7 +5,9 @@
 //
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
 // The file is written the moment a record exists (a finished run's time, its name, a reset)
-// and at End, and never unless it was read first.
+// and at End, and never unless it was read first; a file changed behind the program is merged,
+// not written over. What a stop cannot save goes to a rescue file, and a lost display saves as
+// a stop does.
 
 #include <QObject>
 #include <QString>
