@@ -1,9 +1,12 @@
 #include "ui/form_layout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -124,6 +127,37 @@ QFont scaledFont(QFont font, double factor, int dotsPerInch) {
     return font;
 }
 
+// The style of a scaled check box or option button: its indicator and the gap after it drawn
+// smaller by the factor too, or they would crowd out the text they stand before.
+class ScaledIndicatorStyle : public QProxyStyle {
+public:
+    explicit ScaledIndicatorStyle(double factor) : factor_(factor) {}
+    double factor() const { return factor_; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return std::max(1, static_cast<int>(std::lround(size * factor_)));
+        default: return size;
+        }
+    }
+
+private:
+    double factor_;
+};
+
+void scaleIndicator(QWidget* window, QAbstractButton* button, double factor) {
+    if (const auto* scaled = dynamic_cast<ScaledIndicatorStyle*>(button->style())) factor *= scaled->factor();
+    auto* style = new ScaledIndicatorStyle(factor);
+    style->setParent(window);  // lives as long as the form
+    button->setStyle(style);
+}
+
 // The window and every widget inside it, without the windows it owns.
 QList<QWidget*> formWidgets(QWidget* window) {
     QList<QWidget*> widgets{window};
@@ -157,6 +191,9 @@ void scaleForm(QWidget* window, double factor) {
         widget->setFont(fonts[i]);
         if (widget == window) continue;
         widget->setGeometry(scaledRect(widget->geometry(), factor));
+        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            scaleIndicator(window, static_cast<QAbstractButton*>(widget), factor);
+        }
     }
     // Rounded down, so the window is never larger than the room it was scaled for.
     const QSize size(static_cast<int>(window->width() * factor), static_cast<int>(window->height() * factor));
