@@ -1,7 +1,12 @@
 #pragma once
 // The local time of day, read from the system clock and time zone.
 
+#include "records/rescue_files.h"
+
 namespace yubimaru {
+
+// The local time now, to the second.
+LocalTime localTimeNow();
 
 // The start-up seed of the drill's generator: the local time of day as a fraction of a day,
 // divided by 4.

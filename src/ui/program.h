@@ -6,7 +6,9 @@
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
 // It keeps the run's log, so it hears of every run from the engine itself: a finished timed
 // run's time goes to the ranking there. The file is written the moment a record exists (a
-// finished run's time, its name, a reset) and at End, and never unless it was read first.
+// finished run's time, its name, a reset) and at End, and never unless it was read first; a
+// file changed behind the program is merged, not written over. What a stop cannot save goes
+// to a rescue file, and a lost display saves as a stop does.
 
 #include <QObject>
 #include <QString>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "platform/code_page_932.h"
+#include "platform/display_loss.h"
 #include "platform/folder_owner.h"
 #include "platform/posix_file_access.h"
 #include "platform/steady_clock.h"
@@ -25,6 +28,7 @@
 #include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
+#include "records/rescue_files.h"
 #include "records/settings_file.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
@@ -77,6 +81,11 @@ private:
     void stop();
 
     std::optional<RecordsError> save();
+    bool saveOrRescue();
+    void displayLost();
+    void rescue();
+    void tellOfRescueFiles();
+    void showMergedRanking(std::optional<int> record);
     void saveOrReport();
 
     KeyStats stats_;
@@ -85,6 +94,8 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
+    // Where the records go when "Key.conf" refuses them at a stop; nothing without a home folder.
+    std::optional<RescueFiles> rescueFiles_;
     FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
@@ -93,6 +104,7 @@ private:
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
     StopSignals stopSignals_;
+    DisplayLoss displayLoss_{[this] { displayLost(); }};
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
     // A finished run's place whose name is not confirmed yet, and whether the ranking
@@ -102,6 +114,8 @@ private:
         bool nameAsked = false;
     };
     std::optional<UnnamedRecord> unnamedRecord_;
+    // A save merged a "Key.conf" changed behind the program; the user is yet to be told.
+    bool mergeToTell_ = false;
 };
 
 }  // namespace yubimaru
