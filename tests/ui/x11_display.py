@@ -141,7 +141,14 @@ def key(*names):
 
 
 def type_text(text):
-    xdotool("type", "--delay", "40", text)
+    """Types text a character at a time. xdotool types a character the keyboard map lacks (a
+    kanji) by mapping it to a spare keycode for the moment; a busy program that reads the next
+    such press before it has taken the new map sees the previous character or none. A pause
+    after each such character lets it catch up."""
+    for char in text:
+        xdotool("type", "--delay", "40", char)
+        if ord(char) > 0x7F:
+            time.sleep(0.25)
 
 
 def clipboard_text(timeout=5.0):
