@@ -11,7 +11,6 @@ A save is made to fail with a file-size limit (RLIMIT_FSIZE) on the program's pr
 root too, where a read-only folder would not, and the program turns the limit into an ordinary
 write error (File too large). The limit is lifted from outside (prlimit) to let End succeed."""
 
-import hashlib
 import os
 import re
 import resource
@@ -353,6 +352,14 @@ def without_root():
         os.setuid(NOBODY)
 
 
+def runtime_folder_for_the_program():
+    """A private run folder (for the folder lock) of the user the program runs as."""
+    folder = tempfile.mkdtemp(prefix="yubimaru-runtime.")
+    if os.geteuid() == 0:
+        os.chown(folder, NOBODY, NOBODY)
+    return folder
+
+
 def read_only_folder_for_the_program(path):
     with open(path, "wb") as f:
         f.write(real_program.key_conf_bytes(OLD_PLACES, " 1 "))
@@ -363,8 +370,11 @@ def read_only_folder_for_the_program(path):
 def check_stop_after_failed_save_rescues(binary, data_dir):
     state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
     os.chmod(state_home, 0o777)
+    runtime = runtime_folder_for_the_program()
+    program = real_program.Program(binary, data_dir, read_only_folder_for_the_program,
+                                   env={"XDG_STATE_HOME": state_home, "XDG_RUNTIME_DIR": runtime},
+                                   preexec_fn=without_root)
     env = {"XDG_STATE_HOME": state_home}
-    program = real_program.Program(binary, data_dir, read_only_folder_for_the_program, env=env, preexec_fn=without_root)
     later = None
     try:
         finish_one_question_run(program)  # the failed save's message shows first
@@ -408,14 +418,16 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
         if later:
             later.stop()
         shutil.rmtree(state_home, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
 
 
 # --- 8. The display lost -------------------------------------------------------------------------
 
 def local_socket(folder):
-    """Where the program of this folder listens for later starts."""
-    digest = hashlib.sha256(os.path.realpath(folder).encode()).hexdigest()[:32]
-    return os.path.join(tempfile.gettempdir(), "yubimaru-%d-%s" % (os.getuid(), digest))
+    """Where the program of this folder listens for later starts: in the user's private run
+    folder, named by the folder's device and inode."""
+    info = os.stat(folder)
+    return os.path.join(os.environ["XDG_RUNTIME_DIR"], "yubimaru", "%x-%x.socket" % (info.st_dev, info.st_ino))
 
 
 def check_killed_connection_with_a_name_typed(binary, data_dir):
