@@ -73,10 +73,14 @@ sockaddr_un socketAddress(const PrivateRunFolder& folder, const std::string& nam
 FolderOwner::FolderOwner(std::filesystem::path folder, RunFolderPlaces places, std::chrono::milliseconds handOverTime)
     : folder_(std::move(folder)), places_(std::move(places)), handOverTime_(handOverTime) {}
 
-FolderOwner::~FolderOwner() {
-    // The socket goes while the lock is still held, so no later start finds it without a listener.
+// The socket goes while the lock is still held, so no later start finds it without a listener.
+FolderOwner::~FolderOwner() { stopListening(); }
+
+void FolderOwner::stopListening() {
     notifier_.reset();
-    if (listener_.valid()) ::unlinkat(runFolder_.folder.get(), (name_ + ".socket").c_str(), 0);
+    if (!listener_.valid()) return;
+    ::unlinkat(runFolder_.folder.get(), (name_ + ".socket").c_str(), 0);
+    listener_ = FileDescriptor();
 }
 
 FolderOwner::Outcome FolderOwner::take() {

@@ -61,6 +61,9 @@ public:
     // Listens from now on. False when it cannot (the reason goes to stderr): later starts then
     // see a program they cannot reach, and the folder stays held all the same.
     bool listen(std::function<void()> show);
+    // Stops listening and removes the socket (also done when the owner is destroyed): for an
+    // end that skips destructors, such as a lost display. The folder stays held.
+    void stopListening();
 
 private:
     enum class Lock { Taken, Held, Failed };

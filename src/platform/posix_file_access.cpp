@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -101,9 +102,15 @@ pid_t temporaryOwner(std::string_view name, std::string_view fileName) {
 // counts as ended too: a file named after it is older than this process (the pid was reused).
 bool hasEnded(pid_t pid) { return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH); }
 
+FileStamp stampOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::uint64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
 }  // namespace
 
-std::variant<std::string, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
+std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
                                                                        std::size_t maxBytes) const {
     // O_NONBLOCK so a named pipe in the file's place cannot hang the start-up.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -125,11 +132,13 @@ std::variant<std::string, RecordsError> PosixFileAccess::readSmallFile(const std
         content.append(buffer, static_cast<std::size_t>(got));
         if (content.size() > maxBytes) return failure("読み込めません", EFBIG);
     }
-    return content;
+    // Taken again after the reading, so a write that raced it shows as a newer version.
+    if (::fstat(fd.get(), &status) != 0) return failure("読み込めません");
+    return FileContent{std::move(content), stampOf(status)};
 }
 
-std::optional<RecordsError> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
-                                                                 std::string_view bytes) const {
+std::variant<FileStamp, RecordsError> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
+                                                                           std::string_view bytes) const {
     const std::filesystem::path target = followSymlink(file);
     std::filesystem::path temporary;
     Descriptor fd(createTemporaryBeside(target, temporary));
@@ -144,10 +153,45 @@ std::optional<RecordsError> PosixFileAccess::replaceFileContents(const std::file
     if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
     if (!writeAll(fd.get(), bytes)) return abandon("書き込めません");
     if (::fsync(fd.get()) != 0) return abandon("ディスクへ書き出せません");
+    // The rename keeps the inode, the size and the modification time: this is the new version's stamp.
+    struct stat written {};
+    if (::fstat(fd.get(), &written) != 0) return abandon("書き込めません");
     if (!fd.close()) return abandon("書き込めません");
     if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("置き換えられません");
     syncFolder(target);
+    return stampOf(written);
+}
+
+std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& file) const {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) == 0) return stampOf(status);
+    if (errno == ENOENT) return std::nullopt;
+    return FileStamp{};
+}
+
+std::optional<RecordsError> PosixFileAccess::makeFolders(const std::filesystem::path& folder) const {
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST) return failure("フォルダーを作れません");
+    }
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return failure("フォルダーを作れません", ENOTDIR);
+    }
     return std::nullopt;
+}
+
+std::vector<std::string> PosixFileAccess::fileNames(const std::filesystem::path& folder) const {
+    std::vector<std::string> names;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->is_regular_file(ignored)) names.push_back(entry->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void PosixFileAccess::removeLeftovers(const std::filesystem::path& file) const {

@@ -5,6 +5,13 @@
 
 namespace yubimaru {
 
+LocalTime localTimeNow() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 double timeOfDaySeed() {
     using namespace std::chrono;
     const auto now = system_clock::now();

@@ -3,7 +3,12 @@
 
 #include <cstdint>
 
+#include "records/rescue_files.h"
+
 namespace yubimaru {
+
+// The local time now, to the second.
+LocalTime localTimeNow();
 
 // The start-up seed of the drill's generator: the local time of day as a fraction of a day,
 // divided by 4.

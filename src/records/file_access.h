@@ -1,17 +1,38 @@
 #pragma once
 // What the records need of the file system: reading a small file whole, and replacing a file's
-// contents so that no moment leaves it half written. The platform implements it.
+// contents so that no moment leaves it half written, each with the stamp that tells that version
+// of the file from a later one. The platform implements it.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "records/records_error.h"
 
 namespace yubimaru {
+
+// What tells one version of a file from another without reading it: its identity on the disk,
+// its size and the time of its last change. A file replaced or rewritten by anyone gets a new
+// stamp (short of a rewrite to the same size within the clock's resolution).
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t modifiedNanoseconds = 0;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// A file's bytes with the stamp of the very version they were read from.
+struct FileContent {
+    std::string bytes;
+    FileStamp stamp;
+};
 
 class FileAccess {
 public:
@@ -20,17 +41,28 @@ public:
     // Failures name the step that failed and the system's reason: "開けません（No such file or
     // directory）".
 
-    // The whole content of a regular file of at most `maxBytes` bytes. Reading never changes
-    // the file, and a file of another kind (a folder, a pipe, a device) is refused.
-    virtual std::variant<std::string, RecordsError> readSmallFile(const std::filesystem::path& file,
+    // The whole content of a regular file of at most `maxBytes` bytes, with its stamp. Reading
+    // never changes the file, and a file of another kind (a folder, a pipe, a device) is refused.
+    virtual std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,
                                                                   std::size_t maxBytes) const = 0;
 
-    // Replaces the contents of `file` (of the target of a symbolic link) with `bytes`. A crash, a
-    // full disk or a kill at any moment leaves either the old content or the new one; on failure
-    // the old one stays and nothing else is left behind. A new file takes the old one's
-    // permission bits.
-    virtual std::optional<RecordsError> replaceFileContents(const std::filesystem::path& file,
-                                                            std::string_view bytes) const = 0;
+    // Replaces the contents of `file` (of the target of a symbolic link) with `bytes` and returns
+    // the new version's stamp. A crash, a full disk or a kill at any moment leaves either the old
+    // content or the new one; on failure the old one stays and nothing else is left behind. A new
+    // file takes the old one's permission bits.
+    virtual std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
+                                                                      std::string_view bytes) const = 0;
+
+    // The stamp of what is at `file` now (following a symbolic link), without reading it; nothing
+    // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp
+    // that matches no file's: all zero.
+    virtual std::optional<FileStamp> stamp(const std::filesystem::path& file) const = 0;
+
+    // Makes `folder` and the folders above it that are missing, private to the user.
+    virtual std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const = 0;
+
+    // The names of the regular files in `folder`, sorted; none when it cannot be read.
+    virtual std::vector<std::string> fileNames(const std::filesystem::path& folder) const = 0;
 
     // Removes what replacements of `file` cut short by a kill or a power loss left beside it.
     // Only leftovers of processes that have ended are touched; failures are ignored.

@@ -26,6 +26,8 @@ public:
     void setName(int i, const std::string& name);
     // Empties every place.
     void clear();
+    // Takes the places of a merge (see mergePlaces).
+    void replacePlaces(const Places& places) { places_ = places; }
     // The place's time with one decimal, or the empty text for an empty place.
     std::string timeText(int i) const;
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "common/number_format.h"
+#include "records/ranking_merge.h"
 #include "records/settings_format.h"
 
 namespace yubimaru {
@@ -19,27 +20,77 @@ std::string fileName(const std::filesystem::path& file) { return "設定ファ�
 SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files)
     : file_(std::move(file)), codec_(codec), files_(files) {}
 
-std::variant<std::int16_t, RecordsError> SettingsFile::load(Ranking& ranking) const {
-    auto content = files_.readSmallFile(file_, maxFileSize);
-    if (const auto* failure = std::get_if<RecordsError>(&content)) {
+std::variant<SettingsData, RecordsError> SettingsFile::read(FileContent& content) const {
+    auto result = files_.readSmallFile(file_, maxFileSize);
+    if (const auto* failure = std::get_if<RecordsError>(&result)) {
         return RecordsError{fileName(file_) + "を" + failure->message + "。"};
     }
-    auto parsed = parseSettings(std::get<std::string>(content), codec_);
+    content = std::move(std::get<FileContent>(result));
+    auto parsed = parseSettings(content.bytes, codec_);
     if (const auto* error = std::get_if<RecordsError>(&parsed)) {
         return RecordsError{fileName(file_) + "を読み込めません。" + error->message};
     }
-    const SettingsData& data = std::get<SettingsData>(parsed);
-    ranking.places() = data.places;
-    return data.count;
+    return std::get<SettingsData>(parsed);
 }
 
-std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) const {
-    const std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
-    if (auto failure = files_.replaceFileContents(file_, text)) {
+std::variant<std::int16_t, RecordsError> SettingsFile::load(Ranking& ranking) {
+    FileContent content;
+    auto data = read(content);
+    if (auto* error = std::get_if<RecordsError>(&data)) return std::move(*error);
+    const SettingsData& settings = std::get<SettingsData>(data);
+    known_ = Version{content.stamp, std::move(content.bytes), settings.places};
+    ranking.places() = settings.places;
+    return settings.count;
+}
+
+std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) {
+    std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
+    auto written = files_.replaceFileContents(file_, text);
+    if (const auto* failure = std::get_if<RecordsError>(&written)) {
         return RecordsError{fileName(file_) + "を保存できません。" + failure->message +
                             "。前の内容はそのまま残っています。"};
     }
+    auto places = parseSettings(text, codec_);
+    known_ = Version{std::get<FileStamp>(written), std::move(text), std::get<SettingsData>(places).places};
     return std::nullopt;
+}
+
+std::variant<std::optional<SettingsFile::Version>, RecordsError> SettingsFile::changedVersion() {
+    if (!known_) return std::nullopt;
+    const std::optional<FileStamp> now = files_.stamp(file_);
+    if (!now || *now == known_->stamp) return std::nullopt;
+    FileContent content;
+    auto data = read(content);
+    if (const auto* error = std::get_if<RecordsError>(&data)) {
+        return RecordsError{error->message + "ほかで書き換えられたこのファイルには、上書きせずにおきます。"};
+    }
+    // Rewritten with the same bytes (a copy put back, a touch): nothing to merge.
+    if (content.bytes == known_->bytes) {
+        known_->stamp = content.stamp;
+        return std::nullopt;
+    }
+    return Version{content.stamp, std::move(content.bytes), std::get<SettingsData>(data).places};
+}
+
+std::variant<SettingsFile::SaveOutcome, RecordsError> SettingsFile::saveMergingChanges(Ranking& ranking,
+                                                                                       std::string_view countText,
+                                                                                       std::optional<int>& record) {
+    auto changed = changedVersion();
+    if (auto* error = std::get_if<RecordsError>(&changed)) return std::move(*error);
+    auto& theirs = std::get<std::optional<Version>>(changed);
+    if (theirs) {
+        // Ours as the file would give them back, so an entry compares equal to its stored self.
+        const auto ours = parseSettings(formatSettings(ranking.places(), 0, codec_), codec_);
+        const MergedPlaces merged =
+            mergePlaces(std::get<SettingsData>(ours).places, record, known_->places, theirs->places);
+        ranking.replacePlaces(merged.places);
+        record = merged.recordPlace;
+        // The ranking holds the changed file's places now: should the write fail, the next save
+        // merges only what changes after this.
+        known_ = std::move(*theirs);
+    }
+    if (auto failure = save(ranking, countText)) return std::move(*failure);
+    return theirs ? SaveOutcome::Merged : SaveOutcome::Written;
 }
 
 void SettingsFile::removeLeftovers() const { files_.removeLeftovers(file_); }

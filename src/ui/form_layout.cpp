@@ -1,9 +1,12 @@
 #include "ui/form_layout.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QRadioButton>
 #include <QScreen>
 #include <algorithm>
 
@@ -85,19 +88,125 @@ void keepOnScreen(QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen) screen = window->screen();
     if (!screen) return;
-    const QRect area = screen->availableGeometry();
+    // Less the last pixel, which on a scaled screen may be rounded up past the real edge.
+    const QRect area = screen->availableGeometry().adjusted(0, 0, -1, -1);
     const int dx = shiftInto(frame.left(), frame.width(), area.left(), area.left() + area.width());
     const int dy = shiftInto(frame.top(), frame.height(), area.top(), area.top() + area.height());
     if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
 
+// Scales the window down when it, frame included, is larger than its screen's available area.
+void shrinkToScreen(QWidget* window) {
+    QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
+    if (!screen) screen = window->screen();
+    if (!screen) return;
+    const QSize frameExtra = window->frameGeometry().size() - window->size();
+    const QSize area = screen->availableGeometry().size();
+    if (fittingFactor(window->size(), frameExtra, area) >= 1) return;
+    // A pixel to spare: the area of a scaled screen is rounded to whole logical pixels, up too.
+    scaleForm(window, fittingFactor(window->size(), frameExtra, area - QSize(1, 1)));
+}
+
+QRect scaledRect(const QRect& rect, double factor) {
+    // Edges rather than sizes are scaled, so controls that touch in the design still touch.
+    const int left = static_cast<int>(std::lround(rect.left() * factor));
+    const int top = static_cast<int>(std::lround(rect.top() * factor));
+    const int right = static_cast<int>(std::lround((rect.left() + rect.width()) * factor));
+    const int bottom = static_cast<int>(std::lround((rect.top() + rect.height()) * factor));
+    return {left, top, std::max(1, right - left), std::max(1, bottom - top)};
+}
+
+// A font given in pixels becomes one in points, which may be fractional: a pixel size rounded to
+// whole pixels would not shrink the text by the factor that shrinks the label around it.
+QFont scaledFont(QFont font, double factor, int dotsPerInch) {
+    if (font.pixelSize() > 0) {
+        font.setPointSizeF(font.pixelSize() * factor * 72.0 / dotsPerInch);
+    } else if (font.pointSizeF() > 0) {
+        font.setPointSizeF(font.pointSizeF() * factor);
+    }
+    return font;
+}
+
+// The style of a scaled check box or option button: its indicator and the gap after it drawn
+// smaller by the factor too, or they would crowd out the text they stand before.
+class ScaledIndicatorStyle : public QProxyStyle {
+public:
+    explicit ScaledIndicatorStyle(double factor) : factor_(factor) {}
+    double factor() const { return factor_; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int size = QProxyStyle::pixelMetric(metric, option, widget);
+        switch (metric) {
+        case PM_IndicatorWidth:
+        case PM_IndicatorHeight:
+        case PM_ExclusiveIndicatorWidth:
+        case PM_ExclusiveIndicatorHeight:
+        case PM_CheckBoxLabelSpacing:
+        case PM_RadioButtonLabelSpacing: return std::max(1, static_cast<int>(std::lround(size * factor_)));
+        default: return size;
+        }
+    }
+
+private:
+    double factor_;
+};
+
+void scaleIndicator(QWidget* window, QAbstractButton* button, double factor) {
+    if (const auto* scaled = dynamic_cast<ScaledIndicatorStyle*>(button->style())) factor *= scaled->factor();
+    auto* style = new ScaledIndicatorStyle(factor);
+    style->setParent(window);  // lives as long as the form
+    button->setStyle(style);
+}
+
+// The window and every widget inside it, without the windows it owns.
+QList<QWidget*> formWidgets(QWidget* window) {
+    QList<QWidget*> widgets{window};
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        bool inOwnWindow = false;
+        for (QWidget* up = child; up != window && !inOwnWindow; up = up->parentWidget()) inOwnWindow = up->isWindow();
+        if (!inOwnWindow) widgets.append(child);
+    }
+    return widgets;
+}
+
 }  // namespace
 
+double fittingFactor(QSize windowSize, QSize frameExtra, QSize area) {
+    if (windowSize.isEmpty()) return 1;
+    const double across = static_cast<double>(area.width() - frameExtra.width()) / windowSize.width();
+    const double down = static_cast<double>(area.height() - frameExtra.height()) / windowSize.height();
+    return std::clamp(std::min(across, down), 0.1, 1.0);
+}
+
+void scaleForm(QWidget* window, double factor) {
+    const QList<QWidget*> widgets = formWidgets(window);
+    // Every font is taken before any is set: a child's font follows its parent's until set.
+    QList<QFont> fonts;
+    // Glyphs are drawn rounded up to whole device pixels, so a text scaled exactly can outgrow
+    // the label sized to it by a pixel and lose its last character: text gets a little less.
+    const double textFactor = factor * 0.95;
+    for (QWidget* widget : widgets) fonts.append(scaledFont(widget->font(), textFactor, window->logicalDpiY()));
+    for (qsizetype i = 0; i < widgets.size(); ++i) {
+        QWidget* widget = widgets[i];
+        widget->setFont(fonts[i]);
+        if (widget == window) continue;
+        widget->setGeometry(scaledRect(widget->geometry(), factor));
+        if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget)) {
+            scaleIndicator(window, static_cast<QAbstractButton*>(widget), factor);
+        }
+    }
+    // Rounded down, so the window is never larger than the room it was scaled for.
+    const QSize size(static_cast<int>(window->width() * factor), static_cast<int>(window->height() * factor));
+    window->setFixedSize(size.expandedTo(QSize(1, 1)));
+}
+
 void showInsideScreen(QWidget* window) {
-    // Before the first show the frame is not known yet: the window is placed by its client
-    // area, then once more with the frame the platform reports.
+    // Before the first show the frame is not known yet: the window is sized and placed by its
+    // client area, then once more with the frame the platform reports.
+    shrinkToScreen(window);
     keepOnScreen(window);
     window->show();
+    shrinkToScreen(window);
     keepOnScreen(window);
 }
 

@@ -48,7 +48,18 @@ struct LabelLook {
 QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
                     const LabelLook& look);
 
-// Shows a window wholly inside the screen, frame included where the platform reports it.
+// Draws a window and everything in it `factor` times its present size: every place, size and
+// font by the one factor, so the design keeps its proportions. Windows it owns (a dialog of its
+// own) are left to their own showing.
+void scaleForm(QWidget* window, double factor);
+
+// The factor that brings a window of `windowSize` with `frameExtra` around it (title bar and
+// borders) inside `area`: 1 when it fits as it is, else the largest that fits.
+double fittingFactor(QSize windowSize, QSize frameExtra, QSize area);
+
+// Shows a window wholly inside the screen, frame included where the platform reports it. A
+// window larger than the screen's available area is first drawn smaller (scaleForm) until it
+// fits, as a large scale factor on a small screen needs; one that fits keeps its design.
 void showInsideScreen(QWidget* window);
 
 // Shows a window inside the screen and brings it to the front with the keyboard, also where

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <csignal>
+#include <string_view>
 
 #include "platform/fonts.h"
 #include "platform/pulse_sound_player.h"
+#include "ui/message_box.h"
 #include "ui/program.h"
 
 int main(int argc, char* argv[]) {
@@ -14,6 +16,12 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yubimaru"));
     yubimaru::setUpFonts();
+    // The launcher's way to show why it cannot start the program, to a user who started it
+    // from the desktop menu and sees no stderr: the message box alone.
+    if (argc == 3 && std::string_view(argv[1]) == "--launcher-error") {
+        yubimaru::showMessageBox(nullptr, argv[2]);
+        return 0;
+    }
     yubimaru::PulseSoundPlayer sound;
     yubimaru::Program program(sound);
     return program.exec();

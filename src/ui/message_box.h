@@ -1,5 +1,6 @@
 #pragma once
-// The program's one message box: titled "ゆびまる", no icon, an OK button only, modal.
+// The program's one message box: titled "ゆびまる", no icon, an OK button only, modal; Ctrl+C
+// copies its text.
 
 #include <string>
 

@@ -2,10 +2,14 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <utility>
 
+#include "common/number_format.h"
 #include "platform/after_first_paint.h"
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
@@ -14,6 +18,16 @@
 #include "ui/run_connection.h"
 
 namespace yubimaru {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+constexpr const char* mergedMessage = "「Key.conf」がほかで書き換えられていたので、両方の記録を合わせて保存しました。";
+
+}  // namespace
 
 Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
@@ -24,6 +38,9 @@ Program::Program(SoundPlayer& sound)
       statisticsWindow_(stats_),
       rankingWindow_(ranking_, sound_),
       recordsWindow_(history_) {
+    if (auto folder = rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))) {
+        rescueFiles_.emplace(*folder, codec_, files_);
+    }
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -75,6 +92,7 @@ int Program::start() {
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
     folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(), [this] { bringToFront(); });
+    QTimer::singleShot(0, &mainWindow_, [this] { tellOfRescueFiles(); });
     openHistoryAfterFirstPaint();
     return 0;
 }
@@ -164,6 +182,7 @@ void Program::end() {
         mainWindow_.message(problem->message);
         return;
     }
+    if (std::exchange(mergeToTell_, false)) mainWindow_.message(mergedMessage);
     if (const auto lost = history_.flush()) mainWindow_.message(*lost);
     QCoreApplication::exit(0);
 }
@@ -174,7 +193,46 @@ void Program::stop() {
         QCoreApplication::exit(1);
         return;
     }
-    QCoreApplication::exit(saveForSessionEnd() ? 0 : 1);
+    QCoreApplication::exit(saveOrRescue() ? 0 : 1);
+}
+
+// The display is gone and the process ends right after this: what a stop signal saves is saved,
+// and the socket for later starts goes, as the server's destructor would remove it.
+void Program::displayLost() {
+    if (recordsLoaded_) saveOrRescue();
+    folder_.stopListening();
+}
+
+// The last save as the program ends: when "Key.conf" refuses it, the records go to a rescue file.
+bool Program::saveOrRescue() {
+    if (saveForSessionEnd()) return true;
+    rescue();
+    return false;
+}
+
+void Program::rescue() {
+    if (!rescueFiles_) {
+        std::fputs("yubimaru: HOME が設定されていないため、保存できなかった記録を残す場所がありません。\n", stderr);
+        return;
+    }
+    const auto written = rescueFiles_->write(ranking_, parseCount(mainWindow_.countText()), localTimeNow());
+    if (const auto* problem = std::get_if<RecordsError>(&written)) {
+        std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
+        return;
+    }
+    std::fprintf(stderr, "yubimaru: 保存できなかった記録を「%s」に残しました（「Key.conf」と同じ形式です）。\n",
+                 std::get<std::filesystem::path>(written).c_str());
+}
+
+// Records a stop could not save are named at the next start, until they are moved away.
+void Program::tellOfRescueFiles() {
+    if (!rescueFiles_) return;
+    const auto found = rescueFiles_->list();
+    if (found.empty()) return;
+    std::string text =
+        "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
+    for (const auto& file : found) text += "\n" + file.string();
+    showMessageBox(&mainWindow_, text);
 }
 
 bool Program::saveForSessionEnd() {
@@ -191,16 +249,43 @@ bool Program::saveForSessionEnd() {
     // No message box: the session may not allow one any more, and it is closing anyway.
     const auto problem = save();
     if (problem) std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
+    if (std::exchange(mergeToTell_, false)) std::fprintf(stderr, "yubimaru: %s\n", mergedMessage);
     return !problem;
 }
 
+// Every save first merges what was changed in "Key.conf" behind the program; the caller tells
+// the user of a merge (mergeToTell_).
 std::optional<RecordsError> Program::save() {
     if (!recordsLoaded_) return RecordsError{"「Key.conf」を読み込めなかったので、書き込みません。"};
-    return settings_.save(ranking_, mainWindow_.countText());
+    std::optional<int> record;
+    if (unnamedRecord_) record = unnamedRecord_->place;
+    auto outcome = settings_.saveMergingChanges(ranking_, mainWindow_.countText(), record);
+    if (auto* problem = std::get_if<RecordsError>(&outcome)) return std::move(*problem);
+    if (std::get<SettingsFile::SaveOutcome>(outcome) == SettingsFile::SaveOutcome::Merged) showMergedRanking(record);
+    return std::nullopt;
+}
+
+// The record awaiting its name may have moved in the merge (to `record`), or fallen out of the ten.
+void Program::showMergedRanking(std::optional<int> record) {
+    mergeToTell_ = true;
+    if (unnamedRecord_) {
+        if (record) {
+            unnamedRecord_->place = *record;
+        } else {
+            unnamedRecord_.reset();
+        }
+    }
+    std::optional<int> starred;
+    if (unnamedRecord_ && unnamedRecord_->nameAsked) starred = unnamedRecord_->place;
+    rankingWindow_.showMergedPlaces(starred);
 }
 
 void Program::saveOrReport() {
-    if (const auto problem = save()) showMessageBox(QApplication::activeWindow(), problem->message);
+    if (const auto problem = save()) {
+        showMessageBox(QApplication::activeWindow(), problem->message);
+    } else if (std::exchange(mergeToTell_, false)) {
+        showMessageBox(QApplication::activeWindow(), mergedMessage);
+    }
 }
 
 }  // namespace yubimaru

@@ -6,12 +6,15 @@
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
 // It keeps the run's log, so it hears of every run from the engine itself: a finished timed
 // run's time goes to the ranking there. The file is written the moment a record exists (a
-// finished run's time, its name, a reset) and at End, and never unless it was read first.
+// finished run's time, its name, a reset) and at End, and never unless it was read first; a
+// file changed behind the program is merged, not written over. What a stop cannot save goes
+// to a rescue file, and a lost display saves as a stop does.
 //
 // The log also feeds the history ("History.db", through HistoryKeeper): every run is kept
-// as it ends, before its end message shows; a run still going when the program is stopped or
-// the session ends is kept as aborted. The history is opened just after the main window's
-// first paint, and gives the 苦手克服 runs their weights and the records window its figures.
+// as it ends, before its end message shows; a run still going when the program is stopped,
+// loses its display or the session ends is kept as aborted. The history is opened just after
+// the main window's first paint, and gives the 苦手克服 runs their weights and the records
+// window its figures.
 
 #include <QObject>
 #include <QString>
@@ -21,6 +24,7 @@
 
 #include "platform/after_first_paint.h"
 #include "platform/code_page_932.h"
+#include "platform/display_loss.h"
 #include "platform/folder_owner.h"
 #include "platform/posix_file_access.h"
 #include "platform/steady_clock.h"
@@ -32,6 +36,7 @@
 #include "practice/sound_player.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
+#include "records/rescue_files.h"
 #include "records/settings_file.h"
 #include "ui/history_keeper.h"
 #include "ui/main_window.h"
@@ -91,6 +96,11 @@ private:
     void stop();
 
     std::optional<RecordsError> save();
+    bool saveOrRescue();
+    void displayLost();
+    void rescue();
+    void tellOfRescueFiles();
+    void showMergedRanking(std::optional<int> record);
     void saveOrReport();
 
     KeyStats stats_;
@@ -99,6 +109,8 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
+    // Where the records go when "Key.conf" refuses them at a stop; nothing without a home folder.
+    std::optional<RescueFiles> rescueFiles_;
     FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
@@ -109,6 +121,7 @@ private:
     RankingWindow rankingWindow_;
     RecordsWindow recordsWindow_;
     StopSignals stopSignals_;
+    DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
@@ -119,6 +132,8 @@ private:
         bool nameAsked = false;
     };
     std::optional<UnnamedRecord> unnamedRecord_;
+    // A save merged a "Key.conf" changed behind the program; the user is yet to be told.
+    bool mergeToTell_ = false;
 };
 
 }  // namespace yubimaru

@@ -81,6 +81,12 @@ void RankingWindow::showStoredName(int place, const QString& name) {
     nameLabels_[place]->setText(name);
 }
 
+void RankingWindow::showMergedPlaces(std::optional<int> recordPlace) {
+    fillPlaces(namePrefix_);
+    markPlace(recordPlace);
+    if (!recordPlace) nameBox_->hide();
+}
+
 void RankingWindow::showCleared() {
     for (int i = 0; i < Ranking::placeCount; ++i) {
         nameLabels_[i]->setText("");
@@ -93,6 +99,7 @@ void RankingWindow::showCleared() {
 QString RankingWindow::typedName() const { return nameBox_->text(); }
 
 void RankingWindow::fillPlaces(const QString& namePrefix) {
+    namePrefix_ = namePrefix;
     const auto& places = ranking_.places();
     for (int i = 0; i < Ranking::placeCount; ++i) {
         nameLabels_[i]->setText(namePrefix + QString::fromStdString(places[i].name));

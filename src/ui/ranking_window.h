@@ -33,6 +33,10 @@ public:
     void showRankingAfterRun(std::optional<int> recordPlace);
     // Shows a stored name at its place, as stored (no leading blank).
     void showStoredName(int place, const QString& name);
+    // Shows the places anew after the ranking took places merged from a changed file, with
+    // the star on `recordPlace`, the record whose name is being asked; without one the star
+    // and the name box go.
+    void showMergedPlaces(std::optional<int> recordPlace);
     // Empties every name and time on screen (after the ranking itself was cleared); the star
     // and the name box go with the table.
     void showCleared();
@@ -60,6 +64,8 @@ private:
     std::array<QLabel*, Ranking::placeCount> starLabels_{};
     QLineEdit* nameBox_ = nullptr;        // newNameText
     ResetWindow* resetWindow_ = nullptr;  // Form4, owned through the parent
+    // What stands before each name: the table after a run shows them one blank in.
+    QString namePrefix_;
 };
 
 }  // namespace yubimaru

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -370,7 +371,7 @@ TEST_F(SettingsFileTest, AFailedRenameIsReportedAndLeavesNoNewFileBehind) {
 }
 
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderIsReported) {
-    const SettingsFile missing(folder_ / "gone" / "Key.conf", codec_, files_);
+    SettingsFile missing(folder_ / "gone" / "Key.conf", codec_, files_);
     auto error = missing.save(Ranking{}, "30");
     ASSERT_TRUE(error);
     EXPECT_NE(error->message.find("gone/Key.conf"), std::string::npos) << error->message;
@@ -444,6 +445,88 @@ TEST_F(SettingsFileTest, ASaveReplacesALinkedFileAndKeepsItsPermissions) {
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(readFile(), repeat("\r\n 0 \r\n", 10) + " 30 \r\n");
     EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+}  // namespace
+}  // namespace yubimaru
+
+namespace yubimaru {
+namespace {
+
+// The file changed behind the program between its load and its next save.
+class ChangedBehindTest : public SettingsFileTest {
+protected:
+    void SetUp() override {
+        SettingsFileTest::SetUp();
+        writeFile(formatSettings(placesOf({{"A", 20}}), 30, codec_));
+        settings_.emplace(path_, codec_, files_);
+        ASSERT_TRUE(std::holds_alternative<std::int16_t>(settings_->load(ranking_)));
+    }
+    // Puts new content in place the way a restore or a sync tool does: a new file renamed over.
+    void replaceBehind(const std::string& bytes) {
+        std::ofstream(folder_ / "restored", std::ios::binary) << bytes;
+        fs::rename(folder_ / "restored", path_);
+    }
+    std::variant<SettingsFile::SaveOutcome, RecordsError> save() {
+        return settings_->saveMergingChanges(ranking_, "7", record_);
+    }
+
+    std::optional<SettingsFile> settings_;
+    Ranking ranking_;
+    std::optional<int> record_;  // the place of the record awaiting its name
+};
+
+TEST_F(ChangedBehindTest, ARestoredFileIsMergedWithTheRecordAwaitingItsName) {
+    record_ = ranking_.insertTime(15);  // the record at place 0, awaiting its name
+    replaceBehind(formatSettings(placesOf({{"佐藤", 12.5}, {"山田", 30}}), 30, codec_));
+
+    auto outcome = save();
+    ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome)) << std::get<RecordsError>(outcome).message;
+    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Merged);
+    const auto merged = placesOf({{"佐藤", 12.5}, {"", 15}, {"A", 20}, {"山田", 30}});
+    expectPlaces(ranking_.places(), merged);
+    EXPECT_EQ(record_, 1) << "the record awaiting its name moved with its entry";
+    EXPECT_EQ(readFile(), formatSettings(merged, 7, codec_));
+
+    // The merged file is now the known one: naming the record merges nothing more.
+    ranking_.setName(*record_, "新");
+    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(save()), SettingsFile::SaveOutcome::Written);
+    EXPECT_EQ(ranking_.places()[1].name, "新");
+}
+
+TEST_F(ChangedBehindTest, WhatLeavesNothingToMergeIsWrittenPlainly) {
+    struct Case {
+        const char* label;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"unchanged", [] {}},
+        {"the same bytes put back", [this] { replaceBehind(readFile()); }},
+        {"removed", [this] { fs::remove(path_); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.change();
+        auto outcome = save();
+        ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome));
+        EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Written);
+        EXPECT_EQ(readFile(), formatSettings(placesOf({{"A", 20}}), 7, codec_));
+    }
+}
+
+TEST_F(ChangedBehindTest, AFileChangedIntoSomethingUnreadableIsNotWrittenOver) {
+    const std::string twentyLines = "x\r\n1\r\n" + repeat("\r\n 0 \r\n", 9);
+    replaceBehind(twentyLines);
+    auto outcome = save();
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(outcome));
+    EXPECT_NE(std::get<RecordsError>(outcome).message.find("読み込めません"), std::string::npos);
+    EXPECT_EQ(readFile(), twentyLines);
+    expectPlaces(ranking_.places(), placesOf({{"A", 20}}));
+
+    // Mended behind the program again: the next save merges and writes.
+    replaceBehind(formatSettings(placesOf({{"B", 10}}), 30, codec_));
+    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(save()), SettingsFile::SaveOutcome::Merged);
+    expectPlaces(ranking_.places(), placesOf({{"B", 10}, {"A", 20}}));
 }
 
 }  // namespace

@@ -141,4 +141,85 @@ def key(*names):
 
 
 def type_text(text):
-    xdotool("type", "--delay", "40", text)
+    """Types text a character at a time. xdotool types a character the keyboard map lacks (a
+    kanji) by mapping it to a spare keycode for the moment; a busy program that reads the next
+    such press before it has taken the new map sees the previous character or none. A pause
+    after each such character lets it catch up."""
+    for char in text:
+        xdotool("type", "--delay", "40", char)
+        if ord(char) > 0x7F:
+            time.sleep(0.25)
+
+
+def clipboard_text(timeout=5.0):
+    """The text the X clipboard (CLIPBOARD selection) holds, as UTF-8, read through Xlib with
+    ctypes: a private window asks the owner to convert the selection and reads the property."""
+    import ctypes
+    import ctypes.util
+
+    xlib = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11") or "libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XCreateSimpleWindow.restype = ctypes.c_ulong
+    xlib.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_int] * 2 + \
+        [ctypes.c_uint] * 3 + [ctypes.c_ulong] * 2
+    xlib.XInternAtom.restype = ctypes.c_ulong
+    xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    xlib.XConvertSelection.argtypes = [ctypes.c_void_p] + [ctypes.c_ulong] * 5
+    xlib.XPending.argtypes = [ctypes.c_void_p]
+    xlib.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    xlib.XGetWindowProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_long,
+                                        ctypes.c_long, ctypes.c_int, ctypes.c_ulong,
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_int),
+                                        ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_void_p)]
+    xlib.XFree.argtypes = [ctypes.c_void_p]
+    xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+
+    display = xlib.XOpenDisplay(None)
+    if not display:
+        raise RuntimeError("cannot open the X display")
+    try:
+        window = xlib.XCreateSimpleWindow(display, xlib.XDefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0)
+        clipboard = xlib.XInternAtom(display, b"CLIPBOARD", 0)
+        utf8 = xlib.XInternAtom(display, b"UTF8_STRING", 0)
+        target = xlib.XInternAtom(display, b"YUBIMARU_TEST_CLIPBOARD", 0)
+        xlib.XConvertSelection(display, clipboard, utf8, target, window, 0)
+        event = ctypes.create_string_buffer(192)  # an XEvent
+        selection_notify = 31
+        deadline = time.monotonic() + timeout
+        while True:
+            if xlib.XPending(display):
+                xlib.XNextEvent(display, event)
+                if ctypes.c_int.from_buffer(event).value == selection_notify:
+                    break
+            elif time.monotonic() > deadline:
+                raise AssertionError("the clipboard's owner did not answer")
+            else:
+                time.sleep(0.02)
+        kind, size_format = ctypes.c_ulong(), ctypes.c_int()
+        count, after, data = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p()
+        xlib.XGetWindowProperty(display, window, target, 0, 1 << 20, 1, 0, ctypes.byref(kind),
+                                ctypes.byref(size_format), ctypes.byref(count), ctypes.byref(after),
+                                ctypes.byref(data))
+        if not data:
+            return ""
+        text = ctypes.string_at(data, count.value).decode("utf-8", "replace")
+        xlib.XFree(data)
+        return text
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def message_text(box):
+    """The text of the program's message box, copied with Ctrl+C as a user may do. The box may
+    not take keys yet when it first shows, so the copy is repeated until the clipboard holds it."""
+    def copied():
+        focus(box)
+        key("ctrl+c")
+        time.sleep(0.1)
+        return clipboard_text() or None
+
+    return wait_for("the message box's text on the clipboard", copied)

@@ -26,10 +26,10 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import real_program as road  # noqa: E402
+import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
-KEY_CONF = road.key_conf_bytes([("佐藤", " 12.5 ")], " 30 ")
+KEY_CONF = real_program.key_conf_bytes([("佐藤", " 12.5 ")], " 30 ")
 IS_ROOT = os.geteuid() == 0
 
 
@@ -47,7 +47,7 @@ def private_runtime_dir(owner=None):
 
 
 def main_windows():
-    return x11.visible_windows(road.MAIN_TITLE)
+    return x11.visible_windows(real_program.MAIN_TITLE)
 
 
 def wait_for_exit(program, what, timeout=20):
@@ -97,7 +97,7 @@ def check_foreign_flock(binary, data_dir, runtime):
         holder.append(AsNobody(["flock", "-x", folder, "sleep", "60"]))
         x11.wait_for("the other user's lock", lambda: subprocess.call(["flock", "-n", folder, "true"]) != 0, 10)
 
-    program = road.Program(binary, data_dir, prepare, env={"XDG_RUNTIME_DIR": runtime})
+    program = real_program.Program(binary, data_dir, prepare, env={"XDG_RUNTIME_DIR": runtime})
     try:
         try:
             program.wait_for_main_window()
@@ -148,11 +148,11 @@ def check_planted_socket(binary, data_dir, runtime):
         x11.wait_for("the planted socket", lambda: os.path.exists(name), 10)
         planted.append(name)
 
-    first = road.Program(binary, data_dir, prepare, env={"XDG_RUNTIME_DIR": runtime})
+    first = real_program.Program(binary, data_dir, prepare, env={"XDG_RUNTIME_DIR": runtime})
     second = None
     try:
         first.wait_for_main_window()
-        second = road.Program(binary, data_dir, None, folder=first.folder, env={"XDG_RUNTIME_DIR": runtime})
+        second = real_program.Program(binary, data_dir, None, folder=first.folder, env={"XDG_RUNTIME_DIR": runtime})
         expect(wait_for_exit(second, "a second start beside the planted socket") == 1, "the second start did not end")
         expect(main_windows() == [first.main], "windows titled ゆびまる: %s" % main_windows())
         first.end()
@@ -192,11 +192,11 @@ def check_unlistable_folder(binary, data_dir):
             os.setuid(learner.pw_uid)
 
     env = {"XDG_RUNTIME_DIR": runtime, "HOME": runtime}
-    first = road.Program(binary, data_dir, prepare, env=env, preexec_fn=become_learner)
+    first = real_program.Program(binary, data_dir, prepare, env=env, preexec_fn=become_learner)
     second = None
     try:
         first.wait_for_main_window()
-        second = road.Program(binary, data_dir, None, folder=first.folder, env=env, preexec_fn=become_learner)
+        second = real_program.Program(binary, data_dir, None, folder=first.folder, env=env, preexec_fn=become_learner)
         expect(wait_for_exit(second, "a second start in a 0300 folder") == 1, "the second start did not end")
         expect(main_windows() == [first.main], "windows titled ゆびまる: %s" % main_windows())
         os.chmod(first.folder, 0o700)
@@ -219,9 +219,9 @@ def check_unlistable_folder(binary, data_dir):
 def check_two_starts_at_once(binary, data_dir, runtime, rounds=50):
     for round_number in range(rounds):
         env = {"XDG_RUNTIME_DIR": runtime}
-        first = road.Program(binary, data_dir, KEY_CONF, env=env)
+        first = real_program.Program(binary, data_dir, KEY_CONF, env=env)
         time.sleep(0.01)
-        second = road.Program(binary, data_dir, None, folder=first.folder, env=env)
+        second = real_program.Program(binary, data_dir, None, folder=first.folder, env=env)
         programs = [first, second]
         try:
             # One of them hands over and ends; one that showed a message box would not end.

@@ -15,9 +15,11 @@ import os
 import re
 import resource
 import signal
+import shutil
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -262,11 +264,248 @@ def check_leftovers_removed(binary, data_dir):
         program.stop()
 
 
+# --- 6. A Key.conf changed behind the program ---------------------------------------------------
+
+def replace_behind(program, content):
+    """Puts new content in place as a restore or a sync tool does: a new file renamed over."""
+    restored = os.path.join(program.folder, "restored.conf")
+    with open(restored, "wb") as f:
+        f.write(content)
+    os.rename(restored, program.key_conf_path)
+
+
+def check_changed_file_merged_at_end(binary, data_dir):
+    """A two-place file moved into place while the program runs, then End: both places stay,
+    with the program's own place and count, and one message says so."""
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([("鈴木", " 20 ")], " 30 "))
+    try:
+        program.wait_for_main_window()
+        set_count(program, "12")
+        replace_behind(program, KEY_CONF)
+        start = time.monotonic()
+        program.click_main(real_program.END_BUTTON)
+        program.dismiss_message()
+        code = wait_for_exit(program, "End after Key.conf was replaced")
+        print("  End to exit, message included: %.2f s" % (time.monotonic() - start))
+        expect(code == 0, "End did not end cleanly: %s" % program.log())
+        merged = real_program.key_conf_bytes([OLD_PLACES[0], ("鈴木", " 20 "), OLD_PLACES[1]], " 12 ")
+        expect(program.read_key_conf() == merged, "End wrote %r" % program.read_key_conf())
+        print("  a two-place file put in place, then End: both places kept beside the program's own")
+    finally:
+        program.stop()
+
+
+def check_changed_file_moves_the_pending_record(binary, data_dir):
+    """The record awaiting its name moves below the better times of a file put in place while
+    the name is typed; OK names the moved place."""
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
+    try:
+        finish_one_question_run(program)
+        program.dismiss_message()
+        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
+        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+        ranking = program.wait_for_window(real_program.RANKING_TITLE)
+        replace_behind(program, real_program.key_conf_bytes([("速い", " .1 "), ("遅い", " 99 ")], " 5 "))
+        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
+        x11.focus(ranking)
+        x11.type_text("新人")
+        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
+        program.dismiss_message()  # the merge's message
+        lines = program.read_key_conf().split(b"\r\n")
+        names = lines[0:20:2]
+        expect(names[:5] == ["速い".encode("cp932"), "新人".encode("cp932"), "佐藤".encode("cp932"),
+                             "山田".encode("cp932"), "遅い".encode("cp932")],
+               "the merged names are %r" % names)
+        expect(lines[20] == b" 1 ", "the count is %r" % lines[20])
+        program.end()
+        print("  the record awaiting its name moved to place 2 and took the name there")
+    finally:
+        program.stop()
+
+
+def check_changed_into_unreadable_not_written(binary, data_dir):
+    program = real_program.Program(binary, data_dir, KEY_CONF)
+    try:
+        program.wait_for_main_window()
+        twenty_lines(program.key_conf_path + ".new")
+        os.rename(program.key_conf_path + ".new", program.key_conf_path)
+        broken = program.read_key_conf()
+        program.click_main(real_program.END_BUTTON)
+        program.dismiss_message()
+        time.sleep(0.3)
+        program.check_running()
+        expect(program.read_key_conf() == broken, "the unreadable file was written over")
+        # Mended again behind the program, with one place more: End merges and ends.
+        mended = real_program.key_conf_bytes(OLD_PLACES + [("新", " 40 ")], " 30 ")
+        replace_behind(program, mended)
+        program.click_main(real_program.END_BUTTON)
+        program.dismiss_message()
+        expect(wait_for_exit(program, "End after the file was mended") == 0, program.log())
+        expect(program.read_key_conf() == mended, "End wrote %r" % program.read_key_conf())
+        print("  a file changed into 20 lines: the save failed and the file stayed; mended, End saved")
+    finally:
+        program.stop()
+
+
+# --- 7. A stop after a failed save: the rescue file ---------------------------------------------
+
+NOBODY = 65534
+
+
+def without_root():
+    """Root writes into any folder: the program then runs as nobody, for whom the folder is
+    read-only as it is for its owner after chmod."""
+    if os.geteuid() == 0:
+        os.setgid(NOBODY)
+        os.setuid(NOBODY)
+
+
+def runtime_folder_for_the_program():
+    """A private run folder (for the folder lock) of the user the program runs as."""
+    folder = tempfile.mkdtemp(prefix="yubimaru-runtime.")
+    if os.geteuid() == 0:
+        os.chown(folder, NOBODY, NOBODY)
+    return folder
+
+
+def read_only_folder_for_the_program(path):
+    with open(path, "wb") as f:
+        f.write(real_program.key_conf_bytes(OLD_PLACES, " 1 "))
+    folder = os.path.dirname(path)
+    os.chmod(folder, 0o555)
+
+
+def check_stop_after_failed_save_rescues(binary, data_dir):
+    state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
+    os.chmod(state_home, 0o777)
+    runtime = runtime_folder_for_the_program()
+    program = real_program.Program(binary, data_dir, read_only_folder_for_the_program,
+                                   env={"XDG_STATE_HOME": state_home, "XDG_RUNTIME_DIR": runtime},
+                                   preexec_fn=without_root)
+    env = {"XDG_STATE_HOME": state_home}
+    later = None
+    try:
+        finish_one_question_run(program)  # the failed save's message shows first
+        program.dismiss_message()
+        program.dismiss_message()  # "1回目の練習が終わりました。"
+        program.wait_for_window(real_program.STATISTICS_TITLE)
+        expect(program.read_key_conf() == real_program.key_conf_bytes(OLD_PLACES, " 1 "),
+               "Key.conf changed in the read-only folder")
+        program.process.send_signal(signal.SIGTERM)
+        code = wait_for_exit(program, "SIGTERM after a failed save")
+        expect(code != 0, "the stop reported a clean save")
+
+        rescue_folder = os.path.join(state_home, "yubimaru")
+        rescued = os.listdir(rescue_folder)
+        expect(len(rescued) == 1 and re.fullmatch(r"Key\.conf\.unsaved-\d{8}-\d{6}", rescued[0]),
+               "the state folder holds %s" % rescued)
+        rescue_path = os.path.join(rescue_folder, rescued[0])
+        expect(rescue_path in program.log(), "stderr does not name the rescue file:\n" + program.log())
+        with open(rescue_path, "rb") as f:
+            lines = f.read().split(b"\r\n")
+        expect(len(lines) == 22 and lines[0] == b"" and lines[1] != b" 0 ", "the run's record is not rescued: %r"
+               % lines[:4])
+        expect(lines[2:6] == [v for name, t in OLD_PLACES for v in (name.encode("cp932"), t.encode())],
+               "the old places are not rescued behind the record: %r" % lines[:8])
+        print("  a stop after a failed save: %s holds the record" % rescue_path)
+
+        # The next start names the rescue file in one message.
+        later = real_program.Program(binary, data_dir, KEY_CONF, env=env)
+        x11.wait_for("the main window and the message",
+                     lambda: later.check_running() or len(only_main_windows()) == 2)
+        later.main = max(only_main_windows(), key=lambda w: x11.geometry(w)[2])
+        box = later.wait_for_message()
+        text = x11.message_text(box)
+        expect(rescue_path in text, "the start's message does not name %s:\n%s" % (rescue_path, text))
+        later.dismiss_message()
+        later.end()
+        print("  the next start names it")
+    finally:
+        os.chmod(program.folder, 0o755)
+        program.stop()
+        if later:
+            later.stop()
+        shutil.rmtree(state_home, ignore_errors=True)
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+# --- 8. The display lost -------------------------------------------------------------------------
+
+def local_socket(folder):
+    """Where the program of this folder listens for later starts: in the user's private run
+    folder, named by the folder's device and inode."""
+    info = os.stat(folder)
+    return os.path.join(os.environ["XDG_RUNTIME_DIR"], "yubimaru", "%x-%x.socket" % (info.st_dev, info.st_ino))
+
+
+def check_killed_connection_with_a_name_typed(binary, data_dir):
+    """xdotool windowkill cuts the program's X connection while a record's name is typed: the
+    name, the ranking and the count are saved as a stop signal saves them, and the socket goes."""
+    program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
+    try:
+        finish_one_question_run(program)
+        program.dismiss_message()
+        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
+        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+        ranking = program.wait_for_window(real_program.RANKING_TITLE)
+        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
+        x11.focus(ranking)
+        x11.type_text("切断")
+        time.sleep(0.3)
+        socket_path = local_socket(program.folder)
+        expect(os.path.exists(socket_path), "no socket at %s" % socket_path)
+        start = time.monotonic()
+        x11.xdotool("windowkill", str(ranking))
+        code = wait_for_exit(program, "the X connection killed")
+        print("  connection killed to exit: %.2f s" % (time.monotonic() - start))
+        expect("The X11 connection broke" in program.log(), program.log())
+        lines = program.read_key_conf().split(b"\r\n")
+        expect(lines[0] == "切断".encode("cp932") and lines[1] != b" 0 ",
+               "the typed name is not at place 1: %r (exit %d)\n%s" % (lines[:4], code, program.log()))
+        expect(lines[20] == b" 1 ", "the count is %r" % lines[20])
+        expect(not os.path.exists(socket_path), "the socket %s stays" % socket_path)
+        print("  a killed X connection: the name as typed saved, the socket removed")
+    finally:
+        program.stop()
+
+
+def check_display_server_ending(binary, data_dir):
+    """The X server ends under a program that waits: Key.conf is saved (the plain time " 9.5"
+    comes back in print form) and the socket goes."""
+    server = subprocess.Popen(["Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    program = None
+    try:
+        display = server.stdout.readline().decode().strip()
+        expect(display.isdigit(), "the private X server gave no display: %r" % display)
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([("佐藤", "9.5")], "30"),
+                               env={"DISPLAY": ":" + display})
+        socket_path = local_socket(program.folder)
+        x11.wait_for("the program's socket", lambda: program.check_running() or os.path.exists(socket_path))
+        time.sleep(0.3)
+        server.terminate()
+        server.wait(10)
+        wait_for_exit(program, "the X server ended")
+        expect(program.read_key_conf() == real_program.key_conf_bytes([("佐藤", " 9.5 ")], " 30 "),
+               "Key.conf was not saved: %r\n%s" % (program.read_key_conf(), program.log()))
+        expect(not os.path.exists(socket_path), "the socket %s stays" % socket_path)
+        print("  the X server ended: saved, the socket removed")
+    finally:
+        if program:
+            program.stop()
+        if server.poll() is None:
+            server.kill()
+            server.wait()
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
-                  check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed):
+                  check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
+                  check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
+                  check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues,
+                  check_killed_connection_with_a_name_typed, check_display_server_ending):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")

@@ -1,0 +1,58 @@
+#pragma once
+// Where the records go when "Key.conf" refuses them as the program ends (a folder that refuses
+// writes, a file changed into something unreadable): a rescue file of the same format in the
+// user's state folder, named after the moment, so the next start can name it and nothing is
+// lost.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "records/file_access.h"
+#include "records/ranking.h"
+#include "records/records_error.h"
+#include "records/text_codec.h"
+
+namespace yubimaru {
+
+// A moment in local time, to the second.
+struct LocalTime {
+    int year = 0;
+    int month = 0;  // 1 to 12
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+};
+
+// "$XDG_STATE_HOME/yubimaru" when that is an absolute path, else "$HOME/.local/state/yubimaru";
+// nothing when neither is absolute (pass the empty text for a variable that is not set).
+std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome, std::string_view home);
+
+// "Key.conf.unsaved-YYYYMMDD-HHMMSS".
+std::string rescueFileName(const LocalTime& time);
+
+class RescueFiles {
+public:
+    // `codec` and `files` must outlive this object.
+    RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files);
+
+    // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
+    // after `now` (the folder is made when missing) and returns its path.
+    std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
+                                                            const LocalTime& now) const;
+
+    // The rescue files in the folder, oldest first.
+    std::vector<std::filesystem::path> list() const;
+
+private:
+    std::filesystem::path folder_;
+    const TextCodec& codec_;
+    const FileAccess& files_;
+};
+
+}  // namespace yubimaru

@@ -1,0 +1,76 @@
+#include "records/rescue_files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
+#include "records/ranking_places.h"
+#include "records/settings_format.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(RescueFolder, FollowsTheStateHomeRules) {
+    struct Case {
+        const char* stateHome;
+        const char* home;
+        std::optional<fs::path> folder;
+    };
+    const Case cases[] = {
+        {"/state", "/home/u", fs::path("/state/yubimaru")},
+        {"", "/home/u", fs::path("/home/u/.local/state/yubimaru")},
+        {"relative/state", "/home/u", fs::path("/home/u/.local/state/yubimaru")},
+        {"", "", std::nullopt},
+        {"", "relative", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(rescueFolder(c.stateHome, c.home), c.folder) << "'" << c.stateHome << "' '" << c.home << "'";
+    }
+}
+
+TEST(RescueFiles, AreWrittenInTheSettingsFormatAndListedByTime) {
+    std::string pattern = (fs::temp_directory_path() / "yubimaru-rescue-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = fs::path(pattern) / "state" / "yubimaru";  // made on the first write
+    Cp932Codec codec;
+    PosixFileAccess files;
+    const RescueFiles rescue(folder, codec, files);
+    EXPECT_TRUE(rescue.list().empty());
+
+    Ranking ranking;
+    ranking.places() = testing::placesOf({{"佐藤", 12.5}});
+    auto later = rescue.write(ranking, 30, {2026, 12, 14, 1, 2, 3});
+    auto earlier = rescue.write(ranking, 7, {2026, 1, 5, 23, 59, 9});
+    ASSERT_TRUE(std::holds_alternative<fs::path>(later)) << std::get<RecordsError>(later).message;
+    ASSERT_TRUE(std::holds_alternative<fs::path>(earlier));
+    EXPECT_EQ(std::get<fs::path>(later), folder / "Key.conf.unsaved-20261214-010203");
+    std::ofstream(folder / "Key.conf.unsaved-notes") << "not one";
+
+    EXPECT_EQ(rescue.list(), (std::vector<fs::path>{folder / "Key.conf.unsaved-20260105-235909",
+                                                    folder / "Key.conf.unsaved-20261214-010203"}));
+    std::ifstream in(folder / "Key.conf.unsaved-20261214-010203", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(bytes, formatSettings(ranking.places(), 30, codec));
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
+    fs::remove_all(pattern);
+}
+
+TEST(RescueFiles, AFolderThatCannotBeMadeIsReported) {
+    Cp932Codec codec;
+    PosixFileAccess files;
+    const RescueFiles rescue("/proc/version/yubimaru", codec, files);
+    auto result = rescue.write(Ranking{}, 30, {2026, 12, 14, 1, 2, 3});
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
+    EXPECT_NE(std::get<RecordsError>(result).message.find("/proc/version/yubimaru/Key.conf.unsaved-20261214-010203"),
+              std::string::npos)
+        << std::get<RecordsError>(result).message;
+}
+
+}  // namespace
+}  // namespace yubimaru
