@@ -184,8 +184,10 @@ def check_second_start(binary, data_dir):
 
 # --- 4. A kill at the finished message, a stop with a name typed ----------------------------------
 
-def finish_one_question_run(program):
+def finish_one_question_run(program, history_message=False):
     program.wait_for_main_window()
+    if history_message:
+        program.dismiss_message()  # History.db cannot be made here: said once, after the first paint
     program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
     image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
@@ -385,7 +387,7 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
     env = {"XDG_STATE_HOME": state_home}
     later = None
     try:
-        finish_one_question_run(program)  # the failed save's message shows first
+        finish_one_question_run(program, history_message=True)  # the failed save's message shows first
         program.dismiss_message()
         program.dismiss_message()  # "1回目の練習が終わりました。"
         program.wait_for_window(real_program.STATISTICS_TITLE)
