@@ -7,10 +7,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 
-#include <QEvent>
 #include <QObject>
 #include <QSocketNotifier>
-#include <QTimer>
 #include <QWindow>
 #include <cerrno>
 #include <cstdio>
@@ -19,6 +17,8 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+
+#include "platform/after_first_paint.h"
 
 namespace yubimaru {
 namespace {
@@ -67,37 +67,6 @@ sockaddr_un socketAddress(const PrivateRunFolder& folder, const std::string& nam
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     return address;
 }
-
-// Calls `then` from the event loop once, at its turn after the window's first paint (the window
-// paints while it handles its expose event, after this filter has seen it), or after
-// latestListen at the latest.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWindow& window, std::function<void()> then) : then_(std::move(then)) {
-        QTimer::singleShot(latestListen, this, [this] { fire(); });
-        // Some platforms expose a window while it is being shown.
-        if (window.isExposed()) {
-            QTimer::singleShot(0, this, [this] { fire(); });
-        } else {
-            window.installEventFilter(this);
-        }
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { fire(); });
-        }
-        return false;
-    }
-
-private:
-    void fire() {
-        if (then_) std::exchange(then_, nullptr)();
-    }
-
-    std::function<void()> then_;
-};
 
 }  // namespace
 
@@ -185,7 +154,7 @@ FolderOwner::Delivery FolderOwner::askToShow() const {
 
 void FolderOwner::listenAfterFirstPaint(QWindow& window, std::function<void()> show) {
     paintWatch_ = std::make_unique<AfterFirstPaint>(
-        window, [this, show = std::move(show)]() mutable { listen(std::move(show)); });
+        window, [this, show = std::move(show)]() mutable { listen(std::move(show)); }, latestListen);
 }
 
 bool FolderOwner::listen(std::function<void()> show) {

@@ -179,10 +179,19 @@ class Program:
 
     def wait_for_main_window(self, timeout=30):
         """The main window, once it is mapped and painted (key "A" in its finger's colour)."""
+        def area(window):
+            try:
+                _, _, width, height = x11.geometry(window)
+            except RuntimeError:  # gone meanwhile
+                return 0
+            return width * height
+
         def shown():
             self.check_running()
-            windows = x11.visible_windows(MAIN_TITLE)
-            return windows[0] if len(windows) == 1 else None
+            # A message box shares the title (the history's may show right after the first
+            # paint): the main window is the larger.
+            windows = [w for w in x11.visible_windows(MAIN_TITLE) if area(w) > 0]
+            return max(windows, key=area) if windows else None
 
         self.main = x11.wait_for("the main window", shown, timeout)
         self.wait_for_image("the keyboard picture painted",

@@ -127,6 +127,9 @@ def check_failed_save_keeps_the_program(binary, data_dir):
     program = real_program.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
     try:
         program.wait_for_main_window()
+        # History.db cannot be made under this limit either: its message shows once, after the
+        # window is painted, and the drill goes on.
+        program.dismiss_message()
         set_count(program, "12")
         program.click_main(real_program.END_BUTTON)
         program.wait_for_message()
@@ -137,7 +140,12 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         time.sleep(0.3)
         program.check_running()
         expect(program.main_visible(), "the main window went away after the failed save")
-        expect(sorted(os.listdir(program.folder)) == ["Key.conf", "failed.wav", "newrecord.wav"],
+        # The empty History.db SQLite made before the limit stopped its first page may stay.
+        left = sorted(os.listdir(program.folder))
+        history = os.path.join(program.folder, "History.db")
+        if "History.db" in left and os.path.getsize(history) == 0:
+            left.remove("History.db")
+        expect(left == ["Key.conf", "failed.wav", "newrecord.wav"],
                "the failed save left something behind: %s" % os.listdir(program.folder))
 
         # The disk has room again: End saves what this session holds, and ends.
@@ -176,8 +184,10 @@ def check_second_start(binary, data_dir):
 
 # --- 4. A kill at the finished message, a stop with a name typed ----------------------------------
 
-def finish_one_question_run(program):
+def finish_one_question_run(program, history_message=False):
     program.wait_for_main_window()
+    if history_message:
+        program.dismiss_message()  # History.db cannot be made here: said once, after the first paint
     program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
     image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
@@ -377,7 +387,7 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
     env = {"XDG_STATE_HOME": state_home}
     later = None
     try:
-        finish_one_question_run(program)  # the failed save's message shows first
+        finish_one_question_run(program, history_message=True)  # the failed save's message shows first
         program.dismiss_message()
         program.dismiss_message()  # "1回目の練習が終わりました。"
         program.wait_for_window(real_program.STATISTICS_TITLE)
