@@ -51,6 +51,7 @@ def _main_rect(frame, place):
     return (px(fx) + px(x), px(fy) + px(y), px(w), px(h))
 
 
+MAIN_SIZE = (px(10350), px(5550))
 FRAME1 = (6240, 3060)  # the commands
 FRAME2 = (6240, 180)   # the clocks
 FRAME3 = (180, 2220)   # the keyboard picture
@@ -202,6 +203,8 @@ class Program:
         def shown():
             self.check_running()
             windows = x11.visible_windows(MAIN_TITLE)
+            if len(windows) > 1:  # a message box came at once: the main window is the one of its size
+                windows = [w for w in windows if x11.geometry(w)[2:] == MAIN_SIZE]
             return windows[0] if len(windows) == 1 else None
 
         self.main = x11.wait_for("the main window", shown, timeout)

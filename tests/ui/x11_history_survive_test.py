@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Bad "History.db" files against the real program: one table of cases (garbage, a truncated
-copy, an empty file, a folder or a dangling link in its place, no right to read, a read-only
-folder, a file-size limit from the start and at a write, a file of a later version), each in a
+copy, an empty file, a folder or a dangling link in its place, no right to read, locked by
+another program, a read-only folder, a file-size limit from the start and at a write, a file of a later version), each in a
 folder of its own: the program says what happened in one message box at most, never writes over
 a file it did not read, sets a damaged one aside byte for byte, and the drill and "Key.conf" go
 on (a timed run takes its place in the ranking). Then SIGKILL while runs are being written.
@@ -99,9 +99,13 @@ class Session:
     def history_texts(self):
         return [t for t in self.texts if HISTORY in t]
 
-    def start(self):
+    def start(self, told=False):
+        """Waits for the main window and, when the history is to say something, its message."""
         self.program.wait_for_main_window()
-        time.sleep(0.5)  # the history opens after the first paint
+        if told:
+            self.program.wait_for_message()
+        else:
+            time.sleep(0.5)  # the history opens after the first paint: time for a message to show
         self.read_messages(lambda: True)
 
     def timed_run(self, recording):
@@ -201,6 +205,30 @@ def cannot_lock_folders():
         os.rmdir(probe)
 
 
+# Processes of the sqlite3 tool holding a History.db's exclusive lock, by folder.
+LOCK_HOLDERS = {}
+
+
+def locked_by_another_program(folder, real):
+    write(real)(folder, real)
+    hold_lock(folder)
+
+
+def hold_lock(folder):
+    holder = subprocess.Popen(["sqlite3", os.path.join(folder, HISTORY)], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE, text=True)
+    holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n")
+    holder.stdin.flush()
+    expect(holder.stdout.readline() == "locked\n", "sqlite3 did not take the lock")
+    LOCK_HOLDERS[folder] = holder
+
+
+def release_lock(program):
+    holder = LOCK_HOLDERS.pop(program.folder, None)
+    if holder:
+        holder.communicate("ROLLBACK;\n.quit\n", timeout=10)
+
+
 def small_file_size_limit():
     resource.setrlimit(resource.RLIMIT_FSIZE, (SMALL_LIMIT, resource.RLIM_INFINITY))
 
@@ -223,6 +251,8 @@ CASES = [
                                                             os.path.join(folder, HISTORY)),
          ["リンク先のファイルがありません"], "untouched"),
     Case("no right to read (chmod 000)", unreadable, ["開けません"], "untouched", skip=can_read_anyway),
+    Case("locked by another program", locked_by_another_program, ["ほかのプログラムが使っています"], "later",
+         before_end=release_lock),
     Case("a read-only folder", write(lambda real: real), ["書き込めません"], "later", before_end=unlock_folder,
          skip=cannot_lock_folders, locked=True),
     Case("a file-size limit from the start", lambda folder, real: None, ["作れません"], "later",
@@ -249,7 +279,7 @@ def check_case(binary, data_dir, bus, recording, case, real):
     session = Session(binary, data_dir, bus, prepare, preexec_fn=case.preexec_fn)
     program = session.program
     try:
-        session.start()
+        session.start(told=case.told is not None and not case.after_start)
         if case.after_start:
             case.after_start(program)
         session.timed_run(recording)
@@ -276,6 +306,7 @@ def check_case(binary, data_dir, bus, recording, case, real):
         check_outcome(case, program, state["before"], told, started)
         print("  %-34s %s" % (case.name, " / ".join(t.replace("\n", " ") for t in told) or "(no message)"))
     finally:
+        release_lock(program)
         if case.locked:
             subprocess.run(["chattr", "-i", program.folder], stderr=subprocess.DEVNULL)
         if os.path.lexists(program.history_path) and not os.path.islink(program.history_path):
@@ -313,43 +344,69 @@ def journal_size(folder):
     return os.path.getsize(journal) if os.path.exists(journal) else None
 
 
-def check_kill_during_writes(binary, data_dir, bus, recording, tries=12):
-    """One-question runs, each ended by its last key and SIGKILL a few milliseconds later, the
-    delay growing from try to try so that some kills land inside the run's transaction (a journal
-    is left behind). The next start rolls it back: the file passes its integrity check and holds
-    whole runs only."""
+def one_question_run(session, recording):
+    """Starts a timed run of one question and sends its key; returns once the key is sent."""
+    program = session.program
+    real_program.start_run(program, real_program.TIMED_RADIO)
+    image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
+    time.sleep(0.2)  # a time above 0, so the run takes the ranking's place
+    x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
+
+
+def check_kill_during_writes(binary, data_dir, bus, recording, waiting_runs=6, delays=(0.01, 0.02, 0.035, 0.05)):
+    """Runs are made to wait in memory (another program holds the file's lock), the lock is let
+    go, and the next run's end writes them all, one transaction each: SIGKILL a few milliseconds
+    after its last key lands inside those writes (a journal is left behind). The next start
+    rolls the cut one back: the file passes its integrity check and holds whole runs only. The
+    delay grows until a kill has landed inside a write."""
     folder = real_program.make_folder(data_dir, KEY_CONF)
-    caught = 0
+    path = os.path.join(folder, HISTORY)
+    caught = []
     try:
-        for number in range(tries):
+        for delay in delays:
+            if caught:
+                break
             session = Session(binary, data_dir, bus, None, folder=folder)
             program = session.program
             try:
                 session.start()
-                expect(not session.history_texts(), "after a kill the start spoke of the history: %s" % session.texts)
-                real_program.start_run(program, real_program.TIMED_RADIO)
-                image = program.wait_for_image("the question", lambda img: len(program.asked_keys(img)) == 1)
-                time.sleep(0.2)
-                x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
-                time.sleep(number * 0.004)
+                expect(not session.history_texts(), "a start spoke of the history: %s" % session.texts)
+                before = len(whole_runs(path))
+                hold_lock(folder)
+                for _ in range(waiting_runs):
+                    one_question_run(session, recording)
+                    session.read_messages(lambda: x11.visible_windows(real_program.STATISTICS_TITLE))
+                    program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE),
+                                     real_program.STATISTICS_OK)
+                    program.click_in(program.wait_for_window(real_program.RANKING_TITLE), real_program.RANKING_OK)
+                    session.read_messages(program.main_visible)
+                release_lock(program)
+                one_question_run(session, recording)
+                time.sleep(delay)
                 program.process.kill()
                 program.process.wait()
-                caught += bool(journal_size(folder))
+                if journal_size(folder):
+                    caught.append("%.0f ms" % (delay * 1000))
             finally:
+                release_lock(program)
                 program.stop()
-        # A last start rolls back what a kill cut short.
-        session = Session(binary, data_dir, bus, None, folder=folder)
-        try:
-            session.start()
-            expect(not session.history_texts(), "the start after the kills spoke of the history: %s" % session.texts)
-            session.end()
-        finally:
-            session.program.stop()
-        path = os.path.join(folder, HISTORY)
-        expect(integrity(path) == "ok", "History.db fails its integrity check")
-        kept = len(whole_runs(path))
-        print("  %d kills, %d inside a write (a journal left behind); %d whole runs kept" % (tries, caught, kept))
-        expect(caught >= 1, "no kill landed inside a write")
+            # The next start rolls back the write the kill cut short.
+            session = Session(binary, data_dir, bus, None, folder=folder)
+            try:
+                session.start()
+                expect(not session.history_texts(), "the start after the kill spoke of the history: %s"
+                       % session.texts)
+                session.end()
+            finally:
+                session.program.stop()
+            expect(integrity(path) == "ok", "History.db fails its integrity check after the kill")
+            after = len(whole_runs(path))
+            expect(before <= after <= before + waiting_runs + 1,
+                   "%d whole runs before and %d after" % (before, after))
+            print("  killed %.0f ms after the key: %d of %d runs written, %s" % (
+                delay * 1000, after - before, waiting_runs + 1,
+                "a journal left behind" if caught and caught[-1] == "%.0f ms" % (delay * 1000) else "no journal"))
+        expect(caught, "no kill landed inside a write")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

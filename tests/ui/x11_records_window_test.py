@@ -214,7 +214,6 @@ def check_without_history(binary, data_dir, bus, history, told):
         expect(bool(problem) == bool(told), "the history's problem shown: %s (labels %s)" % (problem, names))
         print("  %s: %s" % ("a damaged history" if told else "no history",
                             problem[0] if problem else "まだ記録がありません"))
-        program.end()
     finally:
         program.stop()
 
