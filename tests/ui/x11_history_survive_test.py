@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Bad "History.db" files against the real program: one table of cases (garbage, a truncated
 copy, an empty file, a folder or a dangling link in its place, no right to read, locked by
-another program, a read-only folder, a file-size limit from the start and at a write, a file of a later version), each in a
-folder of its own: the program says what happened in one message box at most, never writes over
-a file it did not read, sets a damaged one aside byte for byte, and the drill and "Key.conf" go
-on (a timed run takes its place in the ranking). Then SIGKILL while runs are being written.
+another program, a read-only folder, a file-size limit from the start and at a write, a file of
+a later version), each in a folder of its own: the program says what happened in one message
+box at most (End may add that this start's runs are lost), never writes over a file it did not
+read, sets a damaged one aside byte for byte, and the drill and "Key.conf" go on (a timed run
+takes its place in the ranking). Then SIGKILL while runs are being written.
 
     x11_history_survive_test.py PROGRAM DATA_DIR
 
@@ -344,7 +345,7 @@ def journal_size(folder):
     return os.path.getsize(journal) if os.path.exists(journal) else None
 
 
-def one_question_run(session, recording):
+def one_question_run(session):
     """Starts a timed run of one question and sends its key; returns once the key is sent."""
     program = session.program
     real_program.start_run(program, real_program.TIMED_RADIO)
@@ -353,7 +354,7 @@ def one_question_run(session, recording):
     x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
 
 
-def check_kill_during_writes(binary, data_dir, bus, recording, waiting_runs=6, delays=(0.01, 0.02, 0.035, 0.05)):
+def check_kill_during_writes(binary, data_dir, bus, waiting_runs=6, delays=(0.01, 0.02, 0.035, 0.05)):
     """Runs are made to wait in memory (another program holds the file's lock), the lock is let
     go, and the next run's end writes them all, one transaction each: SIGKILL a few milliseconds
     after its last key lands inside those writes (a journal is left behind). The next start
@@ -374,14 +375,14 @@ def check_kill_during_writes(binary, data_dir, bus, recording, waiting_runs=6, d
                 before = len(whole_runs(path))
                 hold_lock(folder)
                 for _ in range(waiting_runs):
-                    one_question_run(session, recording)
+                    one_question_run(session)
                     session.read_messages(lambda: x11.visible_windows(real_program.STATISTICS_TITLE))
                     program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE),
                                      real_program.STATISTICS_OK)
                     program.click_in(program.wait_for_window(real_program.RANKING_TITLE), real_program.RANKING_OK)
                     session.read_messages(program.main_visible)
                 release_lock(program)
-                one_question_run(session, recording)
+                one_question_run(session)
                 time.sleep(delay)
                 program.process.kill()
                 program.process.wait()
@@ -425,7 +426,7 @@ def main():
                 continue
             check_case(binary, data_dir, bus, recording, case, real)
         print("SIGKILL while runs are written")
-        check_kill_during_writes(binary, data_dir, bus, recording)
+        check_kill_during_writes(binary, data_dir, bus)
     finally:
         recording.stop()
     print("bad History.db files: ok")

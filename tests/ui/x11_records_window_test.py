@@ -114,7 +114,7 @@ def check_totals(window, presses, run_time):
 
 # --- The CSV export ----------------------------------------------------------------------------------
 
-def export_dialog(program, bus, window):
+def export_dialog(window):
     button = [n for n in window.descendants() if n.role == "push button" and n.name == "CSVに書き出す…"]
     expect(button, "no export button")
     x11.click(*button[0].centre())
@@ -123,8 +123,8 @@ def export_dialog(program, bus, window):
     return dialog
 
 
-def export_to(program, bus, window, path, confirm="Return"):
-    dialog = export_dialog(program, bus, window)
+def export_to(window, path, confirm="Return"):
+    dialog = export_dialog(window)
     x11.key("ctrl+a")
     x11.type_text(path)
     x11.key(confirm)
@@ -162,12 +162,12 @@ def check_exports(program, bus, window, presses):
     target = tempfile.mkdtemp(prefix="yubimaru-export.")
     try:
         written = os.path.join(target, "runs.csv")
-        export_to(program, bus, window, written)
+        export_to(window, written)
         x11.wait_for("the export written", lambda: export_status(window) == ["書き出しました"])
         rows = check_csv(written, presses, program.history_path)
 
         cancelled = os.path.join(target, "cancelled.csv")
-        export_to(program, bus, window, cancelled, confirm="Escape")
+        export_to(window, cancelled, confirm="Escape")
         time.sleep(0.5)
         expect(not os.path.exists(cancelled), "a cancelled export left a file")
 
@@ -175,7 +175,7 @@ def check_exports(program, bus, window, presses):
         os.mkdir(refused)
         subprocess.run(["chattr", "+i", refused], check=True)
         try:
-            export_to(program, bus, window, os.path.join(refused, "runs.csv"))
+            export_to(window, os.path.join(refused, "runs.csv"))
             program.wait_for_message()
             texts = x11.wait_for("the failure's text", lambda: bus.message_texts(program.process.pid))
             program.dismiss_message()
