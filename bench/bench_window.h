@@ -23,6 +23,7 @@
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "practice/run_log.h"
+#include "practice/weak_key_source.h"
 #include "records/ranking.h"
 #include "records/settings_file.h"
 #include "support/sound_fakes.h"
@@ -49,6 +50,16 @@ public:
     void runBegan(const RunOpening&) override {}
     void pressJudged(const JudgedPress&) override {}
     void runEnded(const RunClosing&) override {}
+};
+
+// Every key as weak as the next: the benchmarks run timed runs, which never ask.
+class EvenWeights : public WeakKeySource {
+public:
+    KeyWeights currentWeights() override {
+        KeyWeights even{};
+        even.fill(1.0);
+        return even;
+    }
 };
 
 // Accepts every modal message box as soon as it is open, as a user pressing Enter would.
@@ -114,11 +125,12 @@ private:
     Ranking ranking_;
     testing::SilentSound sound_;
     NoRunLog log_;
+    EvenWeights weights_;
     PosixFileAccess files_;
     SettingsFile settings_{keyConf().toStdString(), codec_, files_};
     SteadyClock clock_;
     MainWindow window_;
-    PracticeRun run_{window_, log_, stats_, random_, sound_, clock_};
+    PracticeRun run_{window_, log_, stats_, random_, sound_, clock_, weights_};
 };
 
 }  // namespace yubimaru::bench

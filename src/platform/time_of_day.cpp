@@ -16,4 +16,13 @@ double timeOfDaySeed() {
     return secondOfDay / 86400.0 / 4.0;
 }
 
+WallTime wallTimeNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t seconds = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return {duration_cast<milliseconds>(now.time_since_epoch()).count(), static_cast<int>(local.tm_gmtoff / 60)};
+}
+
 }  // namespace yubimaru

@@ -1,10 +1,22 @@
 #pragma once
 // The local time of day, read from the system clock and time zone.
 
+#include <cstdint>
+
 namespace yubimaru {
 
 // The start-up seed of the drill's generator: the local time of day as a fraction of a day,
 // divided by 4.
 double timeOfDaySeed();
+
+// A moment as the history keeps it: Unix time in milliseconds and the local offset from UTC
+// then, in minutes (east positive).
+struct WallTime {
+    std::int64_t unixMs = 0;
+    int utcOffsetMinutes = 0;
+};
+
+// The wall clock now, with the local time zone's offset at this moment.
+WallTime wallTimeNow();
 
 }  // namespace yubimaru

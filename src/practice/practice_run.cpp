@@ -5,6 +5,7 @@
 
 #include "common/counter.h"
 #include "common/number_format.h"
+#include "practice/weighted_draw.h"
 
 namespace yubimaru {
 namespace {
@@ -19,8 +20,8 @@ std::string runClockText(double shown) { return formatNumber(shown, "####0.0"); 
 }  // namespace
 
 PracticeRun::PracticeRun(PracticeView& view, RunLog& log, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
-                         const Clock& clock)
-    : view_(view), log_(log), stats_(stats), random_(random), sound_(sound), clock_(clock) {}
+                         const Clock& clock, WeakKeySource& weakKeys)
+    : view_(view), log_(log), stats_(stats), random_(random), sound_(sound), clock_(clock), weakKeys_(weakKeys) {}
 
 void PracticeRun::setMode(PracticeMode mode) { selectedMode_ = mode; }
 
@@ -34,6 +35,8 @@ void PracticeRun::start(const std::string& countText) {
     state_.running = true;
     runClockText_.clear();
     questionClockText_.clear();
+    // Taken once, so the whole run drills the keys that were weak as it began.
+    if (state_.mode == PracticeMode::WeakKeys) weights_ = weakKeys_.currentWeights();
     log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now()});
     view_.runStarted(state_.mode);
     state_.runStartedAt = clock_.now();
@@ -58,6 +61,7 @@ void PracticeRun::nextQuestion() {
 
 KeyIndex PracticeRun::chooseKey() {
     if (!timed()) return practiceKey(state_.askedInRun);
+    if (state_.mode == PracticeMode::WeakKeys) return drawWeightedKey(weights_, random_, state_.previousKey);
     KeyIndex k;
     do {
         const double r = random_.next();
@@ -147,15 +151,7 @@ void PracticeRun::showRunClock() {
 }
 
 void PracticeRun::endRun(Ending ending) {
-    // The run's time is the run clock as it reads at its end, shown as such.
-    if (timed()) {
-        readRunClock();
-        showRunClock();
-    }
-    state_.running = false;
-    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun});
-    view_.runEnded();
-    state_.runNumber = saturatingIncrement(state_.runNumber);
+    closeRun(ending);
     if (ending == Ending::Aborted) {
         view_.message(numberText(state_.runNumber) + "回目の練習が中断されました。");
         return;
@@ -165,8 +161,25 @@ void PracticeRun::endRun(Ending ending) {
     view_.showResults();
 }
 
+// The run's time is the run clock as it reads at its end, shown as such; the log hears of the
+// end before the screen does.
+void PracticeRun::closeRun(Ending ending) {
+    if (timed()) {
+        readRunClock();
+        showRunClock();
+    }
+    state_.running = false;
+    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun});
+    view_.runEnded();
+    state_.runNumber = saturatingIncrement(state_.runNumber);
+}
+
 void PracticeRun::abort() {
     if (state_.running) endRun(Ending::Aborted);
+}
+
+void PracticeRun::abortForExit() {
+    if (state_.running) closeRun(Ending::Aborted);
 }
 
 }  // namespace yubimaru

@@ -2,7 +2,8 @@
 // The run engine: chooses the keys, judges the presses, reads the clocks, and opens and
 // closes runs. It owns no window; what it shows goes through PracticeView, what it plays
 // through SoundPlayer, and the time comes from a Clock. What happened, press by press, goes
-// to a RunLog, which hears of each event before the screen shows what follows from it.
+// to a RunLog, which hears of each event before the screen shows what follows from it. A
+// 苦手克服 run takes its weights from a WeakKeySource once, as it starts.
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,8 @@
 #include "practice/random_source.h"
 #include "practice/run_log.h"
 #include "practice/sound_player.h"
+#include "practice/weak_key_source.h"
+#include "practice/weak_keys.h"
 
 namespace yubimaru {
 
@@ -40,7 +43,7 @@ public:
     static constexpr double settleTime = 0.1;
 
     PracticeRun(PracticeView& view, RunLog& log, KeyStats& stats, RandomSource& random, SoundPlayer& sound,
-                const Clock& clock);
+                const Clock& clock, WeakKeySource& weakKeys);
 
     // The mode the next run takes; a run in progress keeps the one it started with.
     void setMode(PracticeMode mode);
@@ -50,6 +53,9 @@ public:
     // it as often as the screen can show a change; how often does not change the time.
     void refreshClocks();
     void abort();
+    // Ends a run in progress as aborted, as abort() does, but shows no message: the program is
+    // closing (a stop signal, the end of the desktop session) and no box may wait for a click.
+    void abortForExit();
 
     bool running() const { return state_.running; }
     PracticeMode selectedMode() const { return selectedMode_; }
@@ -71,6 +77,7 @@ private:
     void readRunClock();
     void showRunClock();
     void endRun(Ending ending);
+    void closeRun(Ending ending);
 
     PracticeView& view_;
     RunLog& log_;
@@ -78,6 +85,8 @@ private:
     RandomSource& random_;
     SoundPlayer& sound_;
     const Clock& clock_;
+    WeakKeySource& weakKeys_;
+    KeyWeights weights_{};  // the weak-key run's weights, taken as it started
     PracticeMode selectedMode_ = PracticeMode::Timed;
     RunState state_;
     std::string runClockText_;  // what the clocks show, so unchanged texts are not sent again

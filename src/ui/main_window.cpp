@@ -100,11 +100,14 @@ void MainWindow::buildClockFrame() {
 }
 
 void MainWindow::buildModeFrame() {
-    auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 975), QStringLiteral("モード"));
+    // Tall enough for the third option, and still ending above the 動作 frame (at 3060).
+    auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 1275), QStringLiteral("モード"));
     modeOptions_[0] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_0"), twipRect(120, 300, 1275, 255),
                                             QStringLiteral("練習モード"));
     modeOptions_[1] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_1"), twipRect(120, 600, 1275, 255),
                                             QStringLiteral("実践モード"));
+    modeOptions_[2] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_2"), twipRect(120, 900, 1275, 255),
+                                            QStringLiteral("苦手克服"));
 }
 
 void MainWindow::buildOptionFrame() {
@@ -206,7 +209,13 @@ void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(nu
 std::string MainWindow::countText() const { return countBox_->text().toStdString(); }
 
 void MainWindow::modeOptionToggled() {
-    emit modeChosen(modeOptions_[0]->isChecked() ? PracticeMode::Sequential : PracticeMode::Timed);
+    if (modeOptions_[0]->isChecked()) {
+        emit modeChosen(PracticeMode::Sequential);
+    } else if (modeOptions_[2]->isChecked()) {
+        emit modeChosen(PracticeMode::WeakKeys);
+    } else {
+        emit modeChosen(PracticeMode::Timed);
+    }
 }
 
 void MainWindow::endClicked() {

@@ -104,7 +104,7 @@ private:
     QLabel* typedLabel_ = nullptr;                // kaitoLabel
     QLabel* runClockLabel_ = nullptr;             // timelabel
     QLabel* questionClockLabel_ = nullptr;        // timeLabel2
-    std::array<QRadioButton*, 2> modeOptions_{};  // modeRadio(0) sequential, modeRadio(1) timed
+    std::array<QRadioButton*, 3> modeOptions_{};  // modeRadio(0..2): sequential, timed, weak keys
     QCheckBox* keyboardOption_ = nullptr;         // keyboardCheck
     QCheckBox* fingerOption_ = nullptr;           // fingerCheck
     QLineEdit* countBox_ = nullptr;               // MondaisuTextBox

@@ -5,10 +5,14 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSessionManager>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
@@ -29,15 +33,40 @@ QString serverName() {
 
 constexpr int handOverMilliseconds = 3000;
 
+// Calls `then` once, as soon as the event loop is free after the watched window's first paint:
+// what the first picture does not need waits until it is on screen.
+class AfterFirstPaint : public QObject {
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] {
+                then_();
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
 }  // namespace
 
 Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       settings_("Key.conf", codec_, files_),
       sound_(sound),
-      run_(mainWindow_, *this, stats_, random_, sound_, clock_),
+      history_("History.db"),
+      run_(mainWindow_, *this, stats_, random_, sound_, clock_, history_),
       statisticsWindow_(stats_),
-      rankingWindow_(ranking_, sound_) {
+      rankingWindow_(ranking_, sound_),
+      recordsWindow_(history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -54,7 +83,9 @@ void Program::connectWindows() {
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &statisticsWindow_,
                      &StatisticsWindow::showStatisticsAfterRun);
     QObject::connect(&statisticsWindow_, &StatisticsWindow::resultsConfirmed, &rankingWindow_,
-                     [this] { showRankingAfterRun(); });
+                     [this] { continueAfterResults(); });
+    QObject::connect(&statisticsWindow_, &StatisticsWindow::recordsRequested, &recordsWindow_,
+                     &RecordsWindow::showRecords);
     QObject::connect(&rankingWindow_, &RankingWindow::okPressed, &rankingWindow_,
                      [this](const QString& typed) { storeName(typed); });
     QObject::connect(&rankingWindow_, &RankingWindow::resetConfirmed, &rankingWindow_, [this] { resetRanking(); });
@@ -88,7 +119,14 @@ int Program::start() {
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
     if (folder == FolderLock::Outcome::Taken) listenForLaterStarts();
     showInsideScreen(&mainWindow_);
+    openHistoryAfterFirstPaint();
     return 0;
+}
+
+// Start-up does not wait for SQLite. Whatever needs the history before then (a run, the
+// records window) opens it itself.
+void Program::openHistoryAfterFirstPaint() {
+    new AfterFirstPaint(&mainWindow_, [this] { history_.open(); });
 }
 
 int Program::exec() {
@@ -133,17 +171,18 @@ void Program::listenForLaterStarts() {
 // The windows that show come to the front, a message box last so it stays on top.
 void Program::bringToFront() {
     for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(&statisticsWindow_),
-                            static_cast<QWidget*>(&rankingWindow_)}) {
+                            static_cast<QWidget*>(&rankingWindow_), static_cast<QWidget*>(&recordsWindow_)}) {
         if (window->isVisible()) showOnTop(window);
     }
     if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
 }
 
-void Program::runBegan(const RunOpening&) {}
+void Program::runBegan(const RunOpening& opening) { history_.runBegan(opening); }
 
-void Program::pressJudged(const JudgedPress&) {}
+void Program::pressJudged(const JudgedPress& press) { history_.pressJudged(press); }
 
 void Program::runEnded(const RunClosing& closing) {
+    history_.runEnded(closing);
     if (closing.finished && closing.mode == PracticeMode::Timed) recordRunTime(closing.time);
 }
 
@@ -152,6 +191,16 @@ void Program::recordRunTime(double seconds) {
     if (!place) return;
     unnamedRecord_ = UnnamedRecord{*place, false};
     saveOrReport();
+}
+
+// OK on a finished run's results: a timed run goes on to the ranking; a 苦手克服 run, never
+// ranked, back to the main window.
+void Program::continueAfterResults() {
+    if (run_.state().mode == PracticeMode::WeakKeys) {
+        mainWindow_.show();
+        return;
+    }
+    showRankingAfterRun();
 }
 
 void Program::showRankingAfterRun() {
@@ -183,12 +232,16 @@ void Program::resetRanking() {
     saveOrReport();
 }
 
-// A failed save keeps the program and its records: End can be tried again.
+// A failed save of "Key.conf" keeps the program and its records: End can be tried again.
+// Runs the history could not take are said to be lost, and the program ends all the same: the
+// file has refused them at every run's end already, and a learner who cannot mend it would
+// otherwise have no way out.
 void Program::end() {
     if (const auto problem = save()) {
         mainWindow_.message(problem->message);
         return;
     }
+    if (const auto lost = history_.flush()) mainWindow_.message(*lost);
     QCoreApplication::exit(0);
 }
 
@@ -203,6 +256,11 @@ void Program::stop() {
 
 bool Program::saveForSessionEnd() {
     if (!recordsLoaded_) return false;
+    // The run in progress goes to the history as aborted; the session may not allow a box.
+    history_.tellOnStderr(true);
+    run_.abortForExit();
+    if (const auto lost = history_.flush()) std::fprintf(stderr, "yubimaru: %s\n", lost->c_str());
+    history_.tellOnStderr(false);
     // A name typed for a record but not yet confirmed is kept as typed.
     if (unnamedRecord_ && unnamedRecord_->nameAsked) {
         ranking_.setName(unnamedRecord_->place, storedName(rankingWindow_.typedName().toStdString(), codec_));

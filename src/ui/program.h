@@ -7,6 +7,11 @@
 // It keeps the run's log, so it hears of every run from the engine itself: a finished timed
 // run's time goes to the ranking there. The file is written the moment a record exists (a
 // finished run's time, its name, a reset) and at End, and never unless it was read first.
+//
+// The log also feeds the history ("History.db", through HistoryKeeper): every run is kept
+// as it ends, before its end message shows; a run still going when the program is stopped or
+// the session ends is kept as aborted. The history is opened just after the main window's
+// first paint, and gives the 苦手克服 runs their weights and the records window its figures.
 
 #include <QObject>
 #include <QString>
@@ -26,8 +31,10 @@
 #include "records/ranking.h"
 #include "records/records_error.h"
 #include "records/settings_file.h"
+#include "ui/history_keeper.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
+#include "ui/records_window.h"
 #include "ui/statistics_window.h"
 
 class QLocalServer;
@@ -50,21 +57,24 @@ public:
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
 
-    // RunLog: a finished timed run's time enters the ranking and, when it takes a place, is
-    // saved at once, before the run's end message shows.
+    // RunLog: every run goes to the history as it ends; a finished timed run's time enters the
+    // ranking and, when it takes a place, is saved at once, before the run's end message shows.
     void runBegan(const RunOpening& opening) override;
     void pressJudged(const JudgedPress& press) override;
     void runEnded(const RunClosing& closing) override;
 
-    // The desktop session is ending (or a stop signal came): saves the ranking, a record's
-    // name as typed so far and the count, so no record is lost. Writes nothing when the file
-    // was never read. Returns false when nothing could be written (the problem goes to stderr).
+    // The desktop session is ending (or a stop signal came): a run in progress is aborted and
+    // kept in the history, and the ranking, a record's name as typed so far and the count are
+    // saved, so no record is lost. Writes nothing when "Key.conf" was never read. Returns false
+    // when it could not be written (the problems go to stderr).
     bool saveForSessionEnd();
 
     PracticeRun& run() { return run_; }
     MainWindow& mainWindow() { return mainWindow_; }
     StatisticsWindow& statisticsWindow() { return statisticsWindow_; }
     RankingWindow& rankingWindow() { return rankingWindow_; }
+    RecordsWindow& recordsWindow() { return recordsWindow_; }
+    HistoryKeeper& history() { return history_; }
 
 private:
     void connectWindows();
@@ -73,6 +83,8 @@ private:
     void bringToFront();
 
     void recordRunTime(double seconds);
+    void openHistoryAfterFirstPaint();
+    void continueAfterResults();
     void showRankingAfterRun();
     void storeName(const QString& typed);
     void resetRanking();
@@ -91,10 +103,12 @@ private:
     PosixFolderLock folderLock_;
     SoundPlayer& sound_;
     SteadyClock clock_;
+    HistoryKeeper history_;
     MainWindow mainWindow_;
     PracticeRun run_;
     StatisticsWindow statisticsWindow_;
     RankingWindow rankingWindow_;
+    RecordsWindow recordsWindow_;
     StopSignals stopSignals_;
     QLocalServer* laterStarts_ = nullptr;  // owned through the main window
     // "Key.conf" was read: only then may it be written.

@@ -40,37 +40,6 @@ std::string modeName(PracticeMode mode) {
     return "";
 }
 
-namespace {
-
-// The civil date of a day counted from 1970-01-01 (the proleptic Gregorian calendar).
-void civilFromDays(std::int64_t days, LocalTime& t) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const std::int64_t dayOfEra = days - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    t.day = static_cast<int>(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    t.month = static_cast<int>(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    t.year = static_cast<int>(yearOfEra + era * 400 + (t.month <= 2 ? 1 : 0));
-}
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-
-}  // namespace
-
-LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes) {
-    const std::int64_t seconds = floorDiv(unixMs, 1000) + std::int64_t{utcOffsetMinutes} * 60;
-    const std::int64_t days = floorDiv(seconds, 86400);
-    const std::int64_t ofDay = seconds - days * 86400;
-    LocalTime t;
-    civilFromDays(days, t);
-    t.hour = static_cast<int>(ofDay / 3600);
-    t.minute = static_cast<int>(ofDay % 3600 / 60);
-    t.second = static_cast<int>(ofDay % 60);
-    return t;
-}
-
 std::string dateText(const LocalTime& t) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);

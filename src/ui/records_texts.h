@@ -8,6 +8,7 @@
 
 #include "practice/practice_mode.h"
 #include "records/history_overview.h"
+#include "records/local_time.h"
 
 namespace yubimaru {
 
@@ -23,16 +24,7 @@ std::string durationText(double seconds);
 // The run kind as the CSV export names it: "練習", "実践" or "苦手克服".
 std::string modeName(PracticeMode mode);
 
-// A local time, from a Unix time in milliseconds and the offset from UTC it was taken with.
-struct LocalTime {
-    int year = 1970;
-    int month = 1;
-    int day = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes);
+// A local time (records/local_time.h) as the window prints it.
 
 std::string dateText(const LocalTime& t);       // "2026-12-13"
 std::string shortDateText(const LocalTime& t);  // "12/13"

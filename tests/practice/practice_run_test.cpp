@@ -16,6 +16,7 @@ namespace {
 
 using testing::drawFor;
 using ::testing::ElementsAre;
+using testing::FixedWeights;
 using testing::modeText;
 using testing::RecordingLog;
 using testing::RecordingView;
@@ -37,7 +38,8 @@ protected:
     ScriptedRandom random{{drawFor(20)}};
     ScriptedClock clock;
     TimedSound sound{clock, soundLength};
-    PracticeRun run{view, log, stats, random, sound, clock};
+    FixedWeights weights;
+    PracticeRun run{view, log, stats, random, sound, clock, weights};
 
     KeyIndex asked() const { return run.state().currentKey; }
     void hit() { run.keystroke(press(charOfKey(asked())[0])); }
@@ -99,7 +101,8 @@ TEST(PracticeRunRandom, ALongTimedRunAsksEveryKeyAndNeverTheSameTwice) {
     SeededRandom random(0.123);
     ScriptedClock clock;
     TimedSound sound(clock, soundLength);
-    PracticeRun run(view, log, stats, random, sound, clock);
+    FixedWeights weights;
+    PracticeRun run(view, log, stats, random, sound, clock, weights);
     run.start("5000");
     std::set<KeyIndex> seen;
     KeyIndex previous = 1;
@@ -455,9 +458,9 @@ TEST_F(PracticeRunTest, TheOpeningGivesTheModeAndTheQuestionsTheRunWillAsk) {
     }
 }
 
-// Until it chooses its keys by weakness, a weak-key run runs as a timed one: random keys,
-// both clocks, the results at its end.
+// A weak-key run runs as a timed one: both clocks, the results at its end.
 TEST_F(PracticeRunTest, AWeakKeyRunRunsItsClocksAndEndsWithTheResults) {
+    random.script({18.5 / 38});  // evenly weighted, "A" left out: the 19th of the other 38 keys
     run.setMode(PracticeMode::WeakKeys);
     run.start("2");
     EXPECT_EQ(asked(), 20);
@@ -470,7 +473,90 @@ TEST_F(PracticeRunTest, AWeakKeyRunRunsItsClocksAndEndsWithTheResults) {
     EXPECT_EQ(view.calls.back(), "showResults");
     EXPECT_EQ(stats.timedHits(20), 1);
     ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_EQ(log.closings[0].mode, PracticeMode::WeakKeys);
+    EXPECT_TRUE(log.closings[0].finished);
     EXPECT_EQ(log.closings[0].time, 0.5);
+}
+
+// Only "E" (5), "I" (9) and "4" (30) weigh anything, I twice as much as the others. Each
+// draw leaves out the key just asked and takes the point the random value gives among the
+// others' weights, in key order; the weights are those of the run's start throughout.
+TEST_F(PracticeRunTest, AWeakKeyRunDrawsByTheWeightsTakenAtItsStartNeverTheSameKeyTwice) {
+    weights.weights.fill(0.0);
+    weights.weights[5 - 1] = 1;
+    weights.weights[9 - 1] = 2;
+    weights.weights[30 - 1] = 1;
+    random.script({0.8, 0.1, 0.5, 0.6});
+    run.setMode(PracticeMode::WeakKeys);
+    run.start("4");
+    std::vector<KeyIndex> keys{asked()};
+    weights.weights.fill(1.0);  // asked once: a change now reaches only the next run
+    while (run.running()) {
+        hit();
+        if (run.running()) keys.push_back(asked());
+    }
+    // 0.8 of E+I+4 (4) is 3.2: past E (1) and I (2), in 4. Then 0.1 of E+I (3) is 0.3: E.
+    // 0.5 of I+4 (3) is 1.5: I. 0.6 of E+4 (2) is 1.2: 4.
+    EXPECT_THAT(keys, ElementsAre(30, 5, 9, 30));
+    EXPECT_EQ(weights.asked, 1);
+    EXPECT_EQ(random.drawn(), 4u) << "one draw per question, none repeated";
+}
+
+TEST_F(PracticeRunTest, OnlyAWeakKeyRunAsksForWeights) {
+    for (const PracticeMode mode : {PracticeMode::Sequential, PracticeMode::Timed}) {
+        run.setMode(mode);
+        run.start("3");
+        run.abort();
+    }
+    EXPECT_EQ(weights.asked, 0);
+}
+
+// However heavy one key is, it never comes twice in a row, and the others still come.
+TEST(PracticeRunRandom, AWeakKeyRunWithOneHeavyKeyNeverAsksItTwiceInARow) {
+    RecordingView view;
+    RecordingLog log;
+    KeyStats stats;
+    SeededRandom random(0.321);
+    ScriptedClock clock;
+    TimedSound sound(clock, soundLength);
+    FixedWeights weights;
+    weights.weights[7 - 1] = 1000;
+    PracticeRun run(view, log, stats, random, sound, clock, weights);
+    run.setMode(PracticeMode::WeakKeys);
+    run.start("2000");
+    int heavy = 0;
+    KeyIndex previous = 0;
+    while (run.running()) {
+        const KeyIndex k = run.state().currentKey;
+        ASSERT_NE(k, previous);
+        heavy += k == 7 ? 1 : 0;
+        previous = k;
+        run.keystroke(press(charOfKey(k)[0]));
+    }
+    // Every other question at most; nearly so, as the others weigh 38 against 1000.
+    EXPECT_GT(heavy, 950);
+    EXPECT_LE(heavy, 1000);
+}
+
+// At a stop signal or the end of the session the run is logged as aborted, and no message
+// waits for a click.
+TEST_F(PracticeRunTest, AbortingForExitLogsTheRunAsAbortedWithoutAMessage) {
+    run.start("30");
+    clock.advance(1.25);
+    hit();
+    view.calls.clear();
+    run.abortForExit();
+
+    EXPECT_FALSE(run.running());
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_FALSE(log.closings[0].finished);
+    EXPECT_EQ(log.closings[0].time, 1.2);
+    EXPECT_EQ(log.closings[0].asked, 2);
+    EXPECT_TRUE(view.only("message").empty());
+    EXPECT_EQ(view.only("runEnded").size(), 1u);
+
+    run.abortForExit();
+    EXPECT_EQ(log.closings.size(), 1u);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // Stand-ins for what the run engine talks to: a view that writes down every call as one line
 // of text, so tests can check both what the engine showed and in which order; a run log that
 // keeps every event (and can write it among the view's lines); a clock the test moves by
-// hand; a sound player that takes time to play; and a scripted random draw.
+// hand; a sound player that takes time to play; a scripted random draw; and the weak-key
+// weights the test chooses.
 
 #include <cstdio>
 #include <deque>
@@ -15,6 +16,7 @@
 #include "practice/random_source.h"
 #include "practice/run_log.h"
 #include "practice/sound_player.h"
+#include "practice/weak_key_source.h"
 
 namespace yubimaru::testing {
 
@@ -139,6 +141,19 @@ private:
     std::deque<double> values_;
     std::size_t drawn_ = 0;
     int fallback_ = 0;
+};
+
+// Weights chosen by the test (every key 1 unless set), and how often a run asked for them.
+class FixedWeights : public WeakKeySource {
+public:
+    FixedWeights() { weights.fill(1.0); }
+    KeyWeights currentWeights() override {
+        ++asked;
+        return weights;
+    }
+
+    KeyWeights weights{};
+    int asked = 0;
 };
 
 // The draw that makes the timed mode ask key k.

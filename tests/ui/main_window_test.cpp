@@ -60,8 +60,7 @@ protected:
     QString endCaption() { return child<QPushButton>(QStringLiteral("EndButton")).text(); }
 
     void start(PracticeMode mode, const QString& count = QStringLiteral(" 30")) {
-        const char* radio = mode == PracticeMode::Sequential ? "modeRadio_0" : "modeRadio_1";
-        child<QRadioButton>(QString::fromLatin1(radio)).click();
+        child<QRadioButton>(QStringLiteral("modeRadio_%1").arg(static_cast<int>(mode))).click();
         child<QLineEdit>(QStringLiteral("MondaisuTextBox")).setText(count);
         child<QPushButton>(QStringLiteral("StartButton")).click();
         // The keyboard comes back to the window once the start message has closed.
@@ -90,7 +89,8 @@ protected:
     SteadyClock clock;
     MainWindow window;
     RecordingLog log;
-    PracticeRun run{window, log, stats, random, sound, clock};
+    testing::FixedWeights weights;
+    PracticeRun run{window, log, stats, random, sound, clock, weights};
     MessageBoxHand boxes;
 };
 
@@ -136,8 +136,9 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     const Place places[] = {
         {"MondaiLabel", {104, 28, 133, 101}},      {"kaitoLabel", {268, 76, 77, 53}},
         {"Frame2", {416, 12, 257, 85}},            {"timelabel", {160, 20, 77, 21}},
-        {"timeLabel2", {160, 52, 77, 21}},         {"Frame5", {416, 104, 101, 65}},
+        {"timeLabel2", {160, 52, 77, 21}},         {"Frame5", {416, 104, 101, 85}},
         {"modeRadio_0", {8, 20, 85, 17}},          {"modeRadio_1", {8, 40, 85, 17}},
+        {"modeRadio_2", {8, 60, 85, 17}},
         {"Frame4", {528, 104, 145, 97}},           {"keyboardCheck", {12, 16, 117, 17}},
         {"fingerCheck", {12, 40, 109, 17}},        {"Label9", {12, 68, 49, 13}},
         {"MondaisuTextBox", {64, 64, 49, 21}},     {"Frame1", {416, 204, 257, 133}},
@@ -155,6 +156,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     for (const Place& place : places) {
         EXPECT_EQ(child<QWidget>(place.name).geometry(), place.pixels) << place.name;
     }
+    EXPECT_LT(child<QWidget>("Frame5").geometry().bottom(), child<QWidget>("Frame1").geometry().top())
+        << "the モード frame ends above the 動作 frame";
     EXPECT_EQ(child<QLabel>("Label8").pos(), QPoint(468, 348));
     EXPECT_LE(child<QLabel>("Label8").geometry().right(), 690);
     // The answer box lies wholly below the client area.
@@ -333,17 +336,35 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
 }
 
 TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
+    const QString options[] = {"modeRadio_0", "modeRadio_1", "modeRadio_2"};
     start(PracticeMode::Timed);
-    EXPECT_FALSE(child<QRadioButton>("modeRadio_0").isEnabled());
-    EXPECT_FALSE(child<QRadioButton>("modeRadio_1").isEnabled());
+    for (const QString& option : options) EXPECT_FALSE(child<QRadioButton>(option).isEnabled()) << option.toStdString();
     child<QRadioButton>("modeRadio_0").click();
+    child<QRadioButton>("modeRadio_2").click();
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
     EXPECT_EQ(run.selectedMode(), PracticeMode::Timed);
     EXPECT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox"));
 
     child<QPushButton>("EndButton").click();
-    EXPECT_TRUE(child<QRadioButton>("modeRadio_0").isEnabled());
-    EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isEnabled());
+    for (const QString& option : options) EXPECT_TRUE(child<QRadioButton>(option).isEnabled()) << option.toStdString();
+}
+
+TEST_F(MainWindowTest, EachModeOptionChoosesItsMode) {
+    const struct {
+        const char* option;
+        const char* text;
+        PracticeMode mode;
+    } cases[] = {
+        {"modeRadio_0", "練習モード", PracticeMode::Sequential},
+        {"modeRadio_2", "苦手克服", PracticeMode::WeakKeys},
+        {"modeRadio_1", "実践モード", PracticeMode::Timed},
+    };
+    for (const auto& c : cases) {
+        auto& option = child<QRadioButton>(QString::fromLatin1(c.option));
+        EXPECT_EQ(option.text(), QString::fromUtf8(c.text));
+        option.click();
+        EXPECT_EQ(run.selectedMode(), c.mode) << c.option;
+    }
 }
 
 TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {

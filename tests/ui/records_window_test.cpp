@@ -427,7 +427,8 @@ TEST(RecordsWindowDuringARunTest, KeysTypedIntoItNeverReachTheRunAndClosingGives
     SteadyClock clock;
     MainWindow main;
     testing::RecordingLog log;
-    PracticeRun run{main, log, stats, random, sound, clock};
+    testing::FixedWeights weights;
+    PracticeRun run{main, log, stats, random, sound, clock, weights};
     MessageBoxHand boxes;
     connectRun(main, run);
     main.startUp();

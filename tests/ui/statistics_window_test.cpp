@@ -93,7 +93,8 @@ protected:
     testing::ScriptedRandom random_{std::vector<double>{}};
     SilentSound sound_;
     testing::ScriptedClock clock_;
-    PracticeRun run_{view_, log_, stats_, random_, sound_, clock_};
+    testing::FixedWeights weights_;
+    PracticeRun run_{view_, log_, stats_, random_, sound_, clock_, weights_};
     StatisticsWindow window_{stats_};
     QSignalSpy confirmed_{&window_, &StatisticsWindow::resultsConfirmed};
 };

@@ -1,0 +1,110 @@
+#include "ui/history_keeper.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <utility>
+
+#include "platform/time_of_day.h"
+#include "records/history_export.h"
+#include "ui/message_box.h"
+
+namespace yubimaru {
+
+HistoryKeeper::HistoryKeeper(std::filesystem::path file) : store_(std::move(file)) {}
+
+void HistoryKeeper::open() {
+    if (opened_) return;
+    opened_ = true;
+    const WallTime now = wallTimeNow();
+    HistoryOpening opening;
+    {
+        const std::lock_guard lock(storeLock_);
+        opening = store_.open(now.unixMs, now.utcOffsetMinutes);
+    }
+    setAside_ = !opening.setAside.empty();
+    tell(opening.message);
+}
+
+void HistoryKeeper::runBegan(const RunOpening& opening) {
+    open();
+    const WallTime now = wallTimeNow();
+    recorder_.begin(opening, now.unixMs, now.utcOffsetMinutes);
+}
+
+void HistoryKeeper::pressJudged(const JudgedPress& press) { recorder_.add(press); }
+
+void HistoryKeeper::runEnded(const RunClosing& closing) {
+    std::optional<RecordedRun> run = recorder_.end(closing);
+    if (!run) return;
+    open();
+    std::optional<RecordsError> problem;
+    {
+        const std::lock_guard lock(storeLock_);
+        problem = store_.keepRun(std::move(*run));
+    }
+    tell(problem);
+}
+
+std::optional<std::string> HistoryKeeper::flush() {
+    const std::lock_guard lock(storeLock_);
+    if (auto lost = store_.flush()) return lost->message;
+    return std::nullopt;
+}
+
+KeyWeights HistoryKeeper::currentWeights() {
+    open();
+    const std::int64_t nowMs = wallTimeNow().unixMs;
+    const std::lock_guard lock(storeLock_);
+    return weakKeyWeights(store_.recentPresses(nowMs));
+}
+
+HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
+    open();
+    const WallTime now = wallTimeNow();
+    const std::lock_guard lock(storeLock_);
+    return store_.overview(period, now.unixMs, now.utcOffsetMinutes);
+}
+
+std::array<double, keyCount> HistoryKeeper::weakness() { return currentWeights(); }
+
+// The message stands while the file does not keep runs as it should, and after a damaged file
+// was set aside (the learner may look for it); a file that took the waiting runs clears it.
+std::optional<std::string> HistoryKeeper::problem() {
+    open();
+    const std::lock_guard lock(storeLock_);
+    if (store_.state() == HistoryState::Keeping && store_.pendingRuns().empty() && !setAside_) return std::nullopt;
+    return problem_;
+}
+
+std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period,
+                                                    const std::function<bool(double fraction)>& progress) {
+    const WallTime now = wallTimeNow();
+    CsvExportRequest request;
+    {
+        const std::lock_guard lock(storeLock_);
+        request.history = store_.readableFile();
+        request.pendingRuns = store_.pendingRuns();
+    }
+    request.period = period;
+    request.nowMs = now.unixMs;
+    request.utcOffsetMinutes = now.utcOffsetMinutes;
+    request.target = path;
+    const auto result = exportHistoryCsv(request, [&](std::int64_t done, std::int64_t total) {
+        return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
+    });
+    if (const auto* failure = std::get_if<RecordsError>(&result)) return failure->message;
+    if (std::get<CsvExportResult>(result).cancelled) return std::string("書き出しを取り消しました。");
+    return std::nullopt;
+}
+
+void HistoryKeeper::tell(const std::optional<RecordsError>& message) {
+    if (!message) return;
+    problem_ = message->message;
+    if (onStderr_) {
+        std::fprintf(stderr, "yubimaru: %s\n", message->message.c_str());
+        return;
+    }
+    showMessageBox(QApplication::activeWindow(), message->message);
+}
+
+}  // namespace yubimaru
