@@ -141,10 +141,11 @@ def check_file_settings(path):
 
 
 def check_ranking_time(program, runs):
-    """The timed run's time is the one the ranking took."""
+    """The timed run's time is the one the ranking took, and the 苦手克服 run's never enters it."""
     lines = program.read_key_conf().split(b"\r\n")
     expect(float(lines[1]) == round(runs[1]["time"], 1),
            "Key.conf's place 1 is %r, the timed run's time %r" % (lines[1], runs[1]["time"]))
+    expect(lines[3] == b" 0 ", "Key.conf's place 2 holds %r after a timed and a 苦手克服 run" % lines[3])
 
 
 def stopped_during_a_run(binary, data_dir, folder, recording):
