@@ -125,6 +125,8 @@ def check_failed_save_keeps_the_program(binary, data_dir):
     program = real_program.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
     try:
         program.wait_for_main_window()
+        # Under the limit "History.db" cannot be made either: its message comes first.
+        program.dismiss_message()
         set_count(program, "12")
         program.click_main(real_program.END_BUTTON)
         program.wait_for_message()
@@ -135,7 +137,7 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         time.sleep(0.3)
         program.check_running()
         expect(program.main_visible(), "the main window went away after the failed save")
-        expect(sorted(os.listdir(program.folder)) == ["Key.conf", "failed.wav", "newrecord.wav"],
+        expect(sorted(os.listdir(program.folder)) == ["History.db", "Key.conf", "failed.wav", "newrecord.wav"],
                "the failed save left something behind: %s" % os.listdir(program.folder))
 
         # The disk has room again: End saves what this session holds, and ends.
