@@ -48,12 +48,13 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_folder_permissions.cmake)
 
-# The shared libraries (Qt 6, libsndfile, libpulse, the C++ runtime) come from dpkg-shlibdeps,
-# with the versions the program was built against. The fonts are looked up by name at run time,
-# so they are listed here: the Japanese face and the one standing in for Courier New.
+# The shared libraries (Qt 6, the C++ runtime) come from dpkg-shlibdeps, with the versions the
+# program was built against. libsndfile and libpulse are loaded by name when the first sound
+# plays, and the fonts are looked up by name at run time, so they are listed here: the
+# Japanese face and the one standing in for Courier New.
 # Qt's X11 platform plugin is part of libqt6gui6 on Debian 12, so it needs no entry.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.0.31), libpulse0 (>= 16.1), fonts-ipafont-gothic, fonts-liberation")
 # Sounds are played through a PulseAudio server; without one the program runs silently.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
 

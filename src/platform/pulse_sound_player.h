@@ -1,7 +1,8 @@
 #pragma once
 // SoundPlayer on PulseAudio (also PipeWire through its PulseAudio service): one worker thread
 // reads and decodes the files with libsndfile, keeps the decoded sounds, and streams them over
-// one kept-open connection. The calling thread never touches a file.
+// one kept-open connection. The calling thread never touches a file. Both libraries are loaded
+// by the worker when the first sound plays, not at start-up.
 
 #include <memory>
 #include <string>

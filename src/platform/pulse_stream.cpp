@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/loaded_library.h"
+
 namespace yubimaru {
 
 namespace {
@@ -15,6 +17,40 @@ namespace {
 constexpr pa_usec_t bufferedUsec = 40'000;
 // Written per call, so a cancel request is noticed between blocks.
 constexpr int blocksPerSecond = 100;
+
+// The client libraries, loaded when the first sound opens a stream: linked, they would bring
+// libsndfile and its codec libraries, D-Bus and systemd's library into every start-up.
+struct PulseLibrary {
+    decltype(&pa_simple_new) simpleNew = nullptr;
+    decltype(&pa_simple_write) simpleWrite = nullptr;
+    decltype(&pa_simple_drain) simpleDrain = nullptr;
+    decltype(&pa_simple_flush) simpleFlush = nullptr;
+    decltype(&pa_simple_free) simpleFree = nullptr;
+    decltype(&pa_sample_spec_valid) sampleSpecValid = nullptr;
+    decltype(&pa_usec_to_bytes) usecToBytes = nullptr;
+    decltype(&pa_channel_map_init_extend) channelMapInitExtend = nullptr;
+};
+
+PulseLibrary loadPulse() {
+    const LoadedLibrary simple("libpulse-simple.so.0");
+    const LoadedLibrary pulse("libpulse.so.0");
+    PulseLibrary functions;
+    if (simple.take("pa_simple_new", functions.simpleNew) && simple.take("pa_simple_write", functions.simpleWrite) &&
+        simple.take("pa_simple_drain", functions.simpleDrain) &&
+        simple.take("pa_simple_flush", functions.simpleFlush) && simple.take("pa_simple_free", functions.simpleFree) &&
+        pulse.take("pa_sample_spec_valid", functions.sampleSpecValid) &&
+        pulse.take("pa_usec_to_bytes", functions.usecToBytes) &&
+        pulse.take("pa_channel_map_init_extend", functions.channelMapInitExtend)) {
+        return functions;
+    }
+    return {};
+}
+
+// The functions; all null when the libraries cannot be loaded (no stream opens then).
+const PulseLibrary& pulse() {
+    static const PulseLibrary loaded = loadPulse();
+    return loaded;
+}
 
 }  // namespace
 
@@ -35,18 +71,18 @@ PulseStream::Outcome PulseStream::stream(const SoundClip& clip, const std::atomi
     const std::size_t frames = clip.frames();
     for (std::size_t at = 0; at < frames; at += blockFrames) {
         if (cancel) {
-            pa_simple_flush(stream_, &error);
+            pulse().simpleFlush(stream_, &error);
             return Outcome::Cancelled;
         }
         const std::size_t count = std::min(blockFrames, frames - at) * static_cast<std::size_t>(clip.channels);
         const float* data = clip.samples.data() + at * static_cast<std::size_t>(clip.channels);
-        if (pa_simple_write(stream_, data, count * sizeof(float), &error) < 0) {
+        if (pulse().simpleWrite(stream_, data, count * sizeof(float), &error) < 0) {
             close();
             return at == 0 ? Outcome::FailedAtStart : Outcome::Failed;
         }
     }
     // Returns once the server has played everything written: the end of the sound.
-    if (pa_simple_drain(stream_, &error) < 0) {
+    if (pulse().simpleDrain(stream_, &error) < 0) {
         close();
         return Outcome::Failed;
     }
@@ -57,11 +93,11 @@ bool PulseStream::open(int rate, int channels) {
     if (rate <= 0 || channels <= 0 || channels > static_cast<int>(PA_CHANNELS_MAX)) return false;
     const pa_sample_spec sampleFormat{PA_SAMPLE_FLOAT32NE, static_cast<std::uint32_t>(rate),
                                       static_cast<std::uint8_t>(channels)};
-    if (!pa_sample_spec_valid(&sampleFormat)) return false;
+    if (!pulse().simpleNew || !pulse().sampleSpecValid(&sampleFormat)) return false;
 
     pa_buffer_attr buffer{};
     buffer.maxlength = static_cast<std::uint32_t>(-1);
-    buffer.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(bufferedUsec, &sampleFormat));
+    buffer.tlength = static_cast<std::uint32_t>(pulse().usecToBytes(bufferedUsec, &sampleFormat));
     buffer.prebuf = static_cast<std::uint32_t>(-1);
     buffer.minreq = static_cast<std::uint32_t>(-1);
     buffer.fragsize = static_cast<std::uint32_t>(-1);
@@ -69,11 +105,11 @@ bool PulseStream::open(int rate, int channels) {
     // The server names channel layouts only up to six channels; the rest are kept as extra ones,
     // where the server alone would refuse the stream.
     pa_channel_map layout{};
-    pa_channel_map_init_extend(&layout, static_cast<unsigned>(channels), PA_CHANNEL_MAP_DEFAULT);
+    pulse().channelMapInitExtend(&layout, static_cast<unsigned>(channels), PA_CHANNEL_MAP_DEFAULT);
 
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &sampleFormat, &layout, &buffer,
-                            &error);
+    stream_ = pulse().simpleNew(nullptr, "ゆびまる", PA_STREAM_PLAYBACK, nullptr, "効果音", &sampleFormat, &layout,
+                                &buffer, &error);
     if (!stream_) return false;
     rate_ = rate;
     channels_ = channels;
@@ -81,7 +117,7 @@ bool PulseStream::open(int rate, int channels) {
 }
 
 void PulseStream::close() {
-    if (stream_) pa_simple_free(stream_);
+    if (stream_) pulse().simpleFree(stream_);
     stream_ = nullptr;
     rate_ = 0;
     channels_ = 0;

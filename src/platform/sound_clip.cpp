@@ -7,6 +7,8 @@
 #include <new>
 #include <system_error>
 
+#include "platform/loaded_library.h"
+
 namespace yubimaru {
 
 namespace {
@@ -14,8 +16,33 @@ namespace {
 // Decoded per read into a small buffer, so a file with many channels cannot make it large.
 constexpr std::size_t bytesPerRead = std::size_t{64} << 10;
 
+// libsndfile, loaded the first time a sound is decoded (on the sound thread) rather than linked:
+// linked, it brings its codec libraries (FLAC, Vorbis, Opus, MP3) into every start-up, before
+// the window can paint.
+struct Sndfile {
+    decltype(&sf_open) open = nullptr;
+    decltype(&sf_readf_float) readFloat = nullptr;
+    decltype(&sf_close) close = nullptr;
+};
+
+Sndfile loadSndfile() {
+    const LoadedLibrary library("libsndfile.so.1");
+    Sndfile functions;
+    if (library.take("sf_open", functions.open) && library.take("sf_readf_float", functions.readFloat) &&
+        library.take("sf_close", functions.close)) {
+        return functions;
+    }
+    return {};
+}
+
+// The library's functions; all null when it cannot be loaded (no sound then decodes).
+const Sndfile& sndfile() {
+    static const Sndfile loaded = loadSndfile();
+    return loaded;
+}
+
 struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
+    void operator()(SNDFILE* file) const { sndfile().close(file); }
 };
 
 // The most frames a clip of this shape may hold.
@@ -41,7 +68,7 @@ bool readFrames(SNDFILE* file, SoundClip& clip, sf_count_t stated, sf_count_t li
     const std::size_t framesPerRead = std::max<std::size_t>(1, bytesPerRead / (sizeof(float) * channels));
     std::vector<float> buffer(framesPerRead * channels);
     for (;;) {
-        const sf_count_t got = sf_readf_float(file, buffer.data(), static_cast<sf_count_t>(framesPerRead));
+        const sf_count_t got = sndfile().readFloat(file, buffer.data(), static_cast<sf_count_t>(framesPerRead));
         if (got <= 0) return true;
         const std::size_t count = static_cast<std::size_t>(got) * channels;
         if (count > limitSamples - clip.samples.size()) return false;
@@ -74,8 +101,9 @@ std::chrono::nanoseconds SoundClip::length() const {
 }
 
 std::shared_ptr<const SoundClip> decodeSoundFile(const std::string& path) {
+    if (!sndfile().open) return nullptr;
     SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+    std::unique_ptr<SNDFILE, SndfileCloser> file(sndfile().open(path.c_str(), SFM_READ, &info));
     if (!file || info.samplerate <= 0 || info.channels <= 0) return nullptr;
     const sf_count_t limit = frameLimit(info);
     const sf_count_t stated = statedFrames(info);

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <fstream>
 #include <system_error>
 #include <utility>
@@ -32,15 +31,6 @@ struct RunHeader {
     PracticeMode mode = PracticeMode::Timed;
 };
 
-std::string_view modeName(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::Sequential: return "練習";
-    case PracticeMode::Timed: return "実践";
-    case PracticeMode::WeakKeys: return "苦手克服";
-    }
-    return "実践";
-}
-
 void appendField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
         out += field;
@@ -52,6 +42,18 @@ void appendField(std::string& out, std::string_view field) {
         out += c;
     }
     out += '"';
+}
+
+// `value` (0 or more) with at least `width` digits, zeros in front.
+void appendDigits(std::string& out, int value, int width) {
+    char digits[12];
+    int length = 0;
+    do {
+        digits[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && length < 11);
+    for (int i = length; i < width; ++i) out += '0';
+    while (length > 0) out += digits[--length];
 }
 
 std::string_view typedText(std::string_view typed) {
@@ -85,10 +87,20 @@ public:
     void row(std::int64_t startedMs, int utcOffsetMinutes, PracticeMode mode, std::int64_t asked,
              std::string_view typed, bool hit, double seconds, std::int64_t sinceStartMs) {
         const LocalTime t = localTimeOf(startedMs + sinceStartMs, utcOffsetMinutes);
-        char moment[40];
-        const int length = std::snprintf(moment, sizeof moment, "%04d-%02d-%02d %02d:%02d:%02d.%03d,", t.year, t.month,
-                                         t.day, t.hour, t.minute, t.second, t.millisecond);
-        buffer_.append(moment, static_cast<std::size_t>(length));
+        appendDigits(buffer_, t.year, 4);
+        buffer_ += '-';
+        appendDigits(buffer_, t.month, 2);
+        buffer_ += '-';
+        appendDigits(buffer_, t.day, 2);
+        buffer_ += ' ';
+        appendDigits(buffer_, t.hour, 2);
+        buffer_ += ':';
+        appendDigits(buffer_, t.minute, 2);
+        buffer_ += ':';
+        appendDigits(buffer_, t.second, 2);
+        buffer_ += '.';
+        appendDigits(buffer_, t.millisecond, 3);
+        buffer_ += ',';
         buffer_ += modeName(mode);
         buffer_ += ',';
         appendField(buffer_, charOfKey(static_cast<KeyIndex>(asked)));

@@ -23,6 +23,7 @@ constexpr const char* keyFiguresSql =
 constexpr const char* runsSql =
     "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
     "WHERE day >= ? ORDER BY day, started_ms, id";
+constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?";
 constexpr const char* mistakesSql =
     "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ? GROUP BY asked, pressed, typed";
 // The whole history: the totals, and the runs in the order they were kept (a plain scan).
@@ -113,6 +114,11 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
             addFigures(overview.keys[static_cast<std::size_t>(key - 1)],
                        KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
         });
+    if (failure) return failure;
+    // Room for the runs at once: a five-year list would otherwise be copied a dozen times.
+    failure = eachRowFrom(db, runCountSql, tally.firstDay, [&](const SqliteStatement& row) {
+        overview.runs.reserve(overview.runs.size() + static_cast<std::size_t>(row.integer(0)));
+    });
     if (failure) return failure;
     failure = eachRowFrom(db, all ? allRunsSql : runsSql, tally.firstDay, [&](const SqliteStatement& row) {
         overview.runs.push_back(RunSummary{row.integer(0), row.integer(1), static_cast<int>(row.integer(2)),

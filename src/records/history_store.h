@@ -5,9 +5,11 @@
 // The store is a plain object; nothing touches the disk until open(), which the program calls
 // after its window is painted. open() never writes over, truncates or deletes a file it could
 // not read, and says what it found as one message for the user:
-//   - not a database, cut short, or failing SQLite's quick check: the file is renamed, as it
-//     is, to "History.db.damaged-YYYYMMDD-HHMMSS" beside it (with its journal, if any), and a
-//     new history starts;
+//   - not a database, cut short, or failing SQLite's quick check of its tables but the presses
+//     (these hold nine tenths of the file; damage in them is found by the next write, and
+//     treated alike then): the file is renamed, as it is, to
+//     "History.db.damaged-YYYYMMDD-HHMMSS" beside it (with its journal, if any), and a new
+//     history starts;
 //   - written by a later version of the program (higher user_version): read, never written;
 //   - another program's database (a foreign application_id, or tables without ours): left
 //     untouched and not read;

@@ -1,19 +1,12 @@
 #include "ui/program.h"
 
-#include <unistd.h>
-
 #include <QApplication>
-#include <QCryptographicHash>
-#include <QDir>
-#include <QEvent>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QSessionManager>
-#include <QTimer>
+#include <chrono>
 #include <cstdio>
-#include <functional>
-#include <utility>
+#include <memory>
 
+#include "platform/after_first_paint.h"
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
 #include "ui/form_layout.h"
@@ -21,42 +14,6 @@
 #include "ui/run_connection.h"
 
 namespace yubimaru {
-namespace {
-
-// Where a program running in this folder listens for later starts: one name per user and
-// folder, short enough for a socket path.
-QString serverName() {
-    const QByteArray folder = QDir::current().canonicalPath().toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(32);
-    return QStringLiteral("yubimaru-%1-%2").arg(::getuid()).arg(QString::fromLatin1(hash));
-}
-
-constexpr int handOverMilliseconds = 3000;
-
-// Calls `then` once, as soon as the event loop is free after the watched window's first paint:
-// what the first picture does not need waits until it is on screen.
-class AfterFirstPaint : public QObject {
-public:
-    AfterFirstPaint(QWidget* window, std::function<void()> then) : QObject(window), then_(std::move(then)) {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                then_();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> then_;
-};
-
-}  // namespace
 
 Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
@@ -101,14 +58,12 @@ int Program::start() {
     mainWindow_.startUp();
     // The folder is taken before "Key.conf" is read, so no other program can write it
     // between this program's reading and its writing.
-    const FolderLock::Outcome folder = folderLock_.take(".");
-    if (folder == FolderLock::Outcome::HeldElsewhere) return handOverToRunningProgram();
-    if (folder == FolderLock::Outcome::Unavailable) {
-        std::fputs("yubimaru: this folder cannot be locked; a second program here would not be noticed\n", stderr);
-    } else {
-        // No other program can be saving here now: what lies beside the file is left over.
-        settings_.removeLeftovers();
+    if (const FolderOwner::Outcome folder = folder_.take(); folder != FolderOwner::Outcome::Owned) {
+        if (folder != FolderOwner::Outcome::HandedOver) showMessageBox(nullptr, folder_.message());
+        return 1;
     }
+    // No other program can be saving here now: what lies beside the file is left over.
+    settings_.removeLeftovers();
 
     const auto loaded = settings_.load(ranking_);
     if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
@@ -117,8 +72,9 @@ int Program::start() {
     }
     recordsLoaded_ = true;
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
-    if (folder == FolderLock::Outcome::Taken) listenForLaterStarts();
     showInsideScreen(&mainWindow_);
+    // Later starts are answered once the window is on the screen: listening is not needed to paint it.
+    folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(), [this] { bringToFront(); });
     openHistoryAfterFirstPaint();
     return 0;
 }
@@ -126,46 +82,13 @@ int Program::start() {
 // Start-up does not wait for SQLite. Whatever needs the history before then (a run, the
 // records window) opens it itself.
 void Program::openHistoryAfterFirstPaint() {
-    new AfterFirstPaint(&mainWindow_, [this] { history_.open(); });
+    historyOpening_ = std::make_unique<AfterFirstPaint>(
+        *mainWindow_.windowHandle(), [this] { history_.open(); }, std::chrono::seconds(1));
 }
 
 int Program::exec() {
     if (const int failure = start()) return failure;
     return QApplication::exec();
-}
-
-// Another program holds this folder: it is asked to come to the front, and this one ends
-// without having touched "Key.conf".
-int Program::handOverToRunningProgram() {
-    QLocalSocket socket;
-    socket.connectToServer(serverName());
-    if (socket.waitForConnected(handOverMilliseconds)) {
-        socket.write("show\n");
-        socket.waitForBytesWritten(handOverMilliseconds);
-        socket.disconnectFromServer();
-        return 1;
-    }
-    showMessageBox(nullptr, "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。");
-    return 1;
-}
-
-void Program::listenForLaterStarts() {
-    laterStarts_ = new QLocalServer(&mainWindow_);
-    // A socket left by a program of this folder that was killed; the folder lock says that
-    // no running program owns it.
-    QLocalServer::removeServer(serverName());
-    if (!laterStarts_->listen(serverName())) {
-        std::fprintf(stderr, "yubimaru: a later start here cannot reach this program: %s\n",
-                     laterStarts_->errorString().toLocal8Bit().constData());
-        return;
-    }
-    QObject::connect(laterStarts_, &QLocalServer::newConnection, &mainWindow_, [this] {
-        while (QLocalSocket* connection = laterStarts_->nextPendingConnection()) {
-            QObject::connect(connection, &QLocalSocket::disconnected, connection, &QObject::deleteLater);
-            connection->disconnectFromServer();
-        }
-        bringToFront();
-    });
 }
 
 // The windows that show come to the front, a message box last so it stays on top.

@@ -15,12 +15,14 @@
 
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/after_first_paint.h"
 #include "platform/code_page_932.h"
+#include "platform/folder_owner.h"
 #include "platform/posix_file_access.h"
-#include "platform/posix_folder_lock.h"
 #include "platform/steady_clock.h"
 #include "platform/stop_signals.h"
 #include "practice/key_stats.h"
@@ -37,8 +39,6 @@
 #include "ui/records_window.h"
 #include "ui/statistics_window.h"
 
-class QLocalServer;
-
 namespace yubimaru {
 
 class Program : public RunLog {
@@ -51,8 +51,9 @@ public:
 
     // The main window's load. Takes the working folder for this program, reads "Key.conf"
     // and shows the main window: returns 0. Returns 1 without writing anything when another
-    // program holds the folder (it is brought to the front instead, or a message says so)
-    // or when "Key.conf" cannot be read (a message says why; the file is left alone).
+    // program holds the folder (it is brought to the front instead, or a message says so),
+    // when the folder cannot be locked, or when "Key.conf" cannot be read (a message says
+    // why; the file is left alone). Later starts are answered once the window is painted.
     int start();
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
@@ -78,8 +79,6 @@ public:
 
 private:
     void connectWindows();
-    int handOverToRunningProgram();
-    void listenForLaterStarts();
     void bringToFront();
 
     void recordRunTime(double seconds);
@@ -100,7 +99,7 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     SettingsFile settings_;
-    PosixFolderLock folderLock_;
+    FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
     HistoryKeeper history_;
@@ -110,7 +109,7 @@ private:
     RankingWindow rankingWindow_;
     RecordsWindow recordsWindow_;
     StopSignals stopSignals_;
-    QLocalServer* laterStarts_ = nullptr;  // owned through the main window
+    std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted
     // "Key.conf" was read: only then may it be written.
     bool recordsLoaded_ = false;
     // A finished run's place whose name is not confirmed yet, and whether the ranking

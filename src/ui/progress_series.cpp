@@ -45,7 +45,7 @@ ProgressSeries progressSeries(const std::vector<RunSummary>& runs) {
 std::string pointTooltip(const ProgressPoint& point) {
     const RunSummary& run = point.run;
     std::string text = dateTimeText(localTimeOf(run.startedMs, run.utcOffsetMinutes));
-    text += "\n" + modeName(run.mode) + "・" + std::to_string(run.questionCount) + "問";
+    text += "\n" + std::string(modeName(run.mode)) + "・" + std::to_string(run.questionCount) + "問";
     text +=
         "\nタイム " + formatNumber(run.time, "####0.0") + "秒（1問 " + secondsText(point.secondsPerQuestion) + "秒）";
     text += "\n正解率 " + ratioText(run.hits, run.presses);

@@ -31,14 +31,7 @@ std::string durationText(double seconds) {
     return text;
 }
 
-std::string modeName(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::Sequential: return "練習";
-    case PracticeMode::Timed: return "実践";
-    case PracticeMode::WeakKeys: return "苦手克服";
-    }
-    return "";
-}
+
 
 std::string dateText(const LocalTime& t) {
     char text[32];

@@ -21,10 +21,7 @@ std::string secondsText(double seconds);
 // A length of practice: "42.5秒" under a minute, "12分05秒" under an hour, else "3時間07分".
 std::string durationText(double seconds);
 
-// The run kind as the CSV export names it: "練習", "実践" or "苦手克服".
-std::string modeName(PracticeMode mode);
 
-// A local time (records/local_time.h) as the window prints it.
 
 std::string dateText(const LocalTime& t);       // "2026-12-13"
 std::string shortDateText(const LocalTime& t);  // "12/13"

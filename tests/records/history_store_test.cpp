@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <random>
+#include <thread>
 #include <tuple>
 
 #include "records/history_runs.h"
@@ -600,6 +603,34 @@ TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A kill in the middle of writing runs: the next start finds every run whole (SQLite rolls
+// the cut transaction back from its journal) and the summaries in step with the presses.
+TEST_F(HistoryStoreTest, AKillDuringAWriteLeavesWholeRuns) {
+    { openStore(); }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        HistoryStore store(path_);
+        store.open(now, tokyo);
+        std::vector<RecordedPress> presses;
+        presses.reserve(3000);
+        for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(hit('K', 0.5, i * 10));
+        for (std::int64_t r = 0;; ++r) store.keepRun(makeRun(PracticeMode::Timed, now + r, tokyo, presses));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    kill(child, SIGKILL);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+
+    HistoryStore store = openStore();
+    EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 3000 * runsIn(path_));
+    EXPECT_EQ(integerIn(path_, "SELECT presses FROM key_totals WHERE asked = " + std::to_string(key('K'))),
+              3000 * runsIn(path_));
+    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.presses, 3000 * runsIn(path_));
+    EXPECT_GT(runsIn(path_), 0);
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
+    EXPECT_EQ(std::get<std::string>(std::get<SqliteDatabase>(opened).queryText("PRAGMA integrity_check")), "ok");
 }
 
 }  // namespace

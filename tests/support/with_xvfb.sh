@@ -5,8 +5,8 @@
 #   with_xvfb.sh [--screen WIDTHxHEIGHTxDEPTH] CMD [ARGS...]
 #
 # The server takes the first free display number, has one screen (1280x1024x24 unless --screen
-# says otherwise) and no window manager. The command sees DISPLAY; the server is stopped afterwards, also on failure,
-# and the command's exit code is returned.
+# says otherwise) and no window manager. The command sees DISPLAY and a private XDG_RUNTIME_DIR; the server is stopped
+# afterwards, also on failure, and the command's exit code is returned.
 set -uo pipefail
 
 screen=1280x1024x24
@@ -61,6 +61,9 @@ if [ -z "$display" ]; then
 fi
 
 export DISPLAY=":$display"
+# A runtime folder of its own, as a desktop session gives one: the program's folder locks go there,
+# not into the home folder of whoever runs the tests.
+mkdir -m 0700 "$work_dir/runtime" && export XDG_RUNTIME_DIR="$work_dir/runtime"
 # The command is to use this server and nothing of a desktop session it may have come from.
 unset WAYLAND_DISPLAY XAUTHORITY
 export QT_QPA_PLATFORM=xcb

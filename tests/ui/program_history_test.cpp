@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -267,6 +268,13 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
     const KeyIndex first = keyOfChar(typed[0].asked);
     const QString firstKey = child<QLabel>(records, QStringLiteral("heatKey_%1").arg(first - 1)).accessibleName();
     EXPECT_TRUE(firstKey.endsWith(QStringLiteral("0.50"))) << firstKey.toStdString();
+
+    // Its export writes the run's presses from the file, on the export's own thread.
+    records.exportTo(QString::fromStdString(folder.file("export.csv").string()));
+    const std::string csv = folder.read("export.csv");
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n")) << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + static_cast<long>(typed.size())) << csv;
+    EXPECT_NE(csv.find(",実践," + typed[0].asked + "," + typed[0].typed + ",×,"), std::string::npos) << csv;
 
     // From the command too, with no run behind it.
     records.close();

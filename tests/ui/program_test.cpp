@@ -11,9 +11,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <csignal>
+#include <cstdlib>
 
 #include "common/number_format.h"
-#include "platform/posix_folder_lock.h"
+#include "platform/folder_owner.h"
 #include "support/sound_fakes.h"
 #include "ui/form_layout.h"
 #include "ui/window_test_driver.h"
@@ -82,6 +83,8 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     MessageBoxHand boxes;
     Program first(sound);
     ASSERT_EQ(first.start(), 0);
+    // Its event loop turns once the window is painted, and it listens for later starts.
+    QTest::qWait(100);
     finishTimedRun(first, 0.5);
     QWidget elsewhere;  // another application's window, in front of the program
     showOnTop(&elsewhere);
@@ -105,8 +108,8 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
 TEST(ProgramTest, AFolderHeldByAProgramThatCannotBeReachedIsReported) {
     WorkingFolder folder;
     folder.write("Key.conf", testing::keyConf({}, " 30 "));
-    PosixFolderLock other;
-    ASSERT_EQ(other.take("."), FolderLock::Outcome::Taken);
+    FolderOwner other;  // holds the folder, and never listens
+    ASSERT_EQ(other.take(), FolderOwner::Outcome::Owned);
     RecordingSound sound;
     MessageBoxHand boxes;
     Program program(sound);
@@ -116,6 +119,30 @@ TEST(ProgramTest, AFolderHeldByAProgramThatCannotBeReachedIsReported) {
     ASSERT_EQ(boxes.seen.size(), 1U);
     EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
     EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("もう動いています"))) << boxes.seen[0].text.toStdString();
+    EXPECT_FALSE(program.mainWindow().isVisible());
+    EXPECT_FALSE(program.saveForSessionEnd());
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 30 "));
+}
+
+TEST(ProgramTest, AFolderThatCannotBeLockedIsNotRunUnlocked) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    folder.write("not a folder", "");
+    const std::string runtime = qEnvironmentVariable("XDG_RUNTIME_DIR").toStdString();
+    // Neither a runtime folder nor a cache folder the lock could go to.
+    ::setenv("XDG_RUNTIME_DIR", "", 1);
+    ::setenv("XDG_CACHE_HOME", folder.file("not a folder").c_str(), 1);
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    Program program(sound);
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    ::unsetenv("XDG_CACHE_HOME");
+
+    EXPECT_EQ(program.start(), 1);
+
+    ASSERT_EQ(boxes.seen.size(), 1U);
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("ロック"))) << boxes.seen[0].text.toStdString();
+    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("終了します"))) << boxes.seen[0].text.toStdString();
     EXPECT_FALSE(program.mainWindow().isVisible());
     EXPECT_FALSE(program.saveForSessionEnd());
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 30 "));
@@ -359,4 +386,12 @@ TEST_F(ProgramRunTest, AStopSignalSavesBeforeTheProgramEnds) {
 }  // namespace
 }  // namespace yubimaru
 
-int main(int argc, char** argv) { return yubimaru::testing::runWindowTests(argc, argv); }
+int main(int argc, char** argv) {
+    // The folder locks of the programs started here go to a runtime folder of their own.
+    std::string runtime = (std::filesystem::temp_directory_path() / "yubimaru-runtime-XXXXXX").string();
+    if (!::mkdtemp(runtime.data())) return 1;
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const int result = yubimaru::testing::runWindowTests(argc, argv);
+    std::filesystem::remove_all(runtime);
+    return result;
+}

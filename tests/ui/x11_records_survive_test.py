@@ -125,7 +125,8 @@ def check_failed_save_keeps_the_program(binary, data_dir):
     program = real_program.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
     try:
         program.wait_for_main_window()
-        # Under the limit "History.db" cannot be made either: its message comes first.
+        # History.db cannot be made under this limit either: its message shows once, after the
+        # window is painted, and the drill goes on.
         program.dismiss_message()
         set_count(program, "12")
         program.click_main(real_program.END_BUTTON)
@@ -137,7 +138,12 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         time.sleep(0.3)
         program.check_running()
         expect(program.main_visible(), "the main window went away after the failed save")
-        expect(sorted(os.listdir(program.folder)) == ["History.db", "Key.conf", "failed.wav", "newrecord.wav"],
+        # The empty History.db SQLite made before the limit stopped its first page may stay.
+        left = sorted(os.listdir(program.folder))
+        history = os.path.join(program.folder, "History.db")
+        if "History.db" in left and os.path.getsize(history) == 0:
+            left.remove("History.db")
+        expect(left == ["Key.conf", "failed.wav", "newrecord.wav"],
                "the failed save left something behind: %s" % os.listdir(program.folder))
 
         # The disk has room again: End saves what this session holds, and ends.
