@@ -202,9 +202,8 @@ class Program:
         """The main window, once it is mapped and painted (key "A" in its finger's colour)."""
         def shown():
             self.check_running()
-            windows = x11.visible_windows(MAIN_TITLE)
-            if len(windows) > 1:  # a message box came at once: the main window is the one of its size
-                windows = [w for w in windows if x11.geometry(w)[2:] == MAIN_SIZE]
+            # A message box may show as soon as the window does: the main window is the one of its size.
+            windows = [w for w in x11.visible_windows(MAIN_TITLE) if x11.geometry(w)[2:] == MAIN_SIZE]
             return windows[0] if len(windows) == 1 else None
 
         self.main = x11.wait_for("the main window", shown, timeout)

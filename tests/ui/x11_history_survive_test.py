@@ -13,6 +13,7 @@ Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and
 dbus-run-session: the message texts are read as a screen reader reads them."""
 
 import os
+import pwd
 import re
 import resource
 import shutil
@@ -20,6 +21,7 @@ import signal
 import stat
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -78,11 +80,14 @@ class Session:
     """One start of the program in a folder prepared by a case, with every message box it
     shows read (as a screen reader reads it) and closed."""
 
-    def __init__(self, binary, data_dir, bus, prepare, preexec_fn=None, folder=None):
+    def __init__(self, binary, data_dir, bus, prepare, preexec_fn=None, folder=None, readable=True, env=None):
+        """readable: whether the program's words reach this test's accessibility bus (not when
+        it runs as another user); a message that cannot be read is kept as None."""
         self.bus = bus
+        self.readable = readable
         self.texts = []
         self.program = real_program.Program(binary, data_dir, prepare, folder=folder,
-                                            env=accessibility.ENVIRONMENT, preexec_fn=preexec_fn)
+                                            env={**accessibility.ENVIRONMENT, **(env or {})}, preexec_fn=preexec_fn)
 
     def read_messages(self, until, timeout=30):
         """Reads and closes message boxes until `until()` holds with none showing."""
@@ -90,7 +95,9 @@ class Session:
             boxes = self.program.message_boxes()
             if not boxes:
                 return until()
-            texts = x11.wait_for("the message's text", lambda: self.bus.message_texts(self.program.process.pid))
+            texts = [None]
+            if self.readable:
+                texts = x11.wait_for("the message's text", lambda: self.bus.message_texts(self.program.process.pid))
             self.texts.append(texts[0])
             self.program.dismiss_message()
             return False
@@ -98,7 +105,7 @@ class Session:
         x11.wait_for("the program to settle", step, timeout, interval=0.1)
 
     def history_texts(self):
-        return [t for t in self.texts if HISTORY in t]
+        return [t for t in self.texts if t is None or HISTORY in t]
 
     def start(self, told=False):
         """Waits for the main window and, when the history is to say something, its message."""
@@ -114,7 +121,12 @@ class Session:
         program = self.program
         real_program.start_run(program, real_program.TIMED_RADIO)
         real_program.play_questions(program, 1, {0: [lambda a: [wrong_drill_key(a)]]}, recording)
+        before = len(self.texts)
         self.read_messages(lambda: x11.visible_windows(real_program.STATISTICS_TITLE))
+        if not self.readable:
+            # The finished message, which cannot be told from others unread, is none of the history's.
+            expect(len(self.texts) > before, "no finished message")
+            del self.texts[-1]
         program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE), real_program.STATISTICS_OK)
         ranking = program.wait_for_window(real_program.RANKING_TITLE)
         program.click_in(ranking, real_program.RANKING_OK)
@@ -156,10 +168,12 @@ class Case:
       "untouched"  the thing at the path is as it was after End."""
 
     def __init__(self, name, prepare, told, outcome, preexec_fn=None, after_start=None, before_end=None,
-                 skip=None, locked=False):
+                 skip=None, locked=False, readable=True, env=None):
         self.name, self.prepare, self.told, self.outcome = name, prepare, told, outcome
         self.preexec_fn, self.after_start, self.before_end, self.skip = preexec_fn, after_start, before_end, skip
         self.locked = locked  # the folder is made read-only once prepared
+        self.readable = readable  # the program's messages can be read
+        self.env = env  # a function giving variables for the program's environment
 
 
 def write(data):
@@ -174,14 +188,41 @@ def newer_version(folder, real):
     real_program.sqlite(os.path.join(folder, HISTORY), "PRAGMA user_version = 99")
 
 
+# Root reads a file with no rights, so as root the program runs as nobody for that case. Its
+# words then do not reach this user's accessibility bus: its messages are counted, not read.
+AS_NOBODY = os.geteuid() == 0
+
+
 def unreadable(folder, real):
     write(real)(folder, real)
     os.chmod(os.path.join(folder, HISTORY), 0)
+    if AS_NOBODY:
+        nobody = pwd.getpwnam("nobody")
+        for name in [""] + os.listdir(folder):
+            os.chown(os.path.join(folder, name), nobody.pw_uid, nobody.pw_gid)
+        # This test's private sound server, open to nobody too.
+        socket = os.environ["PULSE_SERVER"].partition("unix:")[2]
+        for place in (os.path.dirname(os.path.dirname(socket)), os.path.dirname(socket)):
+            os.chmod(place, os.stat(place).st_mode | stat.S_IXOTH)
+        os.chmod(socket, 0o777)
 
 
-def can_read_anyway():
-    """Whether this user reads a file with no rights (root does)."""
-    return os.geteuid() == 0
+def nobody_home():
+    """A home folder of nobody's own (for the program's cache), when the program runs as nobody."""
+    if not AS_NOBODY:
+        return {}
+    home = tempfile.mkdtemp(prefix="yubimaru-nobody.")
+    nobody = pwd.getpwnam("nobody")
+    os.chown(home, nobody.pw_uid, nobody.pw_gid)
+    return {"HOME": home, "XDG_RUNTIME_DIR": home}
+
+
+def become_nobody():
+    if AS_NOBODY:
+        nobody = pwd.getpwnam("nobody")
+        os.setgroups([])
+        os.setgid(nobody.pw_gid)
+        os.setuid(nobody.pw_uid)
 
 
 def lock_folder(folder):
@@ -251,7 +292,8 @@ CASES = [
     Case("a dangling link", lambda folder, real: os.symlink(os.path.join(folder, "gone.db"),
                                                             os.path.join(folder, HISTORY)),
          ["リンク先のファイルがありません"], "untouched"),
-    Case("no right to read (chmod 000)", unreadable, ["開けません"], "untouched", skip=can_read_anyway),
+    Case("no right to read (chmod 000)", unreadable, ["開けません"], "untouched", preexec_fn=become_nobody,
+         readable=not AS_NOBODY, env=nobody_home),
     Case("locked by another program", locked_by_another_program, ["ほかのプログラムが使っています"], "later",
          before_end=release_lock),
     Case("a read-only folder", write(lambda real: real), ["書き込めません"], "later", before_end=unlock_folder,
@@ -277,7 +319,8 @@ def check_case(binary, data_dir, bus, recording, case, real):
             lock_folder(folder)
 
     started = time.time()
-    session = Session(binary, data_dir, bus, prepare, preexec_fn=case.preexec_fn)
+    env = case.env() if case.env else {}
+    session = Session(binary, data_dir, bus, prepare, preexec_fn=case.preexec_fn, readable=case.readable, env=env)
     program = session.program
     try:
         session.start(told=case.told is not None and not case.after_start)
@@ -294,10 +337,10 @@ def check_case(binary, data_dir, bus, recording, case, real):
         if case.told is None:
             expect(not told, "the program spoke of the history: %s" % told)
         else:
-            expect(told and all(fragment in told[0] for fragment in case.told),
+            expect(told and (told[0] is None or all(fragment in told[0] for fragment in case.told)),
                    "the history's message %s does not say %s" % (told, case.told))
             # One message for the case; End may add one that the runs of this start are lost.
-            expect(len(told) == 1 or (len(told) == 2 and "失われます" in told[1]),
+            expect(len(told) == 1 or (len(told) == 2 and (told[1] is None or "失われます" in told[1])),
                    "%d messages about the history in one start: %s" % (len(told), told))
 
         lines = program.read_key_conf().split(b"\r\n")
@@ -305,9 +348,11 @@ def check_case(binary, data_dir, bus, recording, case, real):
                "Key.conf did not take the run's record: %r" % lines[:3])
 
         check_outcome(case, program, state["before"], told, started)
-        print("  %-34s %s" % (case.name, " / ".join(t.replace("\n", " ") for t in told) or "(no message)"))
+        print("  %-34s %s" % (case.name, " / ".join((t or "(a message box, unread)").replace("\n", " ") for t in told) or "(no message)"))
     finally:
         release_lock(program)
+        if "HOME" in env:
+            shutil.rmtree(env["HOME"], ignore_errors=True)
         if case.locked:
             subprocess.run(["chattr", "-i", program.folder], stderr=subprocess.DEVNULL)
         if os.path.lexists(program.history_path) and not os.path.islink(program.history_path):
