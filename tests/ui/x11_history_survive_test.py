@@ -259,7 +259,7 @@ def locked_by_another_program(folder, real):
 def hold_lock(folder):
     holder = subprocess.Popen(["sqlite3", os.path.join(folder, HISTORY)], stdin=subprocess.PIPE,
                               stdout=subprocess.PIPE, text=True)
-    holder.stdin.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n")
+    holder.stdin.write(".timeout 10000\nBEGIN EXCLUSIVE;\nSELECT 'locked';\n")
     holder.stdin.flush()
     expect(holder.stdout.readline() == "locked\n", "sqlite3 did not take the lock")
     LOCK_HOLDERS[folder] = holder
@@ -399,43 +399,45 @@ def one_question_run(session):
     x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
 
 
-def check_kill_during_writes(binary, data_dir, bus, waiting_runs=6, delays=(0.01, 0.02, 0.035, 0.05)):
-    """Runs are made to wait in memory (another program holds the file's lock), the lock is let
-    go, and the next run's end writes them all, one transaction each: SIGKILL a few milliseconds
-    after its last key lands inside those writes (a journal is left behind). The next start
-    rolls the cut one back: the file passes its integrity check and holds whole runs only. The
-    delay grows until a kill has landed inside a write."""
+def kill_while_writing(binary, data_dir, bus, folder, delay, waiting_runs):
+    """One start: runs wait in memory while another program holds the file's lock, the lock is
+    let go, and SIGKILL comes `delay` seconds after the key that ends the next run, whose end
+    writes them all, one transaction each. Returns whether a journal was left behind."""
+    session = Session(binary, data_dir, bus, None, folder=folder)
+    program = session.program
+    try:
+        session.start()
+        expect(not session.history_texts(), "a start spoke of the history: %s" % session.texts)
+        hold_lock(folder)
+        for _ in range(waiting_runs):
+            one_question_run(session)
+            session.read_messages(lambda: x11.visible_windows(real_program.STATISTICS_TITLE))
+            program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE), real_program.STATISTICS_OK)
+            program.click_in(program.wait_for_window(real_program.RANKING_TITLE), real_program.RANKING_OK)
+            session.read_messages(program.main_visible)
+        release_lock(program)
+        one_question_run(session)
+        time.sleep(delay)
+        program.process.kill()
+        program.process.wait()
+        return bool(journal_size(folder))
+    finally:
+        release_lock(program)
+        program.stop()
+
+
+def check_kill_during_writes(binary, data_dir, bus, waiting_runs=6, tries=6):
+    """SIGKILL inside the writes of runs (kill_while_writing), the delay after the key doubled
+    while no run was written yet and halved once all were, until a kill leaves a journal behind.
+    Each next start rolls the cut write back: the file passes its integrity check and holds
+    whole runs only."""
     folder = real_program.make_folder(data_dir, KEY_CONF)
     path = os.path.join(folder, HISTORY)
-    caught = []
+    delay = 0.015
     try:
-        for delay in delays:
-            if caught:
-                break
-            session = Session(binary, data_dir, bus, None, folder=folder)
-            program = session.program
-            try:
-                session.start()
-                expect(not session.history_texts(), "a start spoke of the history: %s" % session.texts)
-                before = len(whole_runs(path))
-                hold_lock(folder)
-                for _ in range(waiting_runs):
-                    one_question_run(session)
-                    session.read_messages(lambda: x11.visible_windows(real_program.STATISTICS_TITLE))
-                    program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE),
-                                     real_program.STATISTICS_OK)
-                    program.click_in(program.wait_for_window(real_program.RANKING_TITLE), real_program.RANKING_OK)
-                    session.read_messages(program.main_visible)
-                release_lock(program)
-                one_question_run(session)
-                time.sleep(delay)
-                program.process.kill()
-                program.process.wait()
-                if journal_size(folder):
-                    caught.append("%.0f ms" % (delay * 1000))
-            finally:
-                release_lock(program)
-                program.stop()
+        for _ in range(tries):
+            before = len(whole_runs(path)) if os.path.exists(path) else 0
+            journal = kill_while_writing(binary, data_dir, bus, folder, delay, waiting_runs)
             # The next start rolls back the write the kill cut short.
             session = Session(binary, data_dir, bus, None, folder=folder)
             try:
@@ -446,13 +448,14 @@ def check_kill_during_writes(binary, data_dir, bus, waiting_runs=6, delays=(0.01
             finally:
                 session.program.stop()
             expect(integrity(path) == "ok", "History.db fails its integrity check after the kill")
-            after = len(whole_runs(path))
-            expect(before <= after <= before + waiting_runs + 1,
-                   "%d whole runs before and %d after" % (before, after))
+            written = len(whole_runs(path)) - before
+            expect(0 <= written <= waiting_runs + 1, "%d runs written of %d" % (written, waiting_runs + 1))
             print("  killed %.0f ms after the key: %d of %d runs written, %s" % (
-                delay * 1000, after - before, waiting_runs + 1,
-                "a journal left behind" if caught and caught[-1] == "%.0f ms" % (delay * 1000) else "no journal"))
-        expect(caught, "no kill landed inside a write")
+                delay * 1000, written, waiting_runs + 1, "a journal left behind" if journal else "no journal"))
+            if journal:
+                return
+            delay = delay * 2 if written == 0 else delay / 2
+        raise AssertionError("no kill landed inside a write")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
