@@ -348,7 +348,8 @@ def check_case(binary, data_dir, bus, recording, case, real):
                "Key.conf did not take the run's record: %r" % lines[:3])
 
         check_outcome(case, program, state["before"], told, started)
-        print("  %-34s %s" % (case.name, " / ".join((t or "(a message box, unread)").replace("\n", " ") for t in told) or "(no message)"))
+        said = " / ".join((t or "(a message box, unread)").replace("\n", " ") for t in told)
+        print("  %-34s %s" % (case.name, said or "(no message)"))
     finally:
         release_lock(program)
         if "HOME" in env:
