@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """"これまでの記録" in the real program: after a timed run with chosen misses (the key next to
-the asked one, and ";"), opened from the statistics window's button, its keyboard heat map, the
-keys hit by mistake and the totals read back, as a screen reader hears them, exactly what was
-typed; then the CSV export of that run through the save dialog, parsed with the csv module, a
-cancelled export and one into a folder that refuses writes. Last the window with no history and
-with a damaged one.
+the asked one, and ";"), opened from the statistics window's button, its keyboard heat map
+(accuracy and average time), the keys hit by mistake and the totals read back, as a screen
+reader hears them, exactly what was typed; then the CSV export of that run through the save
+dialog, parsed with the csv module, a cancelled export and one into a folder that refuses
+writes. Last the window with no history and with a damaged one.
 
     x11_records_window_test.py PROGRAM DATA_DIR
 
@@ -12,6 +12,7 @@ Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and
 dbus-run-session."""
 
 import csv
+import decimal
 import io
 import os
 import re
@@ -81,13 +82,36 @@ def expected_accuracy(presses):
     return figures
 
 
-def check_heat_map(window, presses):
-    names = [n for n in showing_names(window, "label") if re.match(r"^\S 正解率 ", n)]
-    shown = {n.split(" ")[0]: n.split(" ", 2)[2] for n in names}
-    expect(sorted(shown) == sorted(KEY_CHARS), "the heat map names keys %s" % sorted(shown))
-    expected = expected_accuracy(presses)
-    wrong = {c: (shown[c], expected[c]) for c in KEY_CHARS if shown[c] != expected[c]}
-    expect(not wrong, "heat map figures (shown, typed): %s" % wrong)
+def expected_average_times(history_path):
+    """Each key's average answer time over its hits, as the history keeps them, in the window's
+    print form (two decimals, halves up)."""
+    figures = {c: "---" for c in KEY_CHARS}
+    hits = [p for p in real_program.history_runs(history_path)[0]["press_rows"] if p["hit"]]
+    for asked in {p["asked"] for p in hits}:
+        times = [p["answer_seconds"] for p in hits if p["asked"] == asked]
+        average = decimal.Decimal(repr(sum(times) / len(times)))
+        figures[KEY_CHARS[asked - 1]] = str(average.quantize(decimal.Decimal("0.01"), decimal.ROUND_HALF_UP))
+    return figures
+
+
+def heat_map_figures(window, figure):
+    """The figure each key of the heat map reads, by its character."""
+    names = [n for n in showing_names(window, "label") if re.match(r"^\S %s " % figure, n)]
+    return {n.split(" ")[0]: n.split(" ", 2)[2] for n in names}
+
+
+def check_heat_map(window, presses, history_path):
+    """The keys' accuracy, then (chosen beside the map) their average times."""
+    for figure, expected in (("正解率", expected_accuracy(presses)),
+                             ("平均時間", expected_average_times(history_path))):
+        if figure != "正解率":
+            option = [n for n in window.descendants() if n.role == "radio button" and n.name == figure]
+            x11.click(*option[0].centre())
+            x11.wait_for("the heat map to show " + figure, lambda: len(heat_map_figures(window, figure)) == 39)
+        shown = heat_map_figures(window, figure)
+        expect(sorted(shown) == sorted(KEY_CHARS), "the heat map names keys %s" % sorted(shown))
+        wrong = {c: (shown[c], expected[c]) for c in KEY_CHARS if shown[c] != expected[c]}
+        expect(not wrong, "heat map %s (shown, typed): %s" % (figure, wrong))
 
 
 def check_mistakes(window, presses):
@@ -231,7 +255,7 @@ def main():
         presses = played_run(program, recording)
         window = open_records_from_statistics(program, bus)
         run_time = real_program.history_runs(program.history_path)[0]["time"]
-        check_heat_map(window, presses)
+        check_heat_map(window, presses, program.history_path)
         check_mistakes(window, presses)
         check_totals(window, presses, run_time)
         print("  heat map, mistaken keys and totals read back %d presses" % len(presses))
