@@ -4,13 +4,15 @@
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libsndfile1-dev libpulse-dev
   libsqlite3-dev fonts-ipafont-gothic fonts-liberation)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender and its keyboard-map
-# tools (setxkbmap, xset, xmodmap), a sound
-# server with its tools, python3 for the real-window tests, clang for the fuzzer, and the desktop-entry and AppStream validators
-# with dpkg-dev and lintian for the install and package test, clang-tidy and cppcheck for the static analysis,
-# and mingw-w64 to check that the plain C++ core compiles for another system.
+# tools (setxkbmap, xset, xmodmap), a sound server with its tools, python3 for the real-window tests,
+# a private D-Bus session with the accessibility bus and python3-dbus to read what a screen reader
+# hears, chattr for a folder that refuses writes even to root, clang for the fuzzer, and the
+# desktop-entry and AppStream validators with dpkg-dev and lintian for the install and package test,
+# clang-tidy and cppcheck for the static analysis, and mingw-w64 to check that the plain C++ core
+# compiles for another system.
 test_packages=(sqlite3 libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-xkb-utils x11-xserver-utils pulseaudio
-  pulseaudio-utils sox python3 clang libclang-rt-14-dev desktop-file-utils appstream dpkg-dev lintian clang-tidy
-  cppcheck g++-mingw-w64-x86-64-posix)
+  pulseaudio-utils sox python3 dbus-bin at-spi2-core python3-dbus e2fsprogs clang libclang-rt-14-dev
+  desktop-file-utils appstream dpkg-dev lintian clang-tidy cppcheck g++-mingw-w64-x86-64-posix)
 
 ensure_packages() {
   local missing=() package

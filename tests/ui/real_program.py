@@ -6,12 +6,14 @@ Needs DISPLAY (tests/support/with_xvfb.sh) and, for the recording, PULSE_SERVER
 (tests/support/with_pulseaudio.sh)."""
 
 import array
+import json
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 
 import x11_display as x11
 
@@ -49,6 +51,7 @@ def _main_rect(frame, place):
     return (px(fx) + px(x), px(fy) + px(y), px(w), px(h))
 
 
+MAIN_SIZE = (px(10350), px(5550))
 FRAME1 = (6240, 3060)  # the commands
 FRAME2 = (6240, 180)   # the clocks
 FRAME3 = (180, 2220)   # the keyboard picture
@@ -58,6 +61,8 @@ STATISTICS_BUTTON = _main_rect(FRAME1, (2160, 300, 1515, 315))
 END_BUTTON = _main_rect(FRAME1, (2160, 1140, 1515, 675))
 SEQUENTIAL_RADIO = _main_rect(FRAME5, (120, 300, 1275, 255))
 TIMED_RADIO = _main_rect(FRAME5, (120, 600, 1275, 255))
+WEAK_KEYS_RADIO = _main_rect(FRAME5, (120, 900, 1275, 255))
+COUNT_BOX = _main_rect((7920, 1560), (960, 960, 735, 315))  # in the option frame
 TOTAL_CLOCK = _main_rect(FRAME2, (2400, 300, 1155, 315))
 QUESTION_CLOCK = _main_rect(FRAME2, (2400, 780, 1155, 315))
 TYPED_LABEL = _main_rect((0, 0), (4020, 1140, 1155, 795))
@@ -78,6 +83,7 @@ KEY_LABELS = _key_label_rects()
 
 # Statistics window, from its top left corner.
 STATISTICS_OK = tuple(px(v) for v in (3180, 4860, 1575, 315))
+STATISTICS_RECORDS = tuple(px(v) for v in (1380, 4860, 1575, 315))
 
 # Ranking window, from its top left corner.
 RANKING_OK = tuple(px(v) for v in (3600, 4080, 1455, 435))
@@ -122,6 +128,17 @@ def key_conf_bytes(places, count):
     return b"".join(line + b"\r\n" for line in lines)
 
 
+def make_folder(data_dir, key_conf):
+    """A working folder with the two shipped sounds and "Key.conf" holding key_conf, for
+    several starts of the program in turn; the caller removes it."""
+    folder = tempfile.mkdtemp(prefix="yubimaru-road.")
+    for sound in ("failed.wav", "newrecord.wav"):
+        shutil.copy(os.path.join(data_dir, sound), folder)
+    with open(os.path.join(folder, "Key.conf"), "wb") as f:
+        f.write(key_conf)
+    return folder
+
+
 # --- The program --------------------------------------------------------------------------------
 
 class Program:
@@ -160,6 +177,10 @@ class Program:
     @property
     def key_conf_path(self):
         return os.path.join(self.folder, "Key.conf")
+
+    @property
+    def history_path(self):
+        return os.path.join(self.folder, HISTORY)
 
     def read_key_conf(self):
         with open(self.key_conf_path, "rb") as f:
@@ -249,6 +270,17 @@ class Program:
     def click_main(self, rect):
         x11.click(*centre(self.main_origin(), rect))
 
+    def set_count(self, text):
+        """Types the question count into its box, over what it held."""
+        self.click_main(COUNT_BOX)
+        x11.focus(self.main)
+        x11.key("ctrl+a")
+        x11.type_text(text)
+
+    def click_in(self, window, rect):
+        """Clicks the middle of rect, given from the top left corner of another window."""
+        x11.click(*centre(x11.geometry(window)[:2], rect))
+
     # What the main window shows ------------------------------------------------------------
 
     def key_colour(self, image, char):
@@ -293,6 +325,128 @@ class Program:
         shutil.rmtree(self.logs, ignore_errors=True)
 
 
+# --- Runs played as a learner would ----------------------------------------------------------------
+
+# Keys outside the drill, by their X name, with what they type.
+OTHER_KEYS = {"semicolon": ";", "space": " ", "asciicircum": "^"}
+DRILL_KEY_OF_NAME = {name: char for char, name in KEY_NAMES.items()}
+
+
+class Press:
+    """One press as the history is to keep it: the asked key's character, the drill key pressed
+    (None for a key outside the drill) with the text it types, hit or miss, and whether the miss
+    sound played for it."""
+
+    def __init__(self, asked, pressed, typed, hit, sounded):
+        self.asked, self.pressed, self.typed, self.hit, self.sounded = asked, pressed, typed, hit, sounded
+
+    def as_tuple(self):
+        return (self.asked, self.pressed, self.typed, self.hit, self.sounded)
+
+    def __repr__(self):
+        return "Press%r" % (self.as_tuple(),)
+
+
+def _press_of(asked, key_name, sounded):
+    pressed = DRILL_KEY_OF_NAME.get(key_name)
+    typed = pressed if pressed else OTHER_KEYS[key_name]
+    return Press(asked, pressed, typed, pressed == asked, sounded)
+
+
+def wrong_drill_key(char):
+    """A drill key other than char, by its X name."""
+    return KEY_NAMES["Q" if char != "Q" else "P"]
+
+
+def start_run(program, mode_radio):
+    program.click_main(mode_radio)
+    program.click_main(START_BUTTON)
+    program.dismiss_message()  # "…回目の練習を始めます" or the like
+
+
+def play_questions(program, questions, misses, recording):
+    """Answers `questions` questions of the run that has begun. Before the asked key of question
+    i (from 0) come the bursts misses.get(i, []): each a list of X key names sent at once, the
+    first sounding the miss sound, the others judged after it and silenced; the sound is let
+    play out (heard in `recording`) before the next burst or the answer. A burst given as
+    a function of the asked character is called with it. Returns the presses sent, in order."""
+    presses = []
+    previous = None
+    started = time.monotonic()
+    for number in range(questions):
+        image = program.wait_for_image(
+            "question %d" % (number + 1),
+            lambda img: len(program.asked_keys(img)) == 1 and program.asked_keys(img) != [previous])
+        asked = program.asked_keys(image)[0]
+        for burst in misses.get(number, []):
+            names = burst(asked) if callable(burst) else burst
+            mark = recording.seconds()
+            x11.key(*names)
+            presses += [_press_of(asked, name, first) for first, name in zip([True] + [False] * len(names), names)]
+            recording.wait_played_out(mark)
+        if number == questions - 1 and time.monotonic() - started < 0.4:
+            time.sleep(0.4)  # a run shorter than the tenth its clock shows has a time of 0
+        x11.key(KEY_NAMES[asked])
+        presses.append(Press(asked, asked, asked, True, False))
+        previous = asked
+    return presses
+
+
+def abort_run(program, misses_before, recording):
+    """Aborts the run at its current question after the bursts misses_before (as above) with
+    "中　断"; returns those presses."""
+    image = program.wait_for_image("a question", lambda img: len(program.asked_keys(img)) == 1)
+    asked = program.asked_keys(image)[0]
+    presses = []
+    for names in misses_before:
+        mark = recording.seconds()
+        x11.key(*names)
+        presses += [_press_of(asked, name, first) for first, name in zip([True] + [False] * len(names), names)]
+        recording.wait_played_out(mark)
+    program.click_main(END_BUTTON)
+    program.dismiss_message()  # the abort message
+    return presses
+
+
+def close_results(program, ranking):
+    """After a finished timed or weak-key run's message: OK in the statistics, and in the
+    ranking too when it follows, back to the main window."""
+    statistics = program.wait_for_window(STATISTICS_TITLE)
+    program.click_in(statistics, STATISTICS_OK)
+    if ranking:
+        window = program.wait_for_window(RANKING_TITLE)
+        program.click_in(window, RANKING_OK)
+    x11.wait_for("the main window back", program.main_visible)
+
+
+# --- "History.db" --------------------------------------------------------------------------------
+
+HISTORY = "History.db"
+MODE_CODES = {"sequential": 0, "timed": 1, "weak keys": 2}
+
+
+def sqlite(path, sql):
+    """The rows of one query as the sqlite3 command-line tool reads them, as dicts."""
+    result = subprocess.run(["sqlite3", "-json", path, sql], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True)
+    if result.returncode != 0:
+        raise AssertionError("sqlite3 %s %r failed: %s" % (path, sql, result.stderr.strip()))
+    return json.loads(result.stdout) if result.stdout.strip() else []
+
+
+def history_runs(path):
+    """Every run in the file, oldest first, each with its presses' rows in order ("press_rows")
+    and the same as Press tuples ("pressed")."""
+    runs = sqlite(path, "SELECT * FROM runs ORDER BY id")
+    presses = sqlite(path, "SELECT * FROM presses ORDER BY run_id, seq")
+    for run in runs:
+        run["press_rows"] = [p for p in presses if p["run_id"] == run["id"]]
+        run["pressed"] = [Press(KEY_CHARS[p["asked"] - 1], KEY_CHARS[p["pressed"] - 1] if p["pressed"] else None,
+                                p["typed"], bool(p["hit"]), bool(p["miss_sounded"])).as_tuple()
+                          for p in run["press_rows"]]
+    return runs
+
+
 # --- Sound ---------------------------------------------------------------------------------------
 
 class SinkRecording:
@@ -309,6 +463,22 @@ class SinkRecording:
             stdin=subprocess.DEVNULL, stdout=self._file, stderr=subprocess.PIPE)
         # The keep-alive stream feeds the sink all the time, so samples flow at once.
         x11.wait_for("the sink recording to start", self._flowing, timeout=10)
+
+    def seconds(self):
+        """How long the recording has run, as its samples tell."""
+        return len(self.samples()) / self.RATE
+
+    def wait_played_out(self, since, timeout=20):
+        """Waits for a sound that began after `since` seconds into the recording to end, with
+        quiet after it."""
+        first = max(0, int(since * self.RATE) - self.RATE // 10)
+
+        def played_out():
+            samples = self.samples()[first:]
+            stretches = sound_stretches(samples)
+            return stretches and len(samples) / self.RATE - sum(stretches[-1]) > 0.25
+
+        x11.wait_for("the miss sound to play out", played_out, timeout, interval=0.05)
 
     def _flowing(self):
         if self.process.poll() is not None:
