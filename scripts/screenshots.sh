@@ -25,7 +25,7 @@ import sys
 import time
 
 program_path, root = sys.argv[1], sys.argv[2]
-sys.path.insert(0, os.path.join(root, "tests", "windows"))
+sys.path.insert(0, os.path.join(root, "tests", "ui"))
 import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
