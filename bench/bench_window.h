@@ -44,6 +44,13 @@ inline void prepareApplication() {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+// The machine's load average over 1, 5 and 15 minutes, printed beside the figures.
+inline std::string loadAverage() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly)) return "unknown";
+    return file.readLine().simplified().split(' ').mid(0, 3).join(' ').toStdString();
+}
+
 // A run log that keeps nothing: the benchmarks time the window, not the records.
 class NoRunLog : public RunLog {
 public:

@@ -30,18 +30,13 @@
 
 namespace {
 
+using yubimaru::bench::loadAverage;
 using yubimaru::bench::nowSeconds;
 
 double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-std::string loadAverage() {
-    QFile file(QStringLiteral("/proc/loadavg"));
-    if (!file.open(QIODevice::ReadOnly)) return "unknown";
-    return file.readLine().simplified().split(' ').mid(0, 3).join(' ').toStdString();
 }
 
 // A press of the key that types `c` on a US keyboard, as Qt on X reports it.

@@ -1,0 +1,148 @@
+// "これまでの記録" over a five-year "History.db": the real records window over the program's
+// own HistoryKeeper, on Qt's offscreen platform. Prints the time from constructing the window
+// to the end of its first paint, and from a click on すべて to the end of the repaint, each as
+// median and max of several rounds.
+//
+//   records_window [five-year file] [rounds]
+//
+// The five-year file is the one bench/history_scale builds and keeps (default:
+// history_scale.work/five-years.db in the current folder, where history_scale run from the
+// same folder leaves it); the window reads a copy of it. The keeper opens the file before the
+// first round, as the program does once its main window is painted, so the rounds time the
+// window, not SQLite's opening. The periods follow the wall clock, so the file's last days
+// fall into 7日間 only for about a week after the file's end (2026-12-14).
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "bench_window.h"
+#include "ui/history_keeper.h"
+#include "ui/records_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using yubimaru::bench::nowSeconds;
+
+constexpr double goalMs = 200;
+
+// Notes a paint of any widget in the watched window. A window paints itself and its children
+// in one pass inside one event, so once processEvents returns after a paint was seen, the
+// whole pass is done.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window) { QApplication::instance()->installEventFilter(this); }
+    ~PaintWatch() override { QApplication::instance()->removeEventFilter(this); }
+    PaintWatch(const PaintWatch&) = delete;
+    PaintWatch& operator=(const PaintWatch&) = delete;
+
+    void waitForPaint() {
+        painted_ = false;
+        const double giveUp = nowSeconds() + 10;
+        while (!painted_ && nowSeconds() < giveUp) QApplication::processEvents();
+        if (!painted_) std::printf("(no paint within 10 s)\n");
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window() == window_)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    bool painted_ = false;
+};
+
+void printFigures(const char* what, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    std::printf("%s (%zu rounds): median %.1f ms, max %.1f ms (goal each < %.0f ms)\n", what, ms.size(),
+                ms[ms.size() / 2], ms.back(), goalMs);
+}
+
+// Constructing the window and showing it until its first paint is done.
+double openOnce(yubimaru::HistoryKeeper& keeper) {
+    const double start = nowSeconds();
+    yubimaru::RecordsWindow window(keeper);
+    PaintWatch watch(&window);
+    window.showRecords();
+    watch.waitForPaint();
+    return (nowSeconds() - start) * 1000;
+}
+
+// Clicking すべて until the repaint is done; 7日間 is chosen again, untimed, between rounds.
+struct Switching {
+    std::vector<double> untilPainted;
+    std::vector<double> untilRefreshed;  // the click's own work: reading the history and filling the window
+};
+
+Switching switchToAll(yubimaru::HistoryKeeper& keeper, int rounds) {
+    yubimaru::RecordsWindow window(keeper);
+    PaintWatch watch(&window);
+    window.showRecords();
+    watch.waitForPaint();
+    auto* all = window.findChild<QAbstractButton*>(QStringLiteral("periodOption_3"));
+    auto* sevenDays = window.findChild<QAbstractButton*>(QStringLiteral("periodOption_1"));
+    Switching ms;
+    for (int i = 0; i < rounds; ++i) {
+        const double start = nowSeconds();
+        all->click();
+        ms.untilRefreshed.push_back((nowSeconds() - start) * 1000);
+        watch.waitForPaint();
+        ms.untilPainted.push_back((nowSeconds() - start) * 1000);
+        sevenDays->click();
+        watch.waitForPaint();
+    }
+    return ms;
+}
+
+int measure(const fs::path& fiveYears, int rounds) {
+    if (!fs::exists(fiveYears)) {
+        std::fprintf(stderr, "no five-year file at %s: run history_scale from this folder first\n", fiveYears.c_str());
+        return 1;
+    }
+    QTemporaryDir folder;
+    const fs::path file = fs::path(folder.path().toStdString()) / "History.db";
+    fs::copy_file(fiveYears, file);
+    std::printf("file: %.1f MB; load average %s\n", static_cast<double>(fs::file_size(file)) / 1e6,
+                yubimaru::bench::loadAverage().c_str());
+
+    yubimaru::HistoryKeeper keeper(file);
+    keeper.tellOnStderr(true);
+    keeper.open();
+
+    std::vector<double> openings;
+    for (int i = 0; i < rounds; ++i) openings.push_back(openOnce(keeper));
+    std::printf("first opening %.1f ms\n", openings.front());
+    printFigures("opening これまでの記録 (7日間) until painted", openings);
+    const Switching switching = switchToAll(keeper, rounds);
+    printFigures("switching to すべて until repainted", switching.untilPainted);
+    printFigures("  of which the click itself (reading the history, filling the window)", switching.untilRefreshed);
+    std::printf("load average %s\n", yubimaru::bench::loadAverage().c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    yubimaru::bench::prepareApplication();
+    QApplication application(argc, argv);
+    yubimaru::setUpFonts();
+    const fs::path fiveYears = argc > 1 ? fs::path(argv[1]) : fs::path("history_scale.work/five-years.db");
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    try {
+        return measure(fiveYears, rounds);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "records_window: %s\n", error.what());
+        return 1;
+    }
+}
