@@ -194,10 +194,18 @@ void ProgressChart::drawPanelFrame(QPainter& painter, const QRectF& panel, const
     painter.drawRect(panel);
 }
 
+// Runs drawn per pixel column at most: beyond two, the dots lie on one another and only cost
+// time (five years of runs are some 180 000 points); every step-th run is drawn instead.
+std::size_t ProgressChart::drawStep(const QRectF& panel) const {
+    const double columns = std::max(1.0, panel.width() * 2);
+    return std::max<std::size_t>(1, static_cast<std::size_t>(static_cast<double>(series_.points.size()) / columns));
+}
+
 void ProgressChart::drawTimes(QPainter& painter) const {
     const QRectF panel = timePanel();
+    const std::size_t step = drawStep(panel);
     QPainterPath average;
-    for (std::size_t i = 0; i < series_.points.size(); ++i) {
+    for (std::size_t i = 0; i < series_.points.size(); i += step) {
         const QPointF at(xOf(i), yOf(panel, timeRange_, series_.points[i].movingAverage));
         if (i == 0) {
             average.moveTo(at);
@@ -207,7 +215,7 @@ void ProgressChart::drawTimes(QPainter& painter) const {
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(pointColor);
-    for (std::size_t i = 0; i < series_.points.size(); ++i) {
+    for (std::size_t i = 0; i < series_.points.size(); i += step) {
         painter.drawEllipse(pointCenter(i), pointRadius, pointRadius);
     }
     painter.setPen(QPen(averageColor, 2));
@@ -234,7 +242,7 @@ void ProgressChart::drawAccuracy(QPainter& painter) const {
         std::max(1.0, std::min(6.0, panel.width() / static_cast<double>(series_.points.size()) * 0.6));
     painter.setPen(Qt::NoPen);
     painter.setBrush(pointColor);
-    for (std::size_t i = 0; i < series_.points.size(); ++i) {
+    for (std::size_t i = 0; i < series_.points.size(); i += drawStep(panel)) {
         const auto& accuracy = series_.points[i].accuracy;
         if (!accuracy) continue;
         const double y = yOf(panel, accuracyRange_, *accuracy);

@@ -39,6 +39,7 @@ private:
     };
     QRectF timePanel() const;
     QRectF accuracyPanel() const;
+    std::size_t drawStep(const QRectF& panel) const;
     double xOf(std::size_t i) const;
     static double yOf(const QRectF& panel, const Range& range, double value);
     std::optional<std::size_t> pointNear(const QPoint& place) const;
