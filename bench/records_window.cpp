@@ -121,6 +121,7 @@ int measure(const fs::path& fiveYears, int rounds) {
     keeper.open();
 
     std::vector<double> openings;
+    openings.reserve(static_cast<std::size_t>(rounds));
     for (int i = 0; i < rounds; ++i) openings.push_back(openOnce(keeper));
     std::printf("first opening %.1f ms\n", openings.front());
     printFigures("opening これまでの記録 (7日間) until painted", openings);
