@@ -218,19 +218,29 @@ def check_kill_at_finished_message(binary, data_dir):
         program.stop()
 
 
+def run_to_the_name_box(program):
+    """A one-question run taking a place, through its finished message and the statistics window,
+    up to the ranking window that asks for the record's name; returns that window."""
+    finish_one_question_run(program)
+    program.dismiss_message()
+    statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
+    x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+    return program.wait_for_window(real_program.RANKING_TITLE)
+
+
+def type_name(ranking, name):
+    x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
+    x11.focus(ranking)
+    x11.type_text(name)
+
+
 def check_signal_with_a_name_typed(binary, data_dir):
     """A name typed for the record but not confirmed with OK is kept as typed when the program is
     stopped."""
     program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
-        finish_one_question_run(program)
-        program.dismiss_message()
-        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
-        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
-        ranking = program.wait_for_window(real_program.RANKING_TITLE)
-        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
-        x11.focus(ranking)
-        x11.type_text("途中")
+        ranking = run_to_the_name_box(program)
+        type_name(ranking, "途中")
         time.sleep(0.3)
         program.process.send_signal(signal.SIGTERM)
         code = wait_for_exit(program, "SIGTERM with a name typed")
@@ -302,15 +312,9 @@ def check_changed_file_moves_the_pending_record(binary, data_dir):
     the name is typed; OK names the moved place."""
     program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
-        finish_one_question_run(program)
-        program.dismiss_message()
-        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
-        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
-        ranking = program.wait_for_window(real_program.RANKING_TITLE)
+        ranking = run_to_the_name_box(program)
         replace_behind(program, real_program.key_conf_bytes([("速い", " .1 "), ("遅い", " 99 ")], " 5 "))
-        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
-        x11.focus(ranking)
-        x11.type_text("新人")
+        type_name(ranking, "新人")
         x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
         program.dismiss_message()  # the merge's message
         lines = program.read_key_conf().split(b"\r\n")
@@ -445,14 +449,8 @@ def check_killed_connection_with_a_name_typed(binary, data_dir):
     name, the ranking and the count are saved as a stop signal saves them, and the socket goes."""
     program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
-        finish_one_question_run(program)
-        program.dismiss_message()
-        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
-        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
-        ranking = program.wait_for_window(real_program.RANKING_TITLE)
-        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
-        x11.focus(ranking)
-        x11.type_text("切断")
+        ranking = run_to_the_name_box(program)
+        type_name(ranking, "切断")
         time.sleep(0.3)
         socket_path = local_socket(program.folder)
         expect(os.path.exists(socket_path), "no socket at %s" % socket_path)
