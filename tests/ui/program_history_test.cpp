@@ -37,6 +37,15 @@ struct Press {
     bool operator==(const Press&) const = default;
 };
 
+// A field as the export writes it: quoted, with quotes doubled, when it holds a comma, a quote
+// or a line end (the asked key is drawn at random and may be ",").
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
 struct StoredRun {
     PracticeMode mode = PracticeMode::Timed;
     bool finished = false;
@@ -274,7 +283,7 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
     const std::string csv = folder.read("export.csv");
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n")) << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + static_cast<long>(typed.size())) << csv;
-    EXPECT_NE(csv.find(",実践," + typed[0].asked + "," + typed[0].typed + ",×,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",実践," + csvField(typed[0].asked) + "," + csvField(typed[0].typed) + ",×,"), std::string::npos) << csv;
 
     // From the command too, with no run behind it.
     records.close();
