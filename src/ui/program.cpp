@@ -34,10 +34,7 @@ Program::Program(SoundPlayer& sound)
       settings_("Key.conf", codec_, files_),
       sound_(sound),
       history_("History.db"),
-      run_(mainWindow_, *this, stats_, random_, sound_, clock_, history_),
-      statisticsWindow_(stats_),
-      rankingWindow_(ranking_, sound_),
-      recordsWindow_(history_) {
+      run_(mainWindow_, *this, stats_, random_, sound_, clock_, history_) {
     if (auto folder = rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))) {
         rescueFiles_.emplace(*folder, codec_, files_);
     }
@@ -50,25 +47,45 @@ Program::~Program() = default;
 
 void Program::connectWindows() {
     connectRun(mainWindow_, run_);
-    QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &statisticsWindow_,
-                     &StatisticsWindow::showStatisticsFromCommand);
-    QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &rankingWindow_,
-                     &RankingWindow::showRankingFromCommand);
-    QObject::connect(&mainWindow_, &MainWindow::resultsReady, &statisticsWindow_,
-                     &StatisticsWindow::showStatisticsAfterRun);
-    QObject::connect(&statisticsWindow_, &StatisticsWindow::resultsConfirmed, &rankingWindow_,
-                     [this] { continueAfterResults(); });
-    QObject::connect(&statisticsWindow_, &StatisticsWindow::recordsRequested, &recordsWindow_,
-                     &RecordsWindow::showRecords);
-    QObject::connect(&rankingWindow_, &RankingWindow::okPressed, &rankingWindow_,
-                     [this](const QString& typed) { storeName(typed); });
-    QObject::connect(&rankingWindow_, &RankingWindow::resetConfirmed, &rankingWindow_, [this] { resetRanking(); });
-    QObject::connect(&rankingWindow_, &RankingWindow::closed, &mainWindow_, &QWidget::show);
+    QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
+                     [this] { statisticsWindow().showStatisticsFromCommand(); });
+    QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
+                     [this] { rankingWindow().showRankingFromCommand(); });
+    QObject::connect(&mainWindow_, &MainWindow::resultsReady, &mainWindow_,
+                     [this] { statisticsWindow().showStatisticsAfterRun(); });
     QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });
     // Shutdown, a lost session or Ctrl+C would end the program without a word: save first.
     QObject::connect(&stopSignals_, &StopSignals::stopRequested, &mainWindow_, [this] { stop(); });
+}
+
+StatisticsWindow& Program::statisticsWindow() {
+    if (!statisticsWindow_) {
+        statisticsWindow_ = std::make_unique<StatisticsWindow>(stats_);
+        QObject::connect(statisticsWindow_.get(), &StatisticsWindow::resultsConfirmed, statisticsWindow_.get(),
+                         [this] { continueAfterResults(); });
+        QObject::connect(statisticsWindow_.get(), &StatisticsWindow::recordsRequested, statisticsWindow_.get(),
+                         [this] { recordsWindow().showRecords(); });
+    }
+    return *statisticsWindow_;
+}
+
+RankingWindow& Program::rankingWindow() {
+    if (!rankingWindow_) {
+        rankingWindow_ = std::make_unique<RankingWindow>(ranking_, sound_);
+        QObject::connect(rankingWindow_.get(), &RankingWindow::okPressed, rankingWindow_.get(),
+                         [this](const QString& typed) { storeName(typed); });
+        QObject::connect(rankingWindow_.get(), &RankingWindow::resetConfirmed, rankingWindow_.get(),
+                         [this] { resetRanking(); });
+        QObject::connect(rankingWindow_.get(), &RankingWindow::closed, &mainWindow_, &QWidget::show);
+    }
+    return *rankingWindow_;
+}
+
+RecordsWindow& Program::recordsWindow() {
+    if (!recordsWindow_) recordsWindow_ = std::make_unique<RecordsWindow>(history_);
+    return *recordsWindow_;
 }
 
 int Program::start() {
@@ -111,9 +128,9 @@ int Program::exec() {
 
 // The windows that show come to the front, a message box last so it stays on top.
 void Program::bringToFront() {
-    for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(&statisticsWindow_),
-                            static_cast<QWidget*>(&rankingWindow_), static_cast<QWidget*>(&recordsWindow_)}) {
-        if (window->isVisible()) showOnTop(window);
+    for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.get()),
+                            static_cast<QWidget*>(rankingWindow_.get()), static_cast<QWidget*>(recordsWindow_.get())}) {
+        if (window && window->isVisible()) showOnTop(window);
     }
     if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
 }
@@ -150,7 +167,7 @@ void Program::showRankingAfterRun() {
         place = unnamedRecord_->place;
         unnamedRecord_->nameAsked = true;
     }
-    rankingWindow_.showRankingAfterRun(place);
+    rankingWindow().showRankingAfterRun(place);
 }
 
 // OK in the ranking window names the record its name box was opened for, if any.
@@ -161,7 +178,7 @@ void Program::storeName(const QString& typed) {
     // Stored as the file will give it back, and shown so.
     const std::string name = storedName(typed.toStdString(), codec_);
     ranking_.setName(place, name);
-    rankingWindow_.showStoredName(place, QString::fromStdString(name));
+    rankingWindow().showStoredName(place, QString::fromStdString(name));
     saveOrReport();
 }
 
@@ -169,7 +186,7 @@ void Program::resetRanking() {
     ranking_.clear();
     // The record awaiting its name is gone with the table.
     unnamedRecord_.reset();
-    rankingWindow_.showCleared();
+    rankingWindow().showCleared();
     saveOrReport();
 }
 
@@ -244,7 +261,7 @@ bool Program::saveForSessionEnd() {
     history_.tellOnStderr(false);
     // A name typed for a record but not yet confirmed is kept as typed.
     if (unnamedRecord_ && unnamedRecord_->nameAsked) {
-        ranking_.setName(unnamedRecord_->place, storedName(rankingWindow_.typedName().toStdString(), codec_));
+        ranking_.setName(unnamedRecord_->place, storedName(rankingWindow().typedName().toStdString(), codec_));
     }
     // No message box: the session may not allow one any more, and it is closing anyway.
     const auto problem = save();
@@ -277,7 +294,8 @@ void Program::showMergedRanking(std::optional<int> record) {
     }
     std::optional<int> starred;
     if (unnamedRecord_ && unnamedRecord_->nameAsked) starred = unnamedRecord_->place;
-    rankingWindow_.showMergedPlaces(starred);
+    // A ranking window not built yet fills its places from the ranking when it first shows.
+    if (rankingWindow_) rankingWindow_->showMergedPlaces(starred);
 }
 
 void Program::saveOrReport() {

@@ -77,9 +77,11 @@ public:
 
     PracticeRun& run() { return run_; }
     MainWindow& mainWindow() { return mainWindow_; }
-    StatisticsWindow& statisticsWindow() { return statisticsWindow_; }
-    RankingWindow& rankingWindow() { return rankingWindow_; }
-    RecordsWindow& recordsWindow() { return recordsWindow_; }
+    // The other windows are built the first time they are needed: painting the main window at
+    // start-up does not wait for them.
+    StatisticsWindow& statisticsWindow();
+    RankingWindow& rankingWindow();
+    RecordsWindow& recordsWindow();
     HistoryKeeper& history() { return history_; }
 
 private:
@@ -117,9 +119,9 @@ private:
     HistoryKeeper history_;
     MainWindow mainWindow_;
     PracticeRun run_;
-    StatisticsWindow statisticsWindow_;
-    RankingWindow rankingWindow_;
-    RecordsWindow recordsWindow_;
+    std::unique_ptr<StatisticsWindow> statisticsWindow_;
+    std::unique_ptr<RankingWindow> rankingWindow_;
+    std::unique_ptr<RecordsWindow> recordsWindow_;
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted
