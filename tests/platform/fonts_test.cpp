@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
 
@@ -17,8 +18,12 @@ TEST(FontsTest, WindowsFacesAreDrawnWithTheirDebianStandIns) {
     setUpFonts();
     for (const Face face :
          {Face{msGothic, "IPAGothic"}, Face{msPGothic, "IPAPGothic"}, Face{courierNew, "Liberation Mono"}}) {
-        const QFontInfo info(designFont(face.requested, 12, true));
-        EXPECT_EQ(info.family().toStdString(), face.expected) << face.requested.toStdString();
+        const QFont font = designFont(face.requested, 12, true);
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), face.expected) << face.requested.toStdString();
+        // A face that is not installed is not asked for: Qt would look it up again per script.
+        if (!QFontDatabase::hasFamily(face.requested)) {
+            EXPECT_EQ(font.family().toStdString(), face.expected) << face.requested.toStdString();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -193,7 +194,10 @@ TEST_F(MainWindowTest, FontsAreTheDesignsThroughTheirStandIns) {
     };
     for (const Font& font : fonts) {
         const QFont actual = child<QWidget>(font.control).font();
-        EXPECT_EQ(actual.family(), QString::fromUtf8(font.family)) << font.control;
+        // Asked for by the design's name where that face is installed, else by its stand-in's.
+        const QString design = QString::fromUtf8(font.family);
+        const QString asked = QFontDatabase::hasFamily(design) ? design : QString::fromUtf8(font.drawnWith);
+        EXPECT_EQ(actual.family(), asked) << font.control;
         EXPECT_EQ(actual.pixelSize(), font.pixelSize) << font.control;
         EXPECT_EQ(actual.bold(), font.bold) << font.control;
         EXPECT_EQ(child<QWidget>(font.control).fontInfo().family(), font.drawnWith) << font.control;
