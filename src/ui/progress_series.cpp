@@ -18,6 +18,8 @@ bool charted(const RunSummary& run) {
 
 ProgressSeries progressSeries(const std::vector<RunSummary>& runs) {
     ProgressSeries series;
+    // Five years of runs are some 180 000 points: room for them at once, not by doubling.
+    series.points.reserve(runs.size());
     for (const RunSummary& run : runs) {
         if (!charted(run)) continue;
         ProgressPoint point;
@@ -26,8 +28,13 @@ ProgressSeries progressSeries(const std::vector<RunSummary>& runs) {
         if (run.presses > 0) point.accuracy = static_cast<double>(run.hits) / static_cast<double>(run.presses);
         series.points.push_back(point);
     }
-    std::stable_sort(series.points.begin(), series.points.end(),
-                     [](const ProgressPoint& a, const ProgressPoint& b) { return a.run.startedMs < b.run.startedMs; });
+    // The history gives its runs in order already; only a list out of order is sorted.
+    const auto earlier = [](const ProgressPoint& a, const ProgressPoint& b) {
+        return a.run.startedMs < b.run.startedMs;
+    };
+    if (!std::is_sorted(series.points.begin(), series.points.end(), earlier)) {
+        std::stable_sort(series.points.begin(), series.points.end(), earlier);
+    }
 
     double windowSum = 0;
     for (std::size_t i = 0; i < series.points.size(); ++i) {
