@@ -1,5 +1,6 @@
 #include "records/history_export.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fstream>
@@ -192,6 +193,14 @@ public:
     std::int64_t total() const { return total_; }
     std::size_t runCount() const { return runs_.size(); }
 
+    // Whether the runs read include `run`: a run still waiting in memory when the export took
+    // its copy may have reached the file before the file's runs were read.
+    bool holds(const RecordedRun& run) const {
+        return std::any_of(runs_.begin(), runs_.end(), [&run](const RunHeader& header) {
+            return header.startedMs == run.startedMs && header.mode == run.opening.mode;
+        });
+    }
+
     // Writes the presses of runs [from, to) in one read transaction.
     std::optional<SqlFailure> writeRuns(std::size_t from, std::size_t to, CsvFile& csv) {
         auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
@@ -254,6 +263,7 @@ std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequ
     std::int64_t total = reader ? reader->total() : 0;
     for (const RecordedRun& run : request.pendingRuns) {
         if (localDay(run.startedMs, run.utcOffsetMinutes) < firstDay) continue;
+        if (reader && reader->holds(run)) continue;
         pending.push_back(&run);
         total += static_cast<std::int64_t>(run.presses.size());
     }

@@ -150,6 +150,16 @@ TEST_F(HistoryExportTest, APeriodHoldsTheRunsThatBeganInIt) {
     EXPECT_EQ(rows[2][2], "C");
 }
 
+// A run that waited in memory when the export took its copy, and reached the file before the
+// export read it, is written once.
+TEST_F(HistoryExportTest, APendingRunThatReachedTheFileIsWrittenOnce) {
+    const std::vector<RecordedRun> runs = runsOfTwoPresses(3);
+    auto result = exportRuns(runs, {runs[1]});
+    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+    EXPECT_EQ(std::get<CsvExportResult>(result).rows, 6);
+    EXPECT_EQ(parseCsv(bytesOf(target_).substr(3)).size(), 7u);
+}
+
 TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritten) {
     auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_}, {});
     ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
