@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -108,6 +109,46 @@ FileStamp stampOf(const struct stat& status) {
             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
+
+enum class Placing { Replace, New };
+
+// Puts the written file at `target`: over what is there, or only where nothing is.
+bool place(const std::filesystem::path& temporary, const std::filesystem::path& target, Placing placing) {
+    if (placing == Placing::Replace) return ::rename(temporary.c_str(), target.c_str()) == 0;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without that rename (NFS): a hard link fails the same way on a taken name.
+    if (::link(temporary.c_str(), target.c_str()) != 0) return false;
+    ::unlink(temporary.c_str());
+    return true;
+}
+
+// Writes `bytes` beside `target`, flushes them to the disk and puts them in place; on failure
+// nothing is left behind and what was at `target` stays.
+std::variant<FileStamp, RecordsError> writeWhole(const std::filesystem::path& target, std::string_view bytes,
+                                                 Placing placing) {
+    std::filesystem::path temporary;
+    Descriptor fd(createTemporaryBeside(target, temporary));
+    if (fd.get() < 0) return failure("一時ファイルを作れません");
+
+    auto abandon = [&](const std::string& step) {
+        RecordsError result = failure(step);
+        ::unlink(temporary.c_str());
+        return result;
+    };
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
+    if (!writeAll(fd.get(), bytes)) return abandon("書き込めません");
+    if (::fsync(fd.get()) != 0) return abandon("ディスクへ書き出せません");
+    // The rename keeps the inode, the size and the modification time: this is the new version's stamp.
+    struct stat written {};
+    if (::fstat(fd.get(), &written) != 0) return abandon("書き込めません");
+    if (!fd.close()) return abandon("書き込めません");
+    if (!place(temporary, target, placing)) return abandon(placing == Placing::Replace ? "置き換えられません" : "作れません");
+    syncFolder(target);
+    return stampOf(written);
+}
+
 }  // namespace
 
 std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
@@ -139,27 +180,12 @@ std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std
 
 std::variant<FileStamp, RecordsError> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
                                                                            std::string_view bytes) const {
-    const std::filesystem::path target = followSymlink(file);
-    std::filesystem::path temporary;
-    Descriptor fd(createTemporaryBeside(target, temporary));
-    if (fd.get() < 0) return failure("一時ファイルを作れません");
+    return writeWhole(followSymlink(file), bytes, Placing::Replace);
+}
 
-    auto abandon = [&](const std::string& step) {
-        RecordsError result = failure(step);
-        ::unlink(temporary.c_str());
-        return result;
-    };
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd.get(), old.st_mode & 07777);
-    if (!writeAll(fd.get(), bytes)) return abandon("書き込めません");
-    if (::fsync(fd.get()) != 0) return abandon("ディスクへ書き出せません");
-    // The rename keeps the inode, the size and the modification time: this is the new version's stamp.
-    struct stat written {};
-    if (::fstat(fd.get(), &written) != 0) return abandon("書き込めません");
-    if (!fd.close()) return abandon("書き込めません");
-    if (::rename(temporary.c_str(), target.c_str()) != 0) return abandon("置き換えられません");
-    syncFolder(target);
-    return stampOf(written);
+std::variant<FileStamp, RecordsError> PosixFileAccess::createFile(const std::filesystem::path& file,
+                                                                  std::string_view bytes) const {
+    return writeWhole(file, bytes, Placing::New);
 }
 
 std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& file) const {

@@ -7,7 +7,8 @@ namespace yubimaru {
 
 // Reads with O_NONBLOCK, so a named pipe in the file's place cannot hang the caller. Replaces by
 // writing a new file beside the old one (O_EXCL, named after the process), flushing it to the
-// disk, renaming it over the old one and flushing the folder. A stamp is the file's device, inode,
+// disk, renaming it over the old one and flushing the folder; a new file is put in place with a
+// rename that refuses to replace (a hard link where the file system has no such rename). A stamp is the file's device, inode,
 // size and modification time in nanoseconds, as stat(2) gives them. The new file is named
 // "<file>.tmp-<pid>-<n>", so a leftover tells which process made it.
 class PosixFileAccess final : public FileAccess {
@@ -16,6 +17,8 @@ public:
                                                           std::size_t maxBytes) const override;
     std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
                                                               std::string_view bytes) const override;
+    std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
+                                                     std::string_view bytes) const override;
     std::optional<FileStamp> stamp(const std::filesystem::path& file) const override;
     std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const override;
     std::vector<std::string> fileNames(const std::filesystem::path& folder) const override;

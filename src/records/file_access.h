@@ -53,6 +53,11 @@ public:
     virtual std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
                                                                       std::string_view bytes) const = 0;
 
+    // Writes a new file `bytes` whole, with the same promise, but never over another: when
+    // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
+    virtual std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
+                                                             std::string_view bytes) const = 0;
+
     // The stamp of what is at `file` now (following a symbolic link), without reading it; nothing
     // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp
     // that matches no file's: all zero.

@@ -1,5 +1,6 @@
 #include "records/rescue_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -12,14 +13,21 @@ constexpr std::string_view rescuePrefix = "Key.conf.unsaved-";
 
 bool isAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
 
-// "YYYYMMDD-HHMMSS": digits only, so the names sort by time.
-bool isStampText(std::string_view text) {
-    if (text.size() != 15 || text[8] != '-') return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
-    }
-    return true;
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+// "YYYYMMDD-HHMMSS", or "YYYYMMDD-HHMMSS-N" for the Nth rescue of one second: digits only, so
+// the names sort by time.
+bool isStampText(std::string_view text) {
+    if (text.size() < 15 || text[8] != '-' || !allDigits(text.substr(0, 8)) || !allDigits(text.substr(9, 6))) {
+        return false;
+    }
+    return text.size() == 15 || (text[15] == '-' && allDigits(text.substr(16)));
+}
+
+// Two programs (two working folders) stopped in the same second each keep their own file.
+constexpr int rescuesPerSecond = 100;
 
 }  // namespace
 
@@ -41,14 +49,19 @@ RescueFiles::RescueFiles(std::filesystem::path folder, const TextCodec& codec, c
 
 std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranking& ranking, std::int16_t count,
                                                                      const LocalTime& now) const {
-    const std::filesystem::path file = folder_ / rescueFileName(now);
+    std::filesystem::path file = folder_ / rescueFileName(now);
     auto failed = [&](const RecordsError& error) {
         return RecordsError{"記録を「" + file.string() + "」にも残せません。" + error.message + "。"};
     };
     if (auto error = files_.makeFolders(folder_)) return failed(*error);
-    auto written = files_.replaceFileContents(file, formatSettings(ranking.places(), count, codec_));
-    if (const auto* error = std::get_if<RecordsError>(&written)) return failed(*error);
-    return file;
+    const std::string bytes = formatSettings(ranking.places(), count, codec_);
+    // A name already taken is never written over: the next number of the same second is tried.
+    for (int n = 2;; ++n) {
+        auto written = files_.createFile(file, bytes);
+        if (std::holds_alternative<FileStamp>(written)) return file;
+        if (n > rescuesPerSecond || !files_.stamp(file)) return failed(std::get<RecordsError>(written));
+        file = folder_ / (rescueFileName(now) + "-" + std::to_string(n));
+    }
 }
 
 std::vector<std::filesystem::path> RescueFiles::list() const {

@@ -42,7 +42,8 @@ public:
     RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files);
 
     // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
-    // after `now` (the folder is made when missing) and returns its path.
+    // after `now` (the folder is made when missing) and returns its path. Another rescue file of
+    // the same second is never written over: this one takes the name with "-2", "-3" … after it.
     std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
                                                             const LocalTime& now) const;
 

@@ -61,6 +61,38 @@ TEST(RescueFiles, AreWrittenInTheSettingsFormatAndListedByTime) {
     fs::remove_all(pattern);
 }
 
+// Two programs stopped in the same second, or a file that took the name first: each rescue
+// keeps its own file, and none is written over.
+TEST(RescueFiles, RescuesOfOneSecondEachKeepTheirOwnFile) {
+    std::string pattern = (fs::temp_directory_path() / "yubimaru-rescue-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder(pattern);
+    Cp932Codec codec;
+    PosixFileAccess files;
+    const RescueFiles rescue(folder, codec, files);
+    const LocalTime second{2026, 12, 14, 1, 2, 3};
+
+    std::vector<std::string> written;
+    for (const double time : {12.5, 9.5, 7.5}) {
+        Ranking ranking;
+        ranking.places() = testing::placesOf({{"佐藤", time}});
+        auto result = rescue.write(ranking, 30, second);
+        ASSERT_TRUE(std::holds_alternative<fs::path>(result)) << std::get<RecordsError>(result).message;
+        written.push_back(std::get<fs::path>(result).filename().string());
+        std::ifstream in(std::get<fs::path>(result), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                  formatSettings(ranking.places(), 30, codec));
+    }
+    EXPECT_EQ(written, (std::vector<std::string>{"Key.conf.unsaved-20261214-010203",
+                                                 "Key.conf.unsaved-20261214-010203-2",
+                                                 "Key.conf.unsaved-20261214-010203-3"}));
+    EXPECT_EQ(rescue.list().size(), 3u);
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 3u) << "no temporary file is left";
+    fs::remove_all(pattern);
+}
+
 TEST(RescueFiles, AFolderThatCannotBeMadeIsReported) {
     Cp932Codec codec;
     PosixFileAccess files;
