@@ -239,6 +239,18 @@ TEST_F(ProgramHistoryTest, ADamagedFileIsSetAsideWithOneMessageAndTheDrillGoesOn
     EXPECT_EQ(program.history().problem(), boxes.seen[0].text.toStdString());
 }
 
+// A run begun before the file's opening after the first paint opens it itself and is kept.
+TEST_F(ProgramHistoryTest, ARunBegunBeforeTheHistoryOpenedIsKept) {
+    startProgram();
+    ASSERT_FALSE(program.history().opened());
+    startRun("modeRadio_1", QStringLiteral("2"));
+    const std::vector<Press> typed = type();
+    const std::vector<StoredRun> stored = storedRuns(folder.file("History.db"));
+    ASSERT_EQ(stored.size(), 1U);
+    EXPECT_EQ(stored[0].mode, PracticeMode::Timed);
+    EXPECT_EQ(stored[0].presses, typed);
+}
+
 // A folder in the file's place takes no run: one message at the opening, none at the run's
 // end, and End says how many runs are lost and still ends the program.
 TEST_F(ProgramHistoryTest, RunsTheFileNeverTookAreNamedAsLostAtEndAndTheProgramEnds) {
