@@ -17,10 +17,10 @@ inline const QString courierNew = QStringLiteral("Courier New");
 // asks for another face.
 void setUpFonts();
 
-// A face in a size given in points: the design's face, or the face standing in for it. The windows are laid out in pixels at 96 dpi (15 twips
-// to a pixel), so the size is fixed in the same pixels (a point is 4/3 of one) and the text
-// keeps its place in the layout whatever dpi the screen reports; Qt scales both alike on a
-// HiDPI screen.
+// A face in a size given in points: the design's face, or the face standing in for it. The
+// windows are laid out in pixels at 96 dpi (15 twips to a pixel), so the size is fixed in the
+// same pixels (a point is 4/3 of one) and the text keeps its place in the layout whatever dpi
+// the screen reports; Qt scales both alike on a HiDPI screen.
 QFont designFont(const QString& family, double points, bool bold);
 
 }  // namespace yubimaru

@@ -109,7 +109,6 @@ FileStamp stampOf(const struct stat& status) {
             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec};
 }
 
-
 enum class Placing { Replace, New };
 
 // Puts the written file at `target`: over what is there, or only where nothing is.
@@ -144,7 +143,8 @@ std::variant<FileStamp, RecordsError> writeWhole(const std::filesystem::path& ta
     struct stat written {};
     if (::fstat(fd.get(), &written) != 0) return abandon("書き込めません");
     if (!fd.close()) return abandon("書き込めません");
-    if (!place(temporary, target, placing)) return abandon(placing == Placing::Replace ? "置き換えられません" : "作れません");
+    if (!place(temporary, target, placing))
+        return abandon(placing == Placing::Replace ? "置き換えられません" : "作れません");
     syncFolder(target);
     return stampOf(written);
 }

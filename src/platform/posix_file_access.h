@@ -8,9 +8,9 @@ namespace yubimaru {
 // Reads with O_NONBLOCK, so a named pipe in the file's place cannot hang the caller. Replaces by
 // writing a new file beside the old one (O_EXCL, named after the process), flushing it to the
 // disk, renaming it over the old one and flushing the folder; a new file is put in place with a
-// rename that refuses to replace (a hard link where the file system has no such rename). A stamp is the file's device, inode,
-// size and modification time in nanoseconds, as stat(2) gives them. The new file is named
-// "<file>.tmp-<pid>-<n>", so a leftover tells which process made it.
+// rename that refuses to replace (a hard link where the file system has no such rename). A stamp
+// is the file's device, inode, size and modification time in nanoseconds, as stat(2) gives them.
+// The new file is named "<file>.tmp-<pid>-<n>", so a leftover tells which process made it.
 class PosixFileAccess final : public FileAccess {
 public:
     std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,

@@ -83,9 +83,9 @@ TEST(RescueFiles, RescuesOfOneSecondEachKeepTheirOwnFile) {
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
                   formatSettings(ranking.places(), 30, codec));
     }
-    EXPECT_EQ(written, (std::vector<std::string>{"Key.conf.unsaved-20261214-010203",
-                                                 "Key.conf.unsaved-20261214-010203-2",
-                                                 "Key.conf.unsaved-20261214-010203-3"}));
+    EXPECT_EQ(written,
+              (std::vector<std::string>{"Key.conf.unsaved-20261214-010203", "Key.conf.unsaved-20261214-010203-2",
+                                        "Key.conf.unsaved-20261214-010203-3"}));
     EXPECT_EQ(rescue.list().size(), 3u);
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
