@@ -116,6 +116,25 @@ def area_pixels(image, window_origin, rect):
 
 # --- "Key.conf" ------------------------------------------------------------------------------
 
+def type_name(ranking, name):
+    """Types name into the ranking window's name box and waits until the box holds it, read back
+    through the clipboard (Ctrl+A, Ctrl+C). xdotool can lose a kanji on a busy machine (see
+    x11_display.type_text): the box is then typed over again, at most three times."""
+    x11.click(*centre(x11.geometry(ranking)[:2], NAME_BOX))
+    x11.focus(ranking)
+    for _ in range(3):
+        x11.type_text(name)
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline:
+            x11.key("ctrl+a", "ctrl+c")
+            if x11.clipboard_text() == name:
+                x11.key("End")
+                return
+            time.sleep(0.1)
+        x11.key("ctrl+a")
+    raise AssertionError("the name box does not hold %r after three tries" % name)
+
+
 def key_conf_bytes(places, count):
     """The file as the program writes it: ten name and time lines, then the count, CR LF.
 

@@ -228,19 +228,13 @@ def run_to_the_name_box(program):
     return program.wait_for_window(real_program.RANKING_TITLE)
 
 
-def type_name(ranking, name):
-    x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.NAME_BOX))
-    x11.focus(ranking)
-    x11.type_text(name)
-
-
 def check_signal_with_a_name_typed(binary, data_dir):
     """A name typed for the record but not confirmed with OK is kept as typed when the program is
     stopped."""
     program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
         ranking = run_to_the_name_box(program)
-        type_name(ranking, "途中")
+        real_program.type_name(ranking, "途中")
         time.sleep(0.3)
         program.process.send_signal(signal.SIGTERM)
         code = wait_for_exit(program, "SIGTERM with a name typed")
@@ -314,7 +308,7 @@ def check_changed_file_moves_the_pending_record(binary, data_dir):
     try:
         ranking = run_to_the_name_box(program)
         replace_behind(program, real_program.key_conf_bytes([("速い", " .1 "), ("遅い", " 99 ")], " 5 "))
-        type_name(ranking, "新人")
+        real_program.type_name(ranking, "新人")
         x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
         program.dismiss_message()  # the merge's message
         lines = program.read_key_conf().split(b"\r\n")
@@ -381,6 +375,22 @@ def read_only_folder_for_the_program(path):
     os.chmod(folder, 0o555)
 
 
+def place_rescues_of_other_programs(rescue_folder, seconds):
+    """Rescue files another program could have left for each of the next `seconds` seconds:
+    the program's own rescue meets one of their names and must not replace it."""
+    os.makedirs(rescue_folder, exist_ok=True)
+    os.chmod(rescue_folder, 0o777)
+    placed = {}
+    now = time.time()
+    for second in range(-2, seconds):
+        name = "Key.conf.unsaved-" + time.strftime("%Y%m%d-%H%M%S", time.localtime(now + second))
+        content = real_program.key_conf_bytes([("他のフォルダー", "99.9")], " 5 ")
+        with open(os.path.join(rescue_folder, name), "wb") as f:
+            f.write(content)
+        placed[name] = content
+    return placed
+
+
 def check_stop_after_failed_save_rescues(binary, data_dir):
     state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
     os.chmod(state_home, 0o777)
@@ -397,14 +407,19 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
         program.wait_for_window(real_program.STATISTICS_TITLE)
         expect(program.read_key_conf() == real_program.key_conf_bytes(OLD_PLACES, " 1 "),
                "Key.conf changed in the read-only folder")
+        # Another program, from another working folder, rescued its records in the same second.
+        rescue_folder = os.path.join(state_home, "yubimaru")
+        others = place_rescues_of_other_programs(rescue_folder, 30)
         program.process.send_signal(signal.SIGTERM)
         code = wait_for_exit(program, "SIGTERM after a failed save")
         expect(code != 0, "the stop reported a clean save")
 
-        rescue_folder = os.path.join(state_home, "yubimaru")
-        rescued = os.listdir(rescue_folder)
-        expect(len(rescued) == 1 and re.fullmatch(r"Key\.conf\.unsaved-\d{8}-\d{6}", rescued[0]),
-               "the state folder holds %s" % rescued)
+        rescued = [name for name in os.listdir(rescue_folder) if name not in others]
+        expect(len(rescued) == 1 and re.fullmatch(r"Key\.conf\.unsaved-\d{8}-\d{6}-2", rescued[0]),
+               "the state folder holds %s beside the other programs' files" % rescued)
+        for name, content in others.items():
+            with open(os.path.join(rescue_folder, name), "rb") as f:
+                expect(f.read() == content, "another program's rescue file %s was written over" % name)
         rescue_path = os.path.join(rescue_folder, rescued[0])
         expect(rescue_path in program.log(), "stderr does not name the rescue file:\n" + program.log())
         with open(rescue_path, "rb") as f:
@@ -413,7 +428,7 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
                % lines[:4])
         expect(lines[2:6] == [v for name, t in OLD_PLACES for v in (name.encode("cp932"), t.encode())],
                "the old places are not rescued behind the record: %r" % lines[:8])
-        print("  a stop after a failed save: %s holds the record" % rescue_path)
+        print("  a stop after a failed save: %s holds the record, the other program's file is kept" % rescue_path)
 
         # The next start names the rescue file in one message.
         later = real_program.Program(binary, data_dir, KEY_CONF, env=env)
@@ -450,7 +465,7 @@ def check_killed_connection_with_a_name_typed(binary, data_dir):
     program = real_program.Program(binary, data_dir, real_program.key_conf_bytes(OLD_PLACES, " 1 "))
     try:
         ranking = run_to_the_name_box(program)
-        type_name(ranking, "切断")
+        real_program.type_name(ranking, "切断")
         time.sleep(0.3)
         socket_path = local_socket(program.folder)
         expect(os.path.exists(socket_path), "no socket at %s" % socket_path)

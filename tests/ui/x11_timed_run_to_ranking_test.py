@@ -105,13 +105,6 @@ def check_ranking_window(window):
             expect(stars == 0, "a star before place %d" % (place + 1))
 
 
-def type_name(window, name):
-    origin = x11.geometry(window)[:2]
-    x11.click(*real_program.centre(origin, real_program.NAME_BOX))
-    x11.focus(window)
-    x11.type_text(name)
-
-
 def check_key_conf(data, typed_name, run_time_bounds):
     lines = data.split(b"\r\n")
     expect(data.endswith(b"\r\n") and len(lines) == 22 and lines[-1] == b"",
@@ -200,7 +193,7 @@ def main():
                      lambda: x11.window_image(ranking).pixel(*new_place()) == real_program.YELLOW)
         check_ranking_window(ranking)
 
-        type_name(ranking, TYPED_NAME)
+        real_program.type_name(ranking, TYPED_NAME)
         x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
         x11.wait_for("the main window back", program.main_visible)
         expect(ranking not in x11.visible_windows(real_program.RANKING_TITLE), "the ranking stays open")
