@@ -1,7 +1,8 @@
 #pragma once
 // The program as a whole: the run and the drill's statistics, the records, the settings file
-// and the four windows, all living from start-up to the End command, and the wiring between
-// them. The windows display; the program owns the run.
+// and the four windows, the main window from start-up and the others from their first opening
+// to the End command, and the wiring between them. The windows display; the program owns the
+// run.
 //
 // The program owns the ranking and "Key.conf": the windows show them and report commands.
 // It keeps the run's log, so it hears of every run from the engine itself: a finished timed
