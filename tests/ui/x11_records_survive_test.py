@@ -169,7 +169,7 @@ def check_second_start(binary, data_dir):
         set_count(first, "7")
         second = real_program.Program(binary, data_dir, None, folder=first.folder)
         code = wait_for_exit(second, "the second start in the folder")
-        expect(code != 0, "the second program reported a normal end")
+        expect(code == 0, "the second program's hand-over ended with %d" % code)
         expect(only_main_windows() == [first.main], "windows titled ゆびまる: %s" % only_main_windows())
         expect(first.read_key_conf() == KEY_CONF, "the second program wrote Key.conf")
         first.check_running()
