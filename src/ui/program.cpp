@@ -255,10 +255,7 @@ void Program::tellOfRescueFiles() {
     if (!rescueFiles_) return;
     const auto found = rescueFiles_->list();
     if (found.empty()) return;
-    std::string text =
-        "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (const auto& file : found) text += "\n" + file.string();
-    showMessageBox(&mainWindow_, text);
+    showMessageBox(&mainWindow_, rescueFilesNotice(found, rescueFiles_->folder()));
 }
 
 bool Program::saveForSessionEnd() {
