@@ -511,6 +511,53 @@ TEST_F(OtherUserTest, ASocketOfAnotherUserAtTheNameIsNotAskedToShow) {
     for (const int fd : {ready[0], ready[1], heard[0], heard[1]}) ::close(fd);
 }
 
+// In a folder open to all (mode 1777), another user's lock file at the name, locked by them,
+// neither keeps the program out nor is written; and the program's own lock file is one they
+// cannot open, so cannot lock.
+TEST_F(OtherUserTest, AnotherUsersLockFileIsNotTheProgramsAndTheProgramsIsNotTheirs) {
+    const fs::path shared = root.folder("shared", 01777);
+    const fs::path theirs = shared / ".yubimaru.lock";
+    int ready[2];
+    int taken[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(taken), 0);
+    std::thread holder([&] {
+        asNobody([&] {
+            const int lock = ::open(theirs.c_str(), O_RDWR | O_CREAT, 0666);
+            if (lock < 0 || ::write(lock, "theirs\n", 7) != 7 || ::flock(lock, LOCK_EX) != 0) {
+                (void)!::write(ready[1], "f", 1);
+                return 1;
+            }
+            (void)!::write(ready[1], "r", 1);
+            char done = 0;
+            (void)!::read(taken[0], &done, 1);  // until the test has taken the folder
+            return 0;
+        });
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    if (byte != 'r') {
+        holder.join();
+        FAIL() << "the other user could not make the lock file";
+    }
+
+    FolderOwner first(shared, places());
+    EXPECT_EQ(first.take(), Outcome::Owned);
+    (void)!::write(taken[1], "d", 1);
+    holder.join();
+    std::ifstream content(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(content), {}), "theirs\n");
+
+    // The program's own lock file, in a folder anyone may enter.
+    FolderOwner holderOfWork = owner();
+    ASSERT_EQ(holderOfWork.take(), Outcome::Owned);
+    holderOfWork.stopListening();
+    const fs::path lock = work / ".yubimaru.lock";
+    EXPECT_EQ(asNobody([&] { return ::open(lock.c_str(), O_RDONLY) < 0 ? 0 : 1; }), 0)
+        << "another user could open the lock file";
+    for (const int fd : {ready[0], ready[1], taken[0], taken[1]}) ::close(fd);
+}
+
 TEST_F(OtherUserTest, TheHolderIgnoresAnotherUsersRequestToShow) {
     FolderOwner first = owner();
     ASSERT_EQ(first.take(), Outcome::Owned);
