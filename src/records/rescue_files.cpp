@@ -99,7 +99,7 @@ std::string rescueFilesNotice(const std::vector<std::filesystem::path>& found, c
     }
     std::string text = "「Key.conf」に保存できなかった記録を、「" + folder.string() + "」の" +
                        std::to_string(found.size()) + "個のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (std::size_t i = 0; i < namedAtMost; ++i) text += "\n" + found[i].filename().string();
+    for (std::size_t i = 0; i < namedAtMost; ++i) text += "\n" + found[i].string();
     return text + "\n……ほか" + std::to_string(found.size() - namedAtMost) + "個";
 }
 

@@ -37,7 +37,7 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
 std::string rescueFileName(const LocalTime& time);
 
 // What the next start tells of the rescue files `found` in `folder` (as list() gives them): every
-// path when there are at most ten; else the folder, the count and the names of the first ten, so
+// path when there are at most ten; else the folder, the count and the paths of the first ten, so
 // the message stays on the screen however many there are.
 std::string rescueFilesNotice(const std::vector<std::filesystem::path>& found, const std::filesystem::path& folder);
 

@@ -142,7 +142,7 @@ TEST(RescueFiles, TheNoticeNamesTenAtMost) {
         SCOPED_TRACE(text);
         EXPECT_EQ(lines(text), 12);
         EXPECT_NE(text.find("「" + folder.string() + "」の" + std::to_string(count) + "個"), std::string::npos);
-        EXPECT_NE(text.find("\nKey.conf.unsaved-20261214-010203-10\n"), std::string::npos);
+        EXPECT_NE(text.find("\n" + folder.string() + "/Key.conf.unsaved-20261214-010203-10\n"), std::string::npos);
         EXPECT_EQ(text.find("-11\n"), std::string::npos);
         EXPECT_NE(text.find("ほか" + std::to_string(count - 10) + "個"), std::string::npos);
     }

@@ -64,6 +64,11 @@ def set_count(program, text):
     x11.type_text(text)
 
 
+# What a working folder holds once the program has started in it: the files it was given, and the
+# lock file by which every start meets the program that holds the folder.
+FOLDER_AS_MADE = [".yubimaru.lock", "Key.conf", "failed.wav", "newrecord.wav"]
+
+
 def only_main_windows():
     return x11.visible_windows(real_program.MAIN_TITLE)
 
@@ -111,7 +116,7 @@ def check_error_box_then_signal(binary, data_dir):
             expect(code != 0, "the program reported success after a failed start")
             expect(file_state(program.key_conf_path) == before,
                    "%s at the error box changed Key.conf (%s)" % (signal.Signals(number).name, what))
-            expect(sorted(os.listdir(program.folder)) == ["Key.conf", "failed.wav", "newrecord.wav"],
+            expect(sorted(os.listdir(program.folder)) == FOLDER_AS_MADE,
                    "the folder holds more than before: %s" % os.listdir(program.folder))
         finally:
             program.stop()
@@ -145,8 +150,7 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         history = os.path.join(program.folder, "History.db")
         if "History.db" in left and os.path.getsize(history) == 0:
             left.remove("History.db")
-        expect(left == ["Key.conf", "failed.wav", "newrecord.wav"],
-               "the failed save left something behind: %s" % os.listdir(program.folder))
+        expect(left == FOLDER_AS_MADE, "the failed save left something behind: %s" % os.listdir(program.folder))
 
         # The disk has room again: End saves what this session holds, and ends.
         resource.prlimit(program.process.pid, resource.RLIMIT_FSIZE,
@@ -469,8 +473,8 @@ def check_many_rescue_files_named_in_a_message_that_fits(binary, data_dir):
         box = program.wait_for_message()
         _, top, _, height = x11.geometry(box)
         text = x11.message_text(box)
-        listed = [line for line in text.splitlines() if line.startswith("Key.conf.unsaved-")]
-        expect(listed == names[:10], "the message lists %s" % listed)
+        listed = [line for line in text.splitlines() if line.startswith(rescue_folder + "/")]
+        expect(listed == [os.path.join(rescue_folder, name) for name in names[:10]], "the message lists %s" % listed)
         expect(rescue_folder in text and "300個" in text and "ほか290個" in text, "the message says:\n" + text)
         expect(top >= 0 and top + height <= 1024, "the message box stands at %d, %d px tall" % (top, height))
         print("  300 rescue files: a message of %d px names ten, the count and the folder" % height)
