@@ -11,6 +11,8 @@
 //       consonant ("kka", "ssha", "cchi", "ppu"); anywhere, alone, as "xtu", "ltu", "xtsu", "ltsu".
 //   ん  as "nn" or "xn"; as a single "n" when the next spelling starts with a consonant other
 //       than n and y ("kanji", "shinbun"); in a word's last place only as "nn" or "xn".
+// Where these rules allow it, the guide shows っ doubled and ん as a single n, as most
+// learners type them.
 // ゐ and ゑ are not in the table: they are never asked.
 
 #include <span>
