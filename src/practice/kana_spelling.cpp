@@ -236,6 +236,9 @@ std::vector<std::string> hiraganaCharacters(std::string_view text) {
             if ((byte & 0xC0) != 0x80) return {};
             code = (code << 6) | (byte & 0x3F);
         }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8 either.
+        const bool shortest = length < 3 || code >= (length == 3 ? 0x800u : 0x10000u);
+        if (!shortest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
         at += length;
         // Katakana ァ..ヶ sit 0x60 above the hiragana they match.
         if (code >= 0x30A1 && code <= 0x30F6) code -= 0x60;

@@ -77,6 +77,8 @@ TEST(WordListReader, ReadsItsFormAndSaysWhereADamagedListIsWrong) {
         {"ByteOrderMarkCrLfCommentsAndNoLastNewline", "\xEF\xBB\xBF# words\r\nあさ\t朝\r\n\r\nコーヒー\tコーヒー"sv,
          ""},
         {"NotUtf8", "あさ\t朝\n\xFF\xFE\tx\n"sv, "ことばの一覧の2行目が UTF-8 ではありません。"},
+        {"OverlongForm", "あさ\t朝\nい\t\xE0\x80\xAF\n"sv, "ことばの一覧の2行目が UTF-8 ではありません。"},
+        {"Surrogate", "い\t\xED\xA0\x80\n"sv, "ことばの一覧の1行目が UTF-8 ではありません。"},
         {"CutInACharacter", "あさ\t朝\nい\xE3\x81"sv, "ことばの一覧の2行目が UTF-8 ではありません。"},
         {"NoTab", "あさ 朝\n"sv, "ことばの一覧の1行目が「かな、タブ、書き方」の形ではありません。"},
         {"TwoTabs", "あさ\t朝\t朝\n"sv, "ことばの一覧の1行目が「かな、タブ、書き方」の形ではありません。"},
