@@ -8,6 +8,11 @@ import subprocess
 import time
 import zlib
 
+# xdotool types any character, a kanji too (see type_text).
+TYPES_KANJI = True
+# A window keeps its id while it is hidden and shown again.
+STABLE_WINDOW_IDS = True
+
 
 class Image:
     """Pixels of a screen area as packed RGB bytes, with (x, y) in screen coordinates."""
@@ -95,6 +100,12 @@ def xdotool(*args, check=True):
     if check and result.returncode != 0:
         raise RuntimeError("xdotool %s failed: %s" % (" ".join(args), result.stderr.strip()))
     return result.stdout
+
+
+def display_size():
+    """(width, height) of the screen."""
+    width, height = xdotool("getdisplaygeometry").split()
+    return int(width), int(height)
 
 
 def visible_windows(name):

@@ -18,7 +18,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-import x11_display as x11  # noqa: E402
+
+x11 = real_program.display
 
 BUTTONS_FRAME = (6240, 3060)
 STATISTICS_BUTTON = (2160, 300, 1515, 315)
@@ -41,8 +42,7 @@ def expect(condition, message):
 class Screen:
     def __init__(self, scale):
         self.scale = scale
-        width, height = x11.xdotool("getdisplaygeometry").split()
-        self.width, self.height = int(width), int(height)
+        self.width, self.height = x11.display_size()
 
     def check_window(self, window, what):
         """The window's place, wholly on the screen, and the factor it is drawn at (1 as designed)."""
