@@ -16,6 +16,11 @@ from x11_display import Image, wait_for  # noqa: F401  (the same for both displa
 TYPES_KANJI = False
 # sway gives a window a new container id each time it is shown.
 STABLE_WINDOW_IDS = False
+# The area a Wayland output reports is all of it: a window must leave room for a panel of 32 px
+# (GNOME's top bar), and one that fits as designed is one with room for that panel, a title bar
+# and borders the program is not told of (32 px, 32 px, 4 px a side).
+PANEL_ROOM = 32
+UNREPORTED_FRAME = (8, 64)
 
 # Evdev key codes of the keys the tests press, by their X key name.
 _EVDEV = {"Escape": 1, "minus": 12, "equal": 13, "BackSpace": 14, "Tab": 15, "Return": 28, "ctrl": 29,
@@ -118,13 +123,28 @@ def visible_windows(name):
     return [w["id"] for w in _windows() if w.get("name") == name and w.get("visible")]
 
 
-def geometry(window):
-    """(left, top, width, height) of a window's content on the screen."""
+def _window(window):
     for w in _windows():
         if w["id"] == window:
-            outer, inner = w["rect"], w["window_rect"]
-            return outer["x"] + inner["x"], outer["y"] + inner["y"], inner["width"], inner["height"]
+            return w
     raise RuntimeError("no window %s" % window)
+
+
+def geometry(window):
+    """(left, top, width, height) of a window's content on the screen: at the bottom of its
+    container, inside the border (just after it shows, sway counts the title bar in as well)."""
+    w = _window(window)
+    outer, inner = w["rect"], w["window_rect"]
+    top = outer["y"] + outer["height"] - w["current_border_width"] - inner["height"]
+    return outer["x"] + inner["x"], top, inner["width"], inner["height"]
+
+
+def frame_geometry(window):
+    """(left, top, width, height) of a window with sway's title bar and borders."""
+    w = _window(window)
+    outer, title = w["rect"], w["deco_rect"]
+    top = outer["y"] - title["height"]
+    return outer["x"], top, outer["width"], outer["y"] + outer["height"] - top
 
 
 def click(x, y):

@@ -12,6 +12,10 @@ import zlib
 TYPES_KANJI = True
 # A window keeps its id while it is hidden and shown again.
 STABLE_WINDOW_IDS = True
+# The available area an X screen reports leaves out the panels (there are none under Xvfb), so
+# a window needs no room besides it.
+PANEL_ROOM = 0
+UNREPORTED_FRAME = (0, 0)
 
 
 class Image:
@@ -112,6 +116,12 @@ def visible_windows(name):
     """Ids of the mapped top-level windows whose title is exactly name."""
     out = xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
     return [int(w) for w in out.split()]
+
+
+def frame_geometry(window):
+    """(left, top, width, height) of a window with its frame: without a window manager, the
+    window alone."""
+    return geometry(window)
 
 
 def geometry(window):
