@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/frame_repaint.h"
+
 namespace yubimaru {
 
 QRect twipRect(int left, int top, int width, int height) {
@@ -222,6 +224,7 @@ void showInsideScreen(QWidget* window) {
     window->show();
     shrinkToScreen(window);
     keepOnScreen(window);
+    repaintOnFrameChange(window);
 }
 
 void showOnTop(QWidget* window) {
