@@ -119,6 +119,10 @@ static void click(struct devices* d, uint32_t x, uint32_t y, uint32_t width, uin
     zwlr_virtual_pointer_v1_motion_absolute(d->pointer, now_ms(), x, y, width, height);
     zwlr_virtual_pointer_v1_frame(d->pointer);
     wl_display_roundtrip(d->display);
+    // A moment over the spot before pressing, as a hand gives: a program busy with a window it
+    // has just shown may otherwise take the press before the pointer has entered the window,
+    // and drop it.
+    usleep(100 * 1000);
     pointer_button(d, WL_POINTER_BUTTON_STATE_PRESSED);
     pointer_button(d, WL_POINTER_BUTTON_STATE_RELEASED);
 }
