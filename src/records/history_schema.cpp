@@ -90,7 +90,7 @@ PracticeMode modeOfCode(std::int64_t code) {
 }
 
 std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
-    db.setBusyTimeout(1000);
+    db.setBusyTimeout(historyBusyMs);
     return db.execute("PRAGMA synchronous = FULL");
 }
 

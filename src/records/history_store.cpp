@@ -133,6 +133,7 @@ std::optional<RecordsError> HistoryStore::keepRun(RecordedRun run) {
 
 std::optional<RecordsError> HistoryStore::flush() {
     if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+    if (db_) db_->setBusyTimeout(historyLastChanceBusyMs);
     writePending();
     if (pending_.empty()) return std::nullopt;
     return RecordsError{"記録ファイル" + quoted(file_) + "に保存できないため、" + std::to_string(pending_.size()) +

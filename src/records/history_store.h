@@ -16,7 +16,18 @@
 //   in both, this start's runs are kept in memory only and lost at the end;
 //   - unreadable, locked, a folder or a dangling link in its place, a folder or file that
 //     refuses writes: runs wait in memory and are tried again at every run's end and at
-//     flush(), so they reach the file once it takes them.
+//     flush(), so they reach the file once it takes them. A run's end waits for another
+//     program's lock a tenth of a second at most (the window must not freeze); flush(), the
+//     last chance, a second.
+// A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
+// the file is kept first ("History.db.unreplayed"); when what comes out is not a good history
+// of this program (another database's journal, a WAL file from elsewhere) the result is set
+// aside as a damaged file and the copy goes back in place, with one message. This program
+// itself uses the rollback journal only; a file switched to WAL by another tool comes back.
+//
+// Before each write the store makes sure the path still names the file it opened: a file
+// replaced (a sync tool's or a backup's copy moved over it) or moved away is let go, and what
+// is at the path now is opened by the rules above; a file moved away keeps what it holds.
 // A run is written in one transaction with its share of the summaries, so a full disk or a
 // file-size limit leaves the file without it, never with half of it; it then waits in memory
 // like the above.

@@ -492,6 +492,83 @@ TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
     EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 3);
 }
 
+// What lies at the path is changed while the store has the file open: the next run goes to
+// what the path names now, opened as at a start; a file moved away keeps what it held.
+struct ChangedPathCase {
+    const char* name;
+    std::function<void(const fs::path& file)> change;
+    const char* message;      // a part of the message; empty for none
+    std::int64_t runsAtPath;  // after the second run
+    std::int64_t runsMoved;   // in the file moved away, when there is one
+};
+
+const ChangedPathCase changedPaths[] = {
+    {"ReplacedByACopy",
+     [](const fs::path& f) {
+         fs::copy_file(f, f.parent_path() / "copy");
+         fs::rename(f.parent_path() / "copy", f);
+     },
+     "", 2, -1},
+    {"MovedAway", [](const fs::path& f) { fs::rename(f, f.parent_path() / "moved.db"); }, "", 1, 1},
+    {"ReplacedByGarbage",
+     [](const fs::path& f) {
+         std::ofstream(f.parent_path() / "copy", std::ios::binary) << std::string(8192, 'x');
+         fs::rename(f.parent_path() / "copy", f);
+     },
+     "History.db.damaged-20261214-000001", 1, -1},
+};
+
+class HistoryChangedPath : public HistoryStoreTest, public ::testing::WithParamInterface<ChangedPathCase> {};
+
+TEST_P(HistoryChangedPath, TheNextRunGoesToWhatThePathNamesNow) {
+    const ChangedPathCase& c = GetParam();
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    c.change(path_);
+
+    const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
+    if (*c.message == '\0') {
+        EXPECT_FALSE(message) << message->message;
+    } else {
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->message.find(c.message), std::string::npos) << message->message;
+    }
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_TRUE(store.pendingRuns().empty());
+    EXPECT_EQ(runsIn(path_), c.runsAtPath);
+    if (c.runsMoved >= 0) {
+        EXPECT_EQ(runsIn(folder_ / "moved.db"), c.runsMoved);
+    }
+    EXPECT_FALSE(store.keepRun(shortRun(now + 2 * hourMs)));
+    EXPECT_EQ(runsIn(path_), c.runsAtPath + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryChangedPath, ::testing::ValuesIn(changedPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program reading the file holds it for as long as it likes: a run's end waits for it a
+// moment only, the run waits in memory, and reaches the file once the reader lets go.
+TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
+    auto& reader = std::get<SqliteDatabase>(opened);
+    ASSERT_FALSE(reader.execute("BEGIN; SELECT count(*) FROM runs;"));
+
+    const auto before = std::chrono::steady_clock::now();
+    const auto message = store.keepRun(shortRun(now));
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited, std::chrono::milliseconds(600)) << "the run's end waited for the reader";
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("ほかのプログラムが使っています"), std::string::npos) << message->message;
+    EXPECT_EQ(store.pendingRuns().size(), 1u);
+
+    ASSERT_FALSE(reader.execute("COMMIT"));
+    EXPECT_FALSE(store.keepRun(shortRun(now + 1)));
+    EXPECT_TRUE(store.pendingRuns().empty());
+    EXPECT_EQ(runsIn(path_), 3);
+}
+
 // ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who
 // may read and write anything) and a file-size limit ------------------------------------------
 
