@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "practice/practice_mode.h"
 #include "records/sqlite_database.h"

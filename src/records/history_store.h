@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "practice/key_history.h"
+#include "records/file_identity.h"
 #include "records/history_overview.h"
 #include "records/recorded_run.h"
 #include "records/records_error.h"
@@ -87,6 +88,12 @@ public:
     // and the runs not yet in it (these carry run id 0).
     HistoryOverview overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
 
+    // Damage found in `checked` by the check of the whole file (HistoryCheck): when it is the
+    // file the store has open, it is set aside as at the opening, a new history starts and
+    // takes this start's runs, those written to the damaged file too. Returns the message.
+    std::optional<RecordsError> setAsideDamaged(const FileIdentity& checked, const std::string& reason,
+                                                std::int64_t nowMs, int utcOffsetMinutes);
+
     // The file to read this program's history from (for an export on its own connection), when
     // there is one; and the runs of this start not in it.
     std::optional<std::filesystem::path> readableFile() const;
@@ -108,14 +115,21 @@ private:
     Connection connect(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection connectExisting(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection create(const std::string& before);
+    Connection putBackUnreplayed(const std::filesystem::path& stray, const std::filesystem::path& unreplayed,
+                                 std::int64_t nowMs, int utcOffsetMinutes);
+    void moveCompanions(const std::filesystem::path& aside) const;
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);
     std::optional<std::string> writePending();
+    std::optional<std::string> reopenIfReplaced();
+    void rewriteThisStartsRuns();
 
     std::filesystem::path file_;
     std::optional<SqliteDatabase> db_;
+    std::optional<FileIdentity> opened_;  // the file db_ has open, as the path named it then
     HistoryState state_ = HistoryState::NotOpened;
     std::vector<RecordedRun> pending_;  // oldest first
+    std::vector<RecordedRun> written_;  // this start's runs in the file db_ has open, oldest first
     std::string reason_;                // why the pending runs are not in the file
     bool reported_ = false;             // a message about the file was given this start
 };

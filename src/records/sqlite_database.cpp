@@ -84,6 +84,9 @@ std::variant<SqliteDatabase, SqlFailure> SqliteDatabase::open(const std::filesys
         return failure;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A file's schema may come from anyone: its triggers and views may not call functions with
+    // side effects.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return SqliteDatabase(db);
 }
 

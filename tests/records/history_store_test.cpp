@@ -328,6 +328,12 @@ void makeSqlite(const fs::path& file, const char* sql) {
     if (auto failure = db.execute(sql)) ADD_FAILURE() << failure->text;
 }
 
+// A valid history, then `sql` run on it by another tool.
+void plantedSchema(const fs::path& file, const char* sql) {
+    std::ofstream(file, std::ios::binary) << validHistoryBytes(file.parent_path());
+    makeSqlite(file, sql);
+}
+
 enum class Outcome {
     SetAside,  // renamed aside untouched; a new history keeps the run
     Created,   // the file becomes a new history that keeps the run
@@ -378,6 +384,26 @@ const BadFileCase badFiles[] = {
      HistoryState::ReadOnly, Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
     {"ForeignTables", [](const fs::path& f) { makeSqlite(f, "CREATE TABLE runs (x)"); }, HistoryState::ReadOnly,
      Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
+    {"PlantedTrigger",
+     [](const fs::path& f) {
+         plantedSchema(f, "CREATE TRIGGER t AFTER INSERT ON runs BEGIN DELETE FROM presses; END");
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"PressesAViewThatSwallowsInserts",
+     [](const fs::path& f) {
+         plantedSchema(f,
+                       "DROP TABLE presses; CREATE VIEW presses AS SELECT 1 AS run_id; "
+                       "CREATE TRIGGER swallow INSTEAD OF INSERT ON presses BEGIN SELECT 1; END");
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"MissingTable", [](const fs::path& f) { plantedSchema(f, "DROP TABLE mistake_totals"); }, HistoryState::Keeping,
+     Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"SymlinkToAnEmptyFile",
+     [](const fs::path& f) {
+         std::ofstream{f.parent_path() / "empty"};
+         fs::create_symlink("empty", f);
+     },
+     HistoryState::Waiting, Outcome::Kept, "リンク先が空のファイルです", 0},
 };
 
 class HistoryBadFile : public HistoryStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -437,6 +463,85 @@ TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryBadFile, ::testing::ValuesIn(badFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- What lies beside the file: SQLite replays a journal or WAL file into it as it opens --------
+
+// Another database of 2,000 rows, changed in a transaction that spilled into its file, so its
+// journal is hot; or written in WAL mode. `suffix` names which; the file is copied to `to`
+// while the transaction is open.
+void strayOfAnotherDatabase(const fs::path& folder, const char* suffix, const fs::path& to) {
+    const fs::path other = folder / "other.db";
+    const bool wal = std::string(suffix) == "-wal";
+    makeSqlite(other, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+    auto opened = SqliteDatabase::open(other, SqliteDatabase::Access::ReadWrite);
+    auto& db = std::get<SqliteDatabase>(opened);
+    const char* fill =
+        "PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = 5; CREATE TABLE t (x); "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n";
+    if (auto failure = db.execute(fill)) ADD_FAILURE() << failure->text;
+    if (!wal) {
+        if (auto failure = db.execute("BEGIN; UPDATE t SET x = randomblob(1000);")) ADD_FAILURE() << failure->text;
+    }
+    fs::path from = other;
+    from += suffix;
+    fs::copy_file(from, to);
+    if (!wal) db.execute("ROLLBACK");
+}
+
+struct StrayCase {
+    const char* name;
+    const char* stray;  // what lies beside History.db
+    std::function<void(const fs::path& folder, const fs::path& file)> make;
+    bool putBack;  // what came out of the replay is set aside and the copy put back
+};
+
+const StrayCase strays[] = {
+    {"AnotherDatabasesHotJournal", "History.db-journal",
+     [](const fs::path& folder, const fs::path& file) {
+         strayOfAnotherDatabase(folder, "-journal", fs::path(file) += "-journal");
+     },
+     true},
+    {"AWalFileFromElsewhere", "History.db-wal",
+     [](const fs::path& folder, const fs::path& file) {
+         strayOfAnotherDatabase(folder, "-wal", fs::path(file) += "-wal");
+     },
+     true},
+    {"SwitchedToWalByAnotherTool", "",
+     [](const fs::path&, const fs::path& file) { makeSqlite(file, "PRAGMA journal_mode = WAL"); }, false},
+};
+
+class HistoryStray : public HistoryStoreTest, public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(HistoryStray, LeavesTheHistoryWhole) {
+    const StrayCase& c = GetParam();
+    writeBytes(path_, validHistoryBytes(folder_));
+    c.make(folder_, path_);
+
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    if (c.putBack) {
+        ASSERT_TRUE(opening.message);
+        EXPECT_NE(opening.message->message.find(std::string("「") + c.stray + "」"), std::string::npos)
+            << opening.message->message;
+        EXPECT_NE(opening.message->message.find("「History.db.damaged-20261213-230000」"), std::string::npos)
+            << opening.message->message;
+        EXPECT_TRUE(fs::exists(folder_ / "History.db.damaged-20261213-230000"));
+    } else {
+        EXPECT_FALSE(opening.message) << opening.message->message;
+    }
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 41);
+    EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 41 * 3);
+    for (const char* beside : {"History.db-journal", "History.db-wal", "History.db.unreplayed"}) {
+        EXPECT_FALSE(fs::exists(folder_ / beside)) << beside;
+    }
+    EXPECT_EQ(bytesOf(path_)[18], 1) << "the file is in WAL mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryStray, ::testing::ValuesIn(strays),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
