@@ -127,6 +127,11 @@ bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(db_.get(), "m
 
 void SqliteDatabase::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_.get(), milliseconds); }
 
+void SqliteDatabase::stopWhen(const std::atomic<bool>& stop) {
+    const auto stopped = [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
+    sqlite3_progress_handler(db_.get(), 1000, stopped, const_cast<std::atomic<bool>*>(&stop));
+}
+
 std::variant<SqliteTransaction, SqlFailure> SqliteTransaction::begin(SqliteDatabase& db, Kind kind) {
     if (auto failure = db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN")) return std::move(*failure);
     return SqliteTransaction(db);

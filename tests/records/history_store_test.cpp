@@ -14,6 +14,7 @@
 #include <thread>
 #include <tuple>
 
+#include "records/history_check.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/run_recorder.h"
@@ -572,6 +573,67 @@ TEST_F(HistoryStoreTest, DamageFoundAtAWriteSetsTheFileAside) {
     EXPECT_EQ(runsIn(path_), 1);
     EXPECT_EQ(store.state(), HistoryState::Keeping);
     EXPECT_TRUE(store.pendingRuns().empty());
+}
+
+// A history of 20 runs of 100 presses whose first leaf page of presses is overwritten: what a
+// new run writes (the last leaf, the summaries) and what the opening checks do not meet it.
+std::string damagedFirstLeafBytes(const fs::path& folder) {
+    const fs::path file = folder / "leaf.db";
+    {
+        HistoryStore store(file);
+        store.open(now, tokyo);
+        std::vector<RecordedPress> presses;
+        for (std::int64_t i = 0; i < 100; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+        for (int r = 0; r < 20; ++r)
+            store.keepRun(makeRun(PracticeMode::Timed, now - (r + 1) * hourMs, tokyo, presses));
+    }
+    const std::int64_t root = integerIn(file, "SELECT rootpage FROM sqlite_master WHERE name = 'presses'");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(file);
+    const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])); };
+    const std::size_t rootAt = 4096 * static_cast<std::size_t>(root - 1);
+    EXPECT_EQ(byte(rootAt), 2u) << "the presses' root is an interior page";
+    const std::size_t firstCell = rootAt + (byte(rootAt + 12) << 8 | byte(rootAt + 13));
+    const std::size_t leaf =
+        byte(firstCell) << 24 | byte(firstCell + 1) << 16 | byte(firstCell + 2) << 8 | byte(firstCell + 3);
+    for (std::size_t i = 4096 * (leaf - 1); i < 4096 * leaf; ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    return bytes;
+}
+
+HistoryDamage checkWhole(const fs::path& file) {
+    HistoryCheck check(file);
+    while (!check.ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return check.damage().value_or(HistoryDamage{{}, "none"});
+}
+
+// The whole file's check finds damage in the presses, which the opening does not look at: the
+// file is set aside as at the opening, and this start's runs, the one already written to the
+// damaged file too, go to a new history.
+TEST_F(HistoryStoreTest, DamageFoundByTheWholeCheckSetsTheFileAsideAndKeepsThisStartsRuns) {
+    EXPECT_EQ(checkWhole(path_).reason, "none") << "no file";
+    { openStore().keepRun(shortRun(now - dayMs)); }
+    EXPECT_EQ(checkWhole(path_).reason, "none") << "a whole file";
+
+    writeBytes(path_, damagedFirstLeafBytes(folder_));
+    HistoryStore store(path_);
+    EXPECT_FALSE(store.open(now, tokyo).message);
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 21);
+    const HistoryDamage damage = checkWhole(path_);
+    ASSERT_NE(damage.reason, "none");
+
+    const auto message = store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000000」"), std::string::npos) << message->message;
+    EXPECT_EQ(runsIn(path_), 1) << "the run written to the damaged file";
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_FALSE(store.keepRun(shortRun(now + 1))) << "one message";
+    EXPECT_EQ(runsIn(path_), 2);
+    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 2);
+    // Damage found in a file the store no longer has open changes nothing.
+    EXPECT_FALSE(store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo));
+    EXPECT_EQ(runsIn(path_), 2);
 }
 
 // Another program holds the file's lock: the runs wait and reach the file once it is free.
