@@ -47,7 +47,6 @@ void HistoryKeeper::takeCheck() {
 
 void HistoryKeeper::runBegan(const RunOpening& opening) {
     open();
-    takeCheck();
     const WallTime now = wallTimeNow();
     recorder_.begin(opening, now.unixMs, now.utcOffsetMinutes);
 }
@@ -79,7 +78,6 @@ std::optional<std::string> HistoryKeeper::flush() {
 
 KeyWeights HistoryKeeper::currentWeights() {
     open();
-    takeCheck();
     const std::int64_t nowMs = wallTimeNow().unixMs;
     const std::lock_guard lock(storeLock_);
     return weakKeyWeights(store_.recentPresses(nowMs));

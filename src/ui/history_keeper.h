@@ -10,8 +10,8 @@
 // message stays on hand for the records window until the file keeps runs again.
 //
 // Once open, the whole file is checked on a thread of its own (HistoryCheck); damage it finds
-// is handled, and told, at the next call from the window (a run beginning or ending, the
-// records window reading). A run's end stops a check still running and starts it again after
+// is handled, and told, where a message may show: at the next run's end or when the records
+// window reads. A run's end stops a check still running and starts it again after
 // the write, so the check's read never holds up the write.
 //
 // Every call comes from the GUI thread but exportCsv, which the records window runs on a worker

@@ -3,9 +3,9 @@
 manner of x11_history_survive_test (whose sessions and checks it uses): the file replaced by a
 copy or moved away while the program has it open (the next run goes to what the path names
 now); another database's hot journal or a WAL file from elsewhere beside a good file (what
-SQLite replays is set aside as damaged and the file put back, with one message). Then another
-program reading the file at a run's end: the end waits for it a moment only, and the run is
-written at End.
+SQLite replays is set aside as damaged and the file put back, with one message); a trigger
+planted in it (set aside as damaged). Then another program reading the file at a run's end:
+the end waits for it a moment only, and the run is written at End.
 
     x11_history_beside_test.py PROGRAM DATA_DIR [CASE]
 
@@ -100,6 +100,13 @@ def replay_set_aside(program):
     expect(not left, "left beside History.db: %s" % left)
 
 
+def planted_trigger(folder, real):
+    """A trigger another tool planted under this program's id, deleting every earlier press."""
+    write(real)(folder, real)
+    real_program.sqlite(os.path.join(folder, HISTORY),
+                        "CREATE TRIGGER wipe AFTER INSERT ON runs BEGIN DELETE FROM presses; END")
+
+
 CASES = [
     Case("replaced by a copy while open", write(lambda real: real), None, "later", after_start=replace_with_copy),
     Case("moved away while open", write(lambda real: real), None, "kept", after_start=move_away,
@@ -108,6 +115,7 @@ CASES = [
          ["History.db-journal", "damaged-"], "later", before_end=replay_set_aside),
     Case("a WAL file from elsewhere beside it", stray_of_another_database("-wal"),
          ["History.db-wal", "damaged-"], "later", before_end=replay_set_aside),
+    Case("a trigger planted in it", planted_trigger, ["壊れていて", "damaged-"], "set aside"),
 ]
 
 
