@@ -1,10 +1,7 @@
 #include "records/history_export.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <system_error>
 #include <utility>
 
 #include "records/history_schema.h"
@@ -65,25 +62,12 @@ std::string_view typedText(std::string_view typed) {
 // The rows of a file being written beside its target; removed unless finished.
 class CsvFile {
 public:
-    CsvFile(fs::path target) : target_(std::move(target)), part_(target_) {
-        part_ += ".yubimaru-part";
-        out_.open(part_, std::ios::binary | std::ios::trunc);
-        opened_ = out_.is_open();
+    explicit CsvFile(std::unique_ptr<FileBeingWritten> out) : out_(std::move(out)) {
         buffer_.reserve(bufferBytes + 4096);
         buffer_ += "\xEF\xBB\xBF";
         buffer_ += csvHeader;
         buffer_ += "\r\n";
     }
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-    ~CsvFile() {
-        if (finished_) return;
-        if (out_.is_open()) out_.close();
-        std::error_code ignored;
-        fs::remove(part_, ignored);
-    }
-
-    bool opened() const { return opened_; }
 
     void row(std::int64_t startedMs, int utcOffsetMinutes, PracticeMode mode, std::int64_t asked,
              std::string_view typed, bool hit, double seconds, std::int64_t sinceStartMs) {
@@ -118,45 +102,31 @@ public:
 
     std::int64_t rows() const { return rows_; }
 
-    // Writes what is buffered; false (with errno's reason kept) when the system refused it.
+    // Writes what is buffered; false (with the system's reason kept) when the system refused it.
     bool write() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        auto failure = out_->append(buffer_);
         buffer_.clear();
-        if (!out_) keepReason();
-        return static_cast<bool>(out_);
+        if (failure) reason_ = std::move(failure->message);
+        return !failure;
     }
 
     // Closes the file and moves it to the target; false when either failed.
     bool finish() {
         if (!write()) return false;
-        out_.close();
-        if (!out_) {
-            keepReason();
+        if (auto failure = out_->putInPlace()) {
+            reason_ = std::move(failure->message);
             return false;
         }
-        std::error_code error;
-        fs::rename(part_, target_, error);
-        if (error) {
-            reason_ = error.message();
-            return false;
-        }
-        finished_ = true;
         return true;
     }
 
     const std::string& reason() const { return reason_; }
 
 private:
-    void keepReason() { reason_ = std::error_code(errno, std::generic_category()).message(); }
-
-    fs::path target_;
-    fs::path part_;
-    std::ofstream out_;
+    std::unique_ptr<FileBeingWritten> out_;
     std::string buffer_;
     std::int64_t rows_ = 0;
     std::string reason_;
-    bool opened_ = false;
-    bool finished_ = false;
 };
 
 RecordsError exportError(const fs::path& target, const std::string& reason) {
@@ -252,7 +222,7 @@ std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExp
 
 }  // namespace
 
-std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
                                                              const CsvExportProgress& progress) {
     const std::int64_t firstDay = periodFirstDay(request.period, request.nowMs, request.utcOffsetMinutes);
     auto opened = openReader(request, firstDay);
@@ -268,8 +238,11 @@ std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequ
         total += static_cast<std::int64_t>(run.presses.size());
     }
 
-    CsvFile csv(request.target);
-    if (!csv.opened()) return exportError(request.target, "書き込み用に開けません");
+    auto out = files.writeBeside(request.target);
+    if (auto* failure = std::get_if<RecordsError>(&out)) {
+        return exportError(request.target, "書き込み用に開けません: " + failure->message);
+    }
+    CsvFile csv(std::move(std::get<std::unique_ptr<FileBeingWritten>>(out)));
     if (progress && !progress(0, total)) return CsvExportResult{0, true};
     const std::size_t runCount = reader ? reader->runCount() : 0;
     for (std::size_t from = 0; from < runCount; from += runsPerRead) {

@@ -1,4 +1,5 @@
 #include "ui/history_keeper.h"
+#include "platform/posix_file_access.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -89,7 +90,7 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;
-    const auto result = exportHistoryCsv(request, [&](std::int64_t done, std::int64_t total) {
+    const auto result = exportHistoryCsv(request, PosixFileAccess(), [&](std::int64_t done, std::int64_t total) {
         return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
     });
     if (const auto* failure = std::get_if<RecordsError>(&result)) return failure->message;
