@@ -253,15 +253,17 @@ void RecordsWindow::exportClicked() {
 }
 
 void RecordsWindow::exportTo(const QString& path) {
+    if (exporting_) return;
     exporting_ = true;
     exportStatus_->clear();
-    const ExportResult result = runCsvExport(this, source_, path.toStdString(), period_);
-    exporting_ = false;
-    switch (result.outcome) {
-    case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
-    case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
-    case ExportOutcome::Failed: showMessageBox(this, result.message); break;
-    }
+    startCsvExport(this, source_, path.toStdString(), period_, [this](const ExportResult& result) {
+        exporting_ = false;
+        switch (result.outcome) {
+        case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
+        case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
+        case ExportOutcome::Failed: showMessageBox(this, result.message); break;
+        }
+    });
 }
 
 void RecordsWindow::keyPressEvent(QKeyEvent* event) {

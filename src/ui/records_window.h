@@ -40,9 +40,10 @@ public:
     void refresh();
 
     HistoryPeriod period() const { return period_; }
-    // The export of the chosen period to `path`, as the export button does once a file is
-    // chosen: a failure is shown in a message box.
+    // Starts the export of the chosen period to `path`, as the export button does once a file
+    // is chosen; its end shows beside the button, a failure in a message box.
     void exportTo(const QString& path);
+    bool exporting() const { return exporting_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -20,9 +20,6 @@
 #include <string>
 
 #include "fake_records_source.h"
-#include "window_test_driver.h"
-#include "working_folder.h"
-#include "x_key_presses.h"
 #include "platform/steady_clock.h"
 #include "practice/key_relation.h"
 #include "practice/key_stats.h"
@@ -35,6 +32,9 @@
 #include "ui/main_window.h"
 #include "ui/progress_chart.h"
 #include "ui/run_connection.h"
+#include "window_test_driver.h"
+#include "working_folder.h"
+#include "x_key_presses.h"
 
 // Texts in failure messages as text.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -355,7 +355,10 @@ class RecordsExportTest : public RecordsWindowTest {
 protected:
     std::filesystem::path target() const { return folder_.file("yubimaru-20261213.csv"); }
     bool nothingLeft() const { return std::filesystem::is_empty(std::filesystem::current_path()); }
-    void exportTo(const std::filesystem::path& path) { window_.exportTo(QString::fromStdString(path.string())); }
+    void exportTo(const std::filesystem::path& path) {
+        window_.exportTo(QString::fromStdString(path.string()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.exporting(); }, 60'000));
+    }
 
     WorkingFolder folder_;
     MessageBoxHand boxes_;
