@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <utility>
 
 #include "records/history_schema.h"
@@ -16,9 +17,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t runsPerRead = 256;
 constexpr std::size_t bufferBytes = 1 << 20;
 
-constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?";
+// The period's presses as its days' summaries count them: enough for the progress.
+constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?1";
+// The runs that began at or after the period's start (?3), whose local start days lie within
+// offsetDrift days of its first day (?2 is the earliest of them).
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode FROM runs WHERE day >= ? ORDER BY day, started_ms, id";
+    "SELECT id, started_ms, utc_offset_minutes, mode FROM runs WHERE day >= ?2 AND started_ms >= ?3 "
+    "ORDER BY day, started_ms, id";
 constexpr const char* pressesSql =
     "SELECT asked, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
 
@@ -139,15 +144,16 @@ class HistoryReader {
 public:
     explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(5000); }
 
-    std::optional<SqlFailure> readRuns(std::int64_t firstDay) {
+    std::optional<SqlFailure> readRuns(const PeriodStart& start) {
         auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
         if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
-        auto total = prepareFor(totalSql, firstDay);
+        auto total = prepareFor(totalSql, {start.day});
         if (auto* failure = std::get_if<SqlFailure>(&total)) return std::move(*failure);
         auto stepped = std::get<SqliteStatement>(total).step();
         if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
         total_ = std::get<SqliteStatement>(total).integer(0);
-        auto runs = prepareFor(runsSql, firstDay);
+        const bool all = start.day == std::numeric_limits<std::int64_t>::min();
+        auto runs = prepareFor(runsSql, {start.day, all ? start.day : start.day - offsetDrift, start.ms});
         if (auto* failure = std::get_if<SqlFailure>(&runs)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(runs);
         for (;;) {
@@ -195,9 +201,13 @@ public:
     }
 
 private:
-    std::variant<SqliteStatement, SqlFailure> prepareFor(const char* sql, std::int64_t firstDay) {
+    // Prepares `sql` with `parameters` bound to ?1, ?2, …
+    std::variant<SqliteStatement, SqlFailure> prepareFor(const char* sql, const std::vector<std::int64_t>& parameters) {
         auto prepared = db_.prepare(sql);
-        if (auto* statement = std::get_if<SqliteStatement>(&prepared)) statement->bind(1, firstDay);
+        auto* statement = std::get_if<SqliteStatement>(&prepared);
+        if (!statement) return prepared;
+        int index = 1;
+        for (const std::int64_t parameter : parameters) statement->bind(index++, parameter);
         return prepared;
     }
 
@@ -207,14 +217,14 @@ private:
 };
 
 std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExportRequest& request,
-                                                                    std::int64_t firstDay) {
+                                                                    const PeriodStart& start) {
     if (!request.history) return std::optional<HistoryReader>();
     auto opened = SqliteDatabase::open(*request.history, SqliteDatabase::Access::ReadOnly);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     std::optional<HistoryReader> reader(std::in_place, std::move(std::get<SqliteDatabase>(opened)));
-    if (auto failure = reader->readRuns(firstDay)) {
+    if (auto failure = reader->readRuns(start)) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     return reader;
@@ -224,15 +234,15 @@ std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExp
 
 std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
                                                              const CsvExportProgress& progress) {
-    const std::int64_t firstDay = periodFirstDay(request.period, request.nowMs, request.utcOffsetMinutes);
-    auto opened = openReader(request, firstDay);
+    const PeriodStart start = periodStart(request.period, request.nowMs, request.utcOffsetMinutes);
+    auto opened = openReader(request, start);
     if (auto* error = std::get_if<RecordsError>(&opened)) return std::move(*error);
     auto& reader = std::get<std::optional<HistoryReader>>(opened);
 
     std::vector<const RecordedRun*> pending;
     std::int64_t total = reader ? reader->total() : 0;
     for (const RecordedRun& run : request.pendingRuns) {
-        if (localDay(run.startedMs, run.utcOffsetMinutes) < firstDay) continue;
+        if (run.startedMs < start.ms) continue;
         if (reader && reader->holds(run)) continue;
         pending.push_back(&run);
         total += static_cast<std::int64_t>(run.presses.size());

@@ -6,7 +6,8 @@
 // 日時 is the press's local time "YYYY-MM-DD HH:MM:SS.mmm" (the run's start and offset plus the
 // press's ms since the start), モード 練習/実践/苦手克服, 問題 the asked key's character, 入力 what
 // the pressed key typed (empty for a space, tab or enter), 正誤 ○ or ×, 時間 the answer seconds
-// with three decimals. A run belongs to the period of its local start day.
+// with three decimals. A run belongs to the period when it began at or after the period's
+// first midnight under the offset of now, whatever the offset it was made under.
 //
 // Meant for a worker thread: it reads the history through its own read-only connection, a few
 // hundred runs per read transaction, so the program can still write a run meanwhile. The rows
