@@ -1,12 +1,13 @@
 #include "ui/history_keeper.h"
-#include "platform/posix_file_access.h"
 
 #include <QApplication>
 #include <cstdio>
 #include <utility>
 
+#include "platform/posix_file_access.h"
 #include "platform/time_of_day.h"
 #include "records/history_export.h"
+#include "records/overview_reader.h"
 #include "ui/message_box.h"
 
 namespace yubimaru {
@@ -59,11 +60,16 @@ KeyWeights HistoryKeeper::currentWeights() {
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
 
-HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
+std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period) {
     open();
     const WallTime now = wallTimeNow();
-    const std::lock_guard lock(storeLock_);
-    return store_.overview(period, now.unixMs, now.utcOffsetMinutes);
+    OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes};
+    {
+        const std::lock_guard lock(storeLock_);
+        request.history = store_.readableFile();
+        request.pendingRuns = store_.pendingRuns();
+    }
+    return [request = std::move(request)] { return readOverview(request); };
 }
 
 std::array<double, keyCount> HistoryKeeper::weakness() { return currentWeights(); }

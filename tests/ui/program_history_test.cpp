@@ -283,6 +283,7 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
 
     RecordsWindow& records = program.recordsWindow();
     ASSERT_TRUE(records.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
     EXPECT_EQ(child<QLabel>(records, "totalPresses").text(), QStringLiteral("打鍵数 %1").arg(typed.size()));
     // The one question was missed once and hit once: half of its presses.
