@@ -75,13 +75,16 @@ QSize fitted(const QSize& wanted, const QScreen* screen) {
     return wanted.boundedTo(room).expandedTo(QSize(200, 150));
 }
 
-// Runs `work` on the shared pool; the future carries its result back.
-QFuture<HistoryOverview> onWorkerThread(std::function<HistoryOverview()> work) {
-    auto promise = std::make_shared<QPromise<HistoryOverview>>();
-    QFuture<HistoryOverview> future = promise->future();
+// Gathers a period's figures and works out the chart's points on the shared pool; the future
+// carries them back.
+QFuture<PeriodFigures> onWorkerThread(std::function<HistoryOverview()> work) {
+    auto promise = std::make_shared<QPromise<PeriodFigures>>();
+    QFuture<PeriodFigures> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
+        PeriodFigures figures{work(), {}};
+        figures.series = progressSeries(figures.overview.runs);
+        promise->addResult(std::move(figures));
         promise->finish();
     });
     return future;
@@ -245,7 +248,7 @@ void RecordsWindow::askOverview() {
     emptyLabel_->hide();
     waitingLabel_->show();
     for (QWidget* row : figureRows_) row->setEnabled(false);
-    auto* watcher = new QFutureWatcher<HistoryOverview>(this);
+    auto* watcher = new QFutureWatcher<PeriodFigures>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
         watcher->deleteLater();
         if (asked == overviewsAsked_) showOverview(watcher->future().takeResult());
@@ -253,8 +256,8 @@ void RecordsWindow::askOverview() {
     watcher->setFuture(onWorkerThread(source_.overview(period_)));
 }
 
-void RecordsWindow::showOverview(HistoryOverview overview) {
-    overview_ = std::move(overview);
+void RecordsWindow::showOverview(PeriodFigures figures) {
+    overview_ = std::move(figures.overview);
     waiting_ = false;
     waitingLabel_->hide();
     for (QWidget* row : figureRows_) row->setEnabled(true);
@@ -262,7 +265,7 @@ void RecordsWindow::showOverview(HistoryOverview overview) {
 
     showTotals();
     showHeatMap();
-    chart_->showSeries(progressSeries(overview_.runs));
+    chart_->showSeries(std::move(figures.series));
     mistakes_->showPairs(overview_.pairs);
 }
 

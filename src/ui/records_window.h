@@ -22,6 +22,7 @@
 #include "practice/keyboard_model.h"
 #include "records/history_overview.h"
 #include "ui/heat_scale.h"
+#include "ui/progress_series.h"
 
 class QButtonGroup;
 class QLabel;
@@ -33,6 +34,12 @@ class KeyHeatMap;
 class MistakeList;
 class ProgressChart;
 class RecordsSource;
+
+// What the window shows of a period, gathered off the GUI thread.
+struct PeriodFigures {
+    HistoryOverview overview;
+    ProgressSeries series;
+};
 
 class RecordsWindow : public QWidget {
 public:
@@ -62,7 +69,7 @@ private:
     QWidget* buildChartRow();
     void choosePeriod(int option);
     void askOverview();
-    void showOverview(HistoryOverview overview);
+    void showOverview(PeriodFigures figures);
     void showHeatMap();
     void showTotals();
     void exportClicked();
