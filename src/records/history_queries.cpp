@@ -48,8 +48,8 @@ double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
 }
 
 std::vector<PastPress>* roomFor(KeyHistory& history, std::int64_t key) {
-    if (key < 1 || key > keyCount) return nullptr;
-    auto& presses = history.keys[static_cast<std::size_t>(key - 1)];
+    if (!isDrillKey(key)) return nullptr;
+    auto& presses = history.keys[static_cast<KeyIndex>(key)];
     return presses.size() < KeyHistory::recentLimit ? &presses : nullptr;
 }
 
@@ -86,7 +86,7 @@ void addFigures(KeyFigures& to, const KeyFigures& from, int sign = 1) {
 }
 
 void addTally(const RunTally& run, OverviewTally& tally, int sign) {
-    for (std::size_t k = 0; k < tally.overview.keys.size(); ++k) addFigures(tally.overview.keys[k], run.keys[k], sign);
+    for (const KeyIndex k : drillKeys) addFigures(tally.overview.keys[k], run.keys[k], sign);
     for (const auto& [mistake, count] : run.mistakes) tally.mistakes[mistake] += sign * count;
 }
 
@@ -129,7 +129,7 @@ std::optional<SqlFailure> recountStrayRuns(SqliteDatabase& db, OverviewTally& ta
 }  // namespace
 
 void addRecentPresses(const RecordedRun& run, std::int64_t nowMs, KeyHistory& history) {
-    const bool timed = isTimed(run.opening.mode);
+    const bool timed = keepsTime(run.opening.mode);
     for (auto press = run.presses.rbegin(); press != run.presses.rend(); ++press) {
         if (auto* presses = roomFor(history, press->judged.asked)) {
             presses->push_back({press->judged.hit, timed, press->judged.answerSeconds,
@@ -142,13 +142,13 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
     auto prepared = db.prepare(latestPressesSql);
     if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
     auto& statement = std::get<SqliteStatement>(prepared);
-    for (KeyIndex k = 1; k <= keyCount; ++k) {
+    for (const KeyIndex k : drillKeys) {
         auto* presses = roomFor(history, k);
         if (presses == nullptr) continue;
         statement.bind(1, std::int64_t{k})
             .bind(2, static_cast<std::int64_t>(KeyHistory::recentLimit - presses->size()));
         auto failure = eachRow(statement, [&](const SqliteStatement& row) {
-            presses->push_back({row.integer(0) != 0, isTimed(modeOfCode(row.integer(2))), row.real(1),
+            presses->push_back({row.integer(0) != 0, keepsTime(modeOfCode(row.integer(2))), row.real(1),
                                 ageDays(nowMs, row.integer(3))});
         });
         if (failure) return failure;
@@ -164,8 +164,8 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     const Parameters moments = all ? Parameters{} : Parameters{tally.start.day - offsetDrift, tally.start.ms};
     auto failure = eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, days, [&](const SqliteStatement& row) {
         const std::int64_t key = row.integer(0);
-        if (key < 1 || key > keyCount) return;
-        addFigures(overview.keys[static_cast<std::size_t>(key - 1)],
+        if (!isDrillKey(key)) return;
+        addFigures(overview.keys[static_cast<KeyIndex>(key)],
                    KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
     });
     if (failure) return failure;

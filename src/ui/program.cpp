@@ -141,7 +141,7 @@ void Program::pressJudged(const JudgedPress& press) { history_.pressJudged(press
 
 void Program::runEnded(const RunClosing& closing) {
     history_.runEnded(closing);
-    if (closing.finished && closing.mode == PracticeMode::Timed) recordRunTime(closing.time);
+    if (closing.finished && isRanked(closing.mode)) recordRunTime(closing.time);
 }
 
 void Program::recordRunTime(double seconds) {
@@ -151,10 +151,10 @@ void Program::recordRunTime(double seconds) {
     saveOrReport();
 }
 
-// OK on a finished run's results: a timed run goes on to the ranking; a 苦手克服 run, never
-// ranked, back to the main window.
+// OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服)
+// back to the main window.
 void Program::continueAfterResults() {
-    if (run_.state().mode == PracticeMode::WeakKeys) {
+    if (!isRanked(run_.state().mode)) {
         mainWindow_.show();
         return;
     }

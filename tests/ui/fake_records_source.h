@@ -21,7 +21,7 @@ namespace yubimaru::testing {
 class FakeRecordsSource : public RecordsSource {
 public:
     std::map<HistoryPeriod, HistoryOverview> overviews;
-    std::array<double, keyCount> weights{};
+    KeyWeights weights;
     std::optional<std::string> problemText;
     std::vector<HistoryPeriod> askedPeriods;
     std::map<HistoryPeriod, std::chrono::milliseconds> gatherTime;  // how long a period's figures take
@@ -37,7 +37,7 @@ public:
             return overview;
         };
     }
-    std::array<double, keyCount> weakness() override { return weights; }
+    KeyWeights weakness() override { return weights; }
     std::optional<std::string> problem() override { return problemText; }
 
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
