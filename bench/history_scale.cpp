@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/posix_file_access.h"
 #include "records/history_check.h"
 #include "records/history_export.h"
 #include "records/history_schema.h"
@@ -229,7 +230,7 @@ int measure(const fs::path& work) {
     const fs::path csv = work / "all.csv";
     const auto exporting = Clock::now();
     auto exported = exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv},
-                                     [](std::int64_t, std::int64_t) { return true; });
+                                     PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
     const double seconds = msSince(exporting) / 1000;
     if (auto* error = std::get_if<RecordsError>(&exported)) {
         std::printf("export failed: %s\n", error->message.c_str());

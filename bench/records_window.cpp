@@ -1,7 +1,8 @@
 // "これまでの記録" over a five-year "History.db": the real records window over the program's
 // own HistoryKeeper, on Qt's offscreen platform. Prints the time from constructing the window
-// to the end of its first paint, and from a click on すべて to the end of the repaint, each as
-// median and max of several rounds.
+// to the end of its first paint, and for each period from its click until its figures are
+// painted, with the click's own time and the main thread's longest stall meanwhile (a 1 ms
+// timer's largest gap), each as median and max of several rounds.
 //
 //   records_window [five-year file] [rounds]
 //
@@ -15,11 +16,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench_window.h"
@@ -32,6 +36,7 @@ namespace fs = std::filesystem;
 using yubimaru::bench::nowSeconds;
 
 constexpr double goalMs = 200;
+constexpr double stallGoalMs = 50;
 
 // Notes a paint of any widget in the watched window. A window paints itself and its children
 // in one pass inside one event, so once processEvents returns after a paint was seen, the
@@ -63,10 +68,10 @@ private:
     bool painted_ = false;
 };
 
-void printFigures(const char* what, std::vector<double> ms) {
+void printFigures(const char* what, std::vector<double> ms, double goal = goalMs) {
     std::sort(ms.begin(), ms.end());
     std::printf("%s (%zu rounds): median %.1f ms, max %.1f ms (goal each < %.0f ms)\n", what, ms.size(),
-                ms[ms.size() / 2], ms.back(), goalMs);
+                ms[ms.size() / 2], ms.back(), goal);
 }
 
 // Constructing the window and showing it until its first paint is done.
@@ -79,30 +84,67 @@ double openOnce(yubimaru::HistoryKeeper& keeper) {
     return (nowSeconds() - start) * 1000;
 }
 
-// Clicking すべて until the repaint is done; 7日間 is chosen again, untimed, between rounds.
-struct Switching {
-    std::vector<double> untilPainted;
-    std::vector<double> untilRefreshed;  // the click's own work: reading the history and filling the window
+// The longest the main thread went without running its event loop: a 1 ms timer's largest gap
+// between two ticks, since the last reset.
+class StallWatch {
+public:
+    StallWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const double now = nowSeconds();
+            longest_ = std::max(longest_, (now - last_) * 1000);
+            last_ = now;
+        });
+        timer_.start();
+        reset();
+    }
+    void reset() {
+        last_ = nowSeconds();
+        longest_ = 0;
+    }
+    double longestMs() const { return std::max(longest_, (nowSeconds() - last_) * 1000); }
+
+private:
+    QTimer timer_;
+    double last_ = 0;
+    double longest_ = 0;
 };
 
-Switching switchToAll(yubimaru::HistoryKeeper& keeper, int rounds) {
+constexpr const char* periodNames[] = {"今日", "7日間", "30日間", "すべて"};
+
+// Each period in turn, clicked until its figures are painted: the time until then, the click's
+// own work, and the main thread's longest stall meanwhile.
+struct Switching {
+    std::vector<double> untilShown;
+    std::vector<double> click;
+    std::vector<double> stall;
+};
+
+std::vector<Switching> switchPeriods(yubimaru::HistoryKeeper& keeper, int rounds) {
     yubimaru::RecordsWindow window(keeper);
     PaintWatch watch(&window);
     window.showRecords();
     watch.waitForPaint();
-    auto* all = window.findChild<QAbstractButton*>(QStringLiteral("periodOption_3"));
-    auto* sevenDays = window.findChild<QAbstractButton*>(QStringLiteral("periodOption_1"));
-    Switching ms;
+    StallWatch stalls;
+    std::vector<Switching> periods(std::size(periodNames));
     for (int i = 0; i < rounds; ++i) {
-        const double start = nowSeconds();
-        all->click();
-        ms.untilRefreshed.push_back((nowSeconds() - start) * 1000);
-        watch.waitForPaint();
-        ms.untilPainted.push_back((nowSeconds() - start) * 1000);
-        sevenDays->click();
-        watch.waitForPaint();
+        for (std::size_t p = 0; p < periods.size(); ++p) {
+            auto* option = window.findChild<QAbstractButton*>(QStringLiteral("periodOption_%1").arg(p));
+            QApplication::processEvents();
+            stalls.reset();
+            const double start = nowSeconds();
+            option->click();
+            periods[p].click.push_back((nowSeconds() - start) * 1000);
+            const double giveUp = nowSeconds() + 30;
+            while (window.waiting() && nowSeconds() < giveUp)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            watch.waitForPaint();
+            periods[p].untilShown.push_back((nowSeconds() - start) * 1000);
+            periods[p].stall.push_back(stalls.longestMs());
+        }
     }
-    return ms;
+    return periods;
 }
 
 int measure(const fs::path& fiveYears, int rounds) {
@@ -125,9 +167,13 @@ int measure(const fs::path& fiveYears, int rounds) {
     for (int i = 0; i < rounds; ++i) openings.push_back(openOnce(keeper));
     std::printf("first opening %.1f ms\n", openings.front());
     printFigures("opening これまでの記録 (7日間) until painted", openings);
-    const Switching switching = switchToAll(keeper, rounds);
-    printFigures("switching to すべて until repainted", switching.untilPainted);
-    printFigures("  of which the click itself (reading the history, filling the window)", switching.untilRefreshed);
+    const std::vector<Switching> periods = switchPeriods(keeper, rounds);
+    for (std::size_t p = 0; p < periods.size(); ++p) {
+        const std::string name = periodNames[p];
+        printFigures(("switching to " + name + " until its figures are painted").c_str(), periods[p].untilShown);
+        printFigures("  of which the click itself (on the main thread)", periods[p].click);
+        printFigures("  the main thread's longest stall meanwhile", periods[p].stall, stallGoalMs);
+    }
     std::printf("load average %s\n", yubimaru::bench::loadAverage().c_str());
     return 0;
 }

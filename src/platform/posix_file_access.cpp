@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 #include <utility>
 
@@ -149,6 +151,42 @@ std::variant<FileStamp, RecordsError> writeWhole(const std::filesystem::path& ta
     return stampOf(written);
 }
 
+// A name of 26 characters that no one can guess: 64 random bits.
+std::string unguessableName() {
+    std::uint64_t bits = 0;
+    if (::getrandom(&bits, sizeof bits, 0) != static_cast<ssize_t>(sizeof bits)) {
+        bits = static_cast<std::uint64_t>(::getpid()) ^ static_cast<std::uint64_t>(::time(nullptr)) << 20;
+    }
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(bits));
+    return std::string(".yubimaru-") + digits;
+}
+
+class PosixFileBeingWritten final : public FileBeingWritten {
+public:
+    PosixFileBeingWritten(int fd, std::filesystem::path file, std::filesystem::path target)
+        : fd_(fd), file_(std::move(file)), target_(std::move(target)) {}
+    ~PosixFileBeingWritten() override {
+        if (!placed_) ::unlink(file_.c_str());
+    }
+
+    std::optional<RecordsError> append(std::string_view bytes) override {
+        if (!writeAll(fd_.get(), bytes)) return RecordsError{systemReason(errno)};
+        return std::nullopt;
+    }
+    std::optional<RecordsError> putInPlace() override {
+        if (!fd_.close() || ::rename(file_.c_str(), target_.c_str()) != 0) return RecordsError{systemReason(errno)};
+        placed_ = true;
+        return std::nullopt;
+    }
+
+private:
+    Descriptor fd_;
+    std::filesystem::path file_;
+    std::filesystem::path target_;
+    bool placed_ = false;
+};
+
 }  // namespace
 
 std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
@@ -186,6 +224,26 @@ std::variant<FileStamp, RecordsError> PosixFileAccess::replaceFileContents(const
 std::variant<FileStamp, RecordsError> PosixFileAccess::createFile(const std::filesystem::path& file,
                                                                   std::string_view bytes) const {
     return writeWhole(file, bytes, Placing::New);
+}
+
+std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> PosixFileAccess::writeBeside(
+    const std::filesystem::path& target) const {
+    // Made with the replaced file's bits, so it is never more open than that while written.
+    struct stat old {};
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    const mode_t mode = replacing ? old.st_mode & 0777 : 0666;
+    std::filesystem::path folder = target.parent_path();
+    if (folder.empty()) folder = ".";
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::filesystem::path file = folder / unguessableName();
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return RecordsError{systemReason(errno)};
+        // The umask may have taken bits the replaced file had.
+        if (replacing) ::fchmod(fd, mode);
+        return std::make_unique<PosixFileBeingWritten>(fd, std::move(file), target);
+    }
+    return RecordsError{systemReason(EEXIST)};
 }
 
 std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& file) const {

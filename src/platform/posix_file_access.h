@@ -11,6 +11,8 @@ namespace yubimaru {
 // rename that refuses to replace (a hard link where the file system has no such rename). A stamp
 // is the file's device, inode, size and modification time in nanoseconds, as stat(2) gives them.
 // The new file is named "<file>.tmp-<pid>-<n>", so a leftover tells which process made it.
+// A file written beside its target piece by piece is named ".yubimaru-" and 16 random hex digits
+// in the target's folder, so it fits beside a name of any legal length.
 class PosixFileAccess final : public FileAccess {
 public:
     std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,
@@ -19,6 +21,8 @@ public:
                                                               std::string_view bytes) const override;
     std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
                                                      std::string_view bytes) const override;
+    std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> writeBeside(
+        const std::filesystem::path& target) const override;
     std::optional<FileStamp> stamp(const std::filesystem::path& file) const override;
     std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const override;
     std::vector<std::string> fileNames(const std::filesystem::path& folder) const override;

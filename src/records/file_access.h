@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +35,17 @@ struct FileContent {
     FileStamp stamp;
 };
 
+// A new file written piece by piece beside the file it is to replace, for contents too large to
+// hand over whole. Dropped before it is put in place, it is removed. Its failures carry the
+// system's reason alone ("No space left on device").
+class FileBeingWritten {
+public:
+    virtual ~FileBeingWritten() = default;
+    virtual std::optional<RecordsError> append(std::string_view bytes) = 0;
+    // Closes the file and renames it over its target.
+    virtual std::optional<RecordsError> putInPlace() = 0;
+};
+
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
@@ -57,6 +69,12 @@ public:
     // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
     virtual std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
                                                              std::string_view bytes) const = 0;
+
+    // A new file beside `target` to be renamed over it when whole: made under a short name that
+    // no one can guess and never through a link or over anything already there, with the
+    // permission bits of the regular file at `target` (a new file gets the usual ones).
+    virtual std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> writeBeside(
+        const std::filesystem::path& target) const = 0;
 
     // The stamp of what is at `file` now (following a symbolic link), without reading it; nothing
     // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp

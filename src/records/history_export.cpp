@@ -3,10 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <system_error>
+#include <limits>
 #include <utility>
 
 #include "records/history_schema.h"
@@ -21,9 +19,13 @@ namespace fs = std::filesystem;
 constexpr std::size_t runsPerRead = 256;
 constexpr std::size_t bufferBytes = 1 << 20;
 
-constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?";
+// The period's presses as its days' summaries count them: enough for the progress.
+constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?1";
+// The runs that began at or after the period's start (?3), whose local start days lie within
+// offsetDrift days of its first day (?2 is the earliest of them).
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, presses FROM runs WHERE day >= ? ORDER BY day, started_ms, id";
+    "SELECT id, started_ms, utc_offset_minutes, mode, presses FROM runs WHERE day >= ?2 AND started_ms >= ?3 "
+    "ORDER BY day, started_ms, id";
 constexpr const char* pressesSql =
     "SELECT asked, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
 
@@ -68,25 +70,12 @@ std::string_view typedText(std::string_view typed) {
 // The rows of a file being written beside its target; removed unless finished.
 class CsvFile {
 public:
-    CsvFile(fs::path target) : target_(std::move(target)), part_(target_) {
-        part_ += ".yubimaru-part";
-        out_.open(part_, std::ios::binary | std::ios::trunc);
-        opened_ = out_.is_open();
+    explicit CsvFile(std::unique_ptr<FileBeingWritten> out) : out_(std::move(out)) {
         buffer_.reserve(bufferBytes + 4096);
         buffer_ += "\xEF\xBB\xBF";
         buffer_ += csvHeader;
         buffer_ += "\r\n";
     }
-    CsvFile(const CsvFile&) = delete;
-    CsvFile& operator=(const CsvFile&) = delete;
-    ~CsvFile() {
-        if (finished_) return;
-        if (out_.is_open()) out_.close();
-        std::error_code ignored;
-        fs::remove(part_, ignored);
-    }
-
-    bool opened() const { return opened_; }
 
     void row(std::int64_t startedMs, int utcOffsetMinutes, PracticeMode mode, std::int64_t asked,
              std::string_view typed, bool hit, double seconds, std::int64_t sinceStartMs) {
@@ -121,45 +110,31 @@ public:
 
     std::int64_t rows() const { return rows_; }
 
-    // Writes what is buffered; false (with errno's reason kept) when the system refused it.
+    // Writes what is buffered; false (with the system's reason kept) when the system refused it.
     bool write() {
-        out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+        auto failure = out_->append(buffer_);
         buffer_.clear();
-        if (!out_) keepReason();
-        return static_cast<bool>(out_);
+        if (failure) reason_ = std::move(failure->message);
+        return !failure;
     }
 
     // Closes the file and moves it to the target; false when either failed.
     bool finish() {
         if (!write()) return false;
-        out_.close();
-        if (!out_) {
-            keepReason();
+        if (auto failure = out_->putInPlace()) {
+            reason_ = std::move(failure->message);
             return false;
         }
-        std::error_code error;
-        fs::rename(part_, target_, error);
-        if (error) {
-            reason_ = error.message();
-            return false;
-        }
-        finished_ = true;
         return true;
     }
 
     const std::string& reason() const { return reason_; }
 
 private:
-    void keepReason() { reason_ = std::error_code(errno, std::generic_category()).message(); }
-
-    fs::path target_;
-    fs::path part_;
-    std::ofstream out_;
+    std::unique_ptr<FileBeingWritten> out_;
     std::string buffer_;
     std::int64_t rows_ = 0;
     std::string reason_;
-    bool opened_ = false;
-    bool finished_ = false;
 };
 
 RecordsError exportError(const fs::path& target, const std::string& reason) {
@@ -172,15 +147,16 @@ class HistoryReader {
 public:
     explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(5000); }
 
-    std::optional<SqlFailure> readRuns(std::int64_t firstDay) {
+    std::optional<SqlFailure> readRuns(const PeriodStart& start) {
         auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
         if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
-        auto total = prepareFor(totalSql, firstDay);
+        auto total = prepareFor(totalSql, {start.day});
         if (auto* failure = std::get_if<SqlFailure>(&total)) return std::move(*failure);
         auto stepped = std::get<SqliteStatement>(total).step();
         if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
         total_ = std::get<SqliteStatement>(total).integer(0);
-        auto runs = prepareFor(runsSql, firstDay);
+        const bool all = start.day == std::numeric_limits<std::int64_t>::min();
+        auto runs = prepareFor(runsSql, {start.day, all ? start.day : start.day - offsetDrift, start.ms});
         if (auto* failure = std::get_if<SqlFailure>(&runs)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(runs);
         for (;;) {
@@ -233,9 +209,13 @@ public:
     }
 
 private:
-    std::variant<SqliteStatement, SqlFailure> prepareFor(const char* sql, std::int64_t firstDay) {
+    // Prepares `sql` with `parameters` bound to ?1, ?2, …
+    std::variant<SqliteStatement, SqlFailure> prepareFor(const char* sql, const std::vector<std::int64_t>& parameters) {
         auto prepared = db_.prepare(sql);
-        if (auto* statement = std::get_if<SqliteStatement>(&prepared)) statement->bind(1, firstDay);
+        auto* statement = std::get_if<SqliteStatement>(&prepared);
+        if (!statement) return prepared;
+        int index = 1;
+        for (const std::int64_t parameter : parameters) statement->bind(index++, parameter);
         return prepared;
     }
 
@@ -245,14 +225,14 @@ private:
 };
 
 std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExportRequest& request,
-                                                                    std::int64_t firstDay) {
+                                                                    const PeriodStart& start) {
     if (!request.history) return std::optional<HistoryReader>();
     auto opened = SqliteDatabase::open(*request.history, SqliteDatabase::Access::ReadOnly);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     std::optional<HistoryReader> reader(std::in_place, std::move(std::get<SqliteDatabase>(opened)));
-    if (auto failure = reader->readRuns(firstDay)) {
+    if (auto failure = reader->readRuns(start)) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     return reader;
@@ -260,24 +240,27 @@ std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExp
 
 }  // namespace
 
-std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
                                                              const CsvExportProgress& progress) {
-    const std::int64_t firstDay = periodFirstDay(request.period, request.nowMs, request.utcOffsetMinutes);
-    auto opened = openReader(request, firstDay);
+    const PeriodStart start = periodStart(request.period, request.nowMs, request.utcOffsetMinutes);
+    auto opened = openReader(request, start);
     if (auto* error = std::get_if<RecordsError>(&opened)) return std::move(*error);
     auto& reader = std::get<std::optional<HistoryReader>>(opened);
 
     std::vector<const RecordedRun*> pending;
     std::int64_t total = reader ? reader->total() : 0;
     for (const RecordedRun& run : request.pendingRuns) {
-        if (localDay(run.startedMs, run.utcOffsetMinutes) < firstDay) continue;
+        if (run.startedMs < start.ms) continue;
         if (reader && reader->holds(run)) continue;
         pending.push_back(&run);
         total += static_cast<std::int64_t>(run.presses.size());
     }
 
-    CsvFile csv(request.target);
-    if (!csv.opened()) return exportError(request.target, "書き込み用に開けません");
+    auto out = files.writeBeside(request.target);
+    if (auto* failure = std::get_if<RecordsError>(&out)) {
+        return exportError(request.target, "書き込み用に開けません: " + failure->message);
+    }
+    CsvFile csv(std::move(std::get<std::unique_ptr<FileBeingWritten>>(out)));
     if (progress && !progress(0, total)) return CsvExportResult{0, true};
     const std::size_t runCount = reader ? reader->runCount() : 0;
     for (std::size_t from = 0; from < runCount; from += runsPerRead) {

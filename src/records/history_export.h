@@ -6,12 +6,13 @@
 // 日時 is the press's local time "YYYY-MM-DD HH:MM:SS.mmm" (the run's start and offset plus the
 // press's ms since the start), モード 練習/実践/苦手克服, 問題 the asked key's character, 入力 what
 // the pressed key typed (empty for a space, tab or enter), 正誤 ○ or ×, 時間 the answer seconds
-// with three decimals. A run belongs to the period of its local start day.
+// with three decimals. A run belongs to the period when it began at or after the period's
+// first midnight under the offset of now, whatever the offset it was made under.
 //
 // Meant for a worker thread: it reads the history through its own read-only connection, a few
 // hundred runs per read transaction, so the program can still write a run meanwhile. The rows
-// go to a file beside the target, which is renamed into place only when whole; a failure or a
-// cancel leaves nothing behind.
+// go to a new file beside the target, which is renamed into place only when whole, and keeps
+// the permission bits of the file it replaces; a failure or a cancel leaves nothing behind.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <variant>
 #include <vector>
 
+#include "records/file_access.h"
 #include "records/history_overview.h"
 #include "records/recorded_run.h"
 #include "records/records_error.h"
@@ -45,7 +47,8 @@ struct CsvExportResult {
 // false to cancel.
 using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+// `files` makes the file beside the target (FileAccess::writeBeside).
+std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
                                                              const CsvExportProgress& progress);
 
 // The header row, without its line end.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -17,22 +18,30 @@ constexpr std::size_t shownMistakes = 10;
 constexpr const char* latestPressesSql =
     "SELECT p.hit, p.answer_seconds, r.mode, r.started_ms + p.since_start_ms FROM presses p "
     "JOIN runs r ON r.id = p.run_id WHERE p.asked = ? ORDER BY p.run_id DESC, p.seq DESC LIMIT ?";
+// A period's runs are those that began at or after its start; the summaries hold them by the
+// local day of their start, which lies within offsetDrift days of the period's first day.
 constexpr const char* keyFiguresSql =
     "SELECT asked, SUM(presses), SUM(hits), SUM(timed_hits), SUM(timed_hit_seconds) FROM key_days "
-    "WHERE day >= ? GROUP BY asked";
+    "WHERE day >= ?1 GROUP BY asked";
 constexpr const char* runsSql =
     "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
-    "WHERE day >= ? ORDER BY day, started_ms, id";
-constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?";
+    "WHERE day >= ?1 AND started_ms >= ?2 ORDER BY day, started_ms, id";
+constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?1 AND started_ms >= ?2";
 constexpr const char* mistakesSql =
-    "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ? GROUP BY asked, pressed, typed";
+    "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ?1 GROUP BY asked, pressed, typed";
+// The runs near the period's first day that its summaries count wrongly, made under another
+// offset than now's: those of its days that began before its start, those of the days before
+// that began after it. Their presses are counted again.
+constexpr const char* strayRunsSql =
+    "SELECT id, mode, day >= ?1 FROM runs WHERE day >= ?3 AND day < ?4 AND (day >= ?1) <> (started_ms >= ?2)";
+constexpr const char* runPressesSql =
+    "SELECT asked, pressed, typed, hit, answer_seconds FROM presses WHERE run_id = ? ORDER BY seq";
 // The whole history: the totals, and the runs in the order they were kept (a plain scan).
-constexpr const char* allKeyFiguresSql =
-    "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals WHERE ? IS NOT NULL";
+constexpr const char* allKeyFiguresSql = "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals";
 constexpr const char* allRunsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
-    "WHERE ? IS NOT NULL";
-constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals WHERE ? IS NOT NULL";
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs";
+constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals";
+constexpr const char* allRunCountSql = "SELECT count(*) FROM runs";
 
 double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
     return std::max(0.0, static_cast<double>(nowMs - pressMs) / msPerDay);
@@ -57,21 +66,64 @@ std::optional<SqlFailure> eachRow(SqliteStatement& statement, Row row) {
     return std::nullopt;
 }
 
-// Prepares `sql`, binds the period's first day to its one parameter and hands each row to `row`.
+// Prepares `sql`, binds `parameters` to ?1, ?2, … and hands each row to `row`.
 template <typename Row>
-std::optional<SqlFailure> eachRowFrom(SqliteDatabase& db, const char* sql, std::int64_t firstDay, Row row) {
+std::optional<SqlFailure> eachRowFrom(SqliteDatabase& db, const char* sql, const std::vector<std::int64_t>& parameters,
+                                      Row row) {
     auto prepared = db.prepare(sql);
     if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
     auto& statement = std::get<SqliteStatement>(prepared);
-    statement.bind(1, firstDay);
+    int index = 1;
+    for (const std::int64_t parameter : parameters) statement.bind(index++, parameter);
     return eachRow(statement, row);
 }
 
-void addFigures(KeyFigures& to, const KeyFigures& from) {
-    to.presses += from.presses;
-    to.hits += from.hits;
-    to.timedHits += from.timedHits;
-    to.timedHitSeconds += from.timedHitSeconds;
+void addFigures(KeyFigures& to, const KeyFigures& from, int sign = 1) {
+    to.presses += sign * from.presses;
+    to.hits += sign * from.hits;
+    to.timedHits += sign * from.timedHits;
+    to.timedHitSeconds += sign * from.timedHitSeconds;
+}
+
+void addTally(const RunTally& run, OverviewTally& tally, int sign) {
+    for (const KeyIndex k : drillKeys) addFigures(tally.overview.keys[k], run.keys[k], sign);
+    for (const auto& [mistake, count] : run.mistakes) tally.mistakes[mistake] += sign * count;
+}
+
+// Counts again the presses of the runs the summaries of the period's days count wrongly: a run
+// of those days that began before the period is taken out, one of the days before that began in
+// it is added.
+std::optional<SqlFailure> recountStrayRuns(SqliteDatabase& db, OverviewTally& tally) {
+    std::vector<std::tuple<std::int64_t, PracticeMode, int>> strays;
+    auto failure =
+        eachRowFrom(db, strayRunsSql,
+                    {tally.start.day, tally.start.ms, tally.start.day - offsetDrift, tally.start.day + offsetDrift},
+                    [&](const SqliteStatement& row) {
+                        strays.emplace_back(row.integer(0), modeOfCode(row.integer(1)), row.integer(2) != 0 ? -1 : 1);
+                    });
+    if (failure || strays.empty()) return failure;
+    auto prepared = db.prepare(runPressesSql);
+    if (auto* failed = std::get_if<SqlFailure>(&prepared)) return std::move(*failed);
+    auto& statement = std::get<SqliteStatement>(prepared);
+    for (const auto& [id, mode, sign] : strays) {
+        RecordedRun run;
+        run.opening.mode = mode;
+        statement.bind(1, id);
+        failure = eachRow(statement, [&](const SqliteStatement& row) {
+            JudgedPress press;
+            press.asked = static_cast<KeyIndex>(row.integer(0));
+            press.pressed = static_cast<KeyIndex>(row.integer(1));
+            press.typed = row.text(2);
+            press.hit = row.integer(3) != 0;
+            press.answerSeconds = row.real(4);
+            run.presses.push_back({std::move(press), 0});
+        });
+        if (failure) return failure;
+        RunTally runTally;
+        tallyRun(run, runTally);
+        addTally(runTally, tally, sign);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -106,38 +158,41 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
 
 std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally) {
     HistoryOverview& overview = tally.overview;
-    const bool all = tally.firstDay == std::numeric_limits<std::int64_t>::min();
-    auto failure =
-        eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, tally.firstDay, [&](const SqliteStatement& row) {
-            const std::int64_t key = row.integer(0);
-            if (!isDrillKey(key)) return;
-            addFigures(overview.keys[static_cast<KeyIndex>(key)],
-                       KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
-        });
+    const bool all = tally.start.ms == std::numeric_limits<std::int64_t>::min();
+    using Parameters = std::vector<std::int64_t>;
+    const Parameters days = all ? Parameters{} : Parameters{tally.start.day};
+    const Parameters moments = all ? Parameters{} : Parameters{tally.start.day - offsetDrift, tally.start.ms};
+    auto failure = eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, days, [&](const SqliteStatement& row) {
+        const std::int64_t key = row.integer(0);
+        if (!isDrillKey(key)) return;
+        addFigures(overview.keys[static_cast<KeyIndex>(key)],
+                   KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
+    });
     if (failure) return failure;
     // Room for the runs at once: a five-year list would otherwise be copied a dozen times.
-    failure = eachRowFrom(db, runCountSql, tally.firstDay, [&](const SqliteStatement& row) {
+    failure = eachRowFrom(db, all ? allRunCountSql : runCountSql, moments, [&](const SqliteStatement& row) {
         overview.runs.reserve(overview.runs.size() + static_cast<std::size_t>(row.integer(0)));
     });
     if (failure) return failure;
-    failure = eachRowFrom(db, all ? allRunsSql : runsSql, tally.firstDay, [&](const SqliteStatement& row) {
+    failure = eachRowFrom(db, all ? allRunsSql : runsSql, moments, [&](const SqliteStatement& row) {
         overview.runs.push_back(RunSummary{row.integer(0), row.integer(1), static_cast<int>(row.integer(2)),
                                            modeOfCode(row.integer(3)), static_cast<int>(row.integer(4)),
                                            row.integer(5) != 0, row.real(6), row.integer(7), row.integer(8)});
     });
     if (failure) return failure;
-    return eachRowFrom(db, all ? allMistakesSql : mistakesSql, tally.firstDay, [&](const SqliteStatement& row) {
+    failure = eachRowFrom(db, all ? allMistakesSql : mistakesSql, days, [&](const SqliteStatement& row) {
         tally.mistakes[{static_cast<KeyIndex>(row.integer(0)), static_cast<KeyIndex>(row.integer(1)), row.text(2)}] +=
             row.integer(3);
     });
+    if (failure || all) return failure;
+    return recountStrayRuns(db, tally);
 }
 
 void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
-    if (localDay(run.startedMs, run.utcOffsetMinutes) < tally.firstDay) return;
+    if (run.startedMs < tally.start.ms) return;
     RunTally runTally;
     tallyRun(run, runTally);
-    for (const KeyIndex k : drillKeys) addFigures(tally.overview.keys[k], runTally.keys[k]);
-    for (const auto& [mistake, count] : runTally.mistakes) tally.mistakes[mistake] += count;
+    addTally(runTally, tally, 1);
     tally.overview.runs.push_back(RunSummary{0, run.startedMs, run.utcOffsetMinutes, run.opening.mode,
                                              run.opening.questionCount, run.closing.finished, run.closing.time,
                                              runTally.presses, runTally.hits});
@@ -158,6 +213,7 @@ HistoryOverview finishOverview(OverviewTally tally) {
     std::vector<MistakePair> pairs;
     pairs.reserve(tally.mistakes.size());
     for (auto& [mistake, count] : tally.mistakes) {
+        if (count <= 0) continue;  // all of them in runs taken out again
         pairs.push_back({std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake), count});
     }
     // The map is in key order, so a stable sort by count keeps ties in key order.

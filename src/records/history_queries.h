@@ -12,6 +12,7 @@
 
 #include "practice/key_history.h"
 #include "records/history_overview.h"
+#include "records/local_time.h"
 #include "records/recorded_run.h"
 #include "records/run_tally.h"
 #include "records/sqlite_database.h"
@@ -28,8 +29,8 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
 
 // A period's overview while it is being gathered.
 struct OverviewTally {
-    std::int64_t firstDay = 0;  // runs whose local start day is before it are left out
-    HistoryOverview overview;   // keys and runs so far; pairs and totals come from finish
+    PeriodStart start;         // runs that began before it are left out
+    HistoryOverview overview;  // keys and runs so far; pairs and totals come from finish
     std::map<MistakeKey, std::int64_t> mistakes;
 };
 

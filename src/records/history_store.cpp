@@ -190,11 +190,11 @@ KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
 
 HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {
     OverviewTally tally;
-    tally.firstDay = periodFirstDay(period, nowMs, utcOffsetMinutes);
+    tally.start = periodStart(period, nowMs, utcOffsetMinutes);
     if (db_) {
         auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
         if (std::holds_alternative<SqlFailure>(begun) || readOverview(*db_, tally)) {
-            tally = OverviewTally{tally.firstDay, {}, {}};
+            tally = OverviewTally{tally.start, {}, {}};
         }
     }
     for (const RecordedRun& run : pending_) addRunToOverview(run, tally);

@@ -49,4 +49,10 @@ std::int64_t periodFirstDay(HistoryPeriod period, std::int64_t nowMs, int utcOff
     return std::numeric_limits<std::int64_t>::min();
 }
 
+PeriodStart periodStart(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {
+    const std::int64_t day = periodFirstDay(period, nowMs, utcOffsetMinutes);
+    if (period == HistoryPeriod::All) return {day, std::numeric_limits<std::int64_t>::min()};
+    return {day, day * msPerDay - std::int64_t{utcOffsetMinutes} * 60'000};
+}
+
 }  // namespace yubimaru

@@ -29,4 +29,17 @@ LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes);
 // the lowest day there is for All.
 std::int64_t periodFirstDay(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
 
+// Where a period begins: its first local day and the moment that day began under the offset of
+// now. A run belongs to the period when it began at or after that moment, whatever the offset
+// it was made under. For All, both are the lowest there are.
+struct PeriodStart {
+    std::int64_t day = 0;
+    std::int64_t ms = 0;
+};
+PeriodStart periodStart(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
+
+// Days a run's local start day can lie before or after the local day of its moment under
+// another offset (offsets run from UTC-12:00 to UTC+14:00).
+inline constexpr std::int64_t offsetDrift = 2;
+
 }  // namespace yubimaru

@@ -38,7 +38,7 @@ std::variant<std::int16_t, RecordsError> SettingsFile::load(Ranking& ranking) {
     auto data = read(content);
     if (auto* error = std::get_if<RecordsError>(&data)) return std::move(*error);
     const SettingsData& settings = std::get<SettingsData>(data);
-    known_ = Version{content.stamp, std::move(content.bytes), settings.places};
+    known_ = Version{std::move(content.bytes), settings.places};
     ranking.places() = settings.places;
     return settings.count;
 }
@@ -51,25 +51,24 @@ std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::stri
                             "。前の内容はそのまま残っています。"};
     }
     auto places = parseSettings(text, codec_);
-    known_ = Version{std::get<FileStamp>(written), std::move(text), std::get<SettingsData>(places).places};
+    known_ = Version{std::move(text), std::get<SettingsData>(places).places};
     return std::nullopt;
 }
 
 std::variant<std::optional<SettingsFile::Version>, RecordsError> SettingsFile::changedVersion() {
     if (!known_) return std::nullopt;
-    const std::optional<FileStamp> now = files_.stamp(file_);
-    if (!now || *now == known_->stamp) return std::nullopt;
+    // The bytes are compared even when the stamp is the same: an edit in place to the same size
+    // keeps the inode, and the time need not move (a coarse clock, a tool that puts it back).
+    // The file is a few hundred bytes.
+    if (!files_.stamp(file_)) return std::nullopt;
     FileContent content;
     auto data = read(content);
     if (const auto* error = std::get_if<RecordsError>(&data)) {
         return RecordsError{error->message + "ほかで書き換えられたこのファイルには、上書きせずにおきます。"};
     }
     // Rewritten with the same bytes (a copy put back, a touch): nothing to merge.
-    if (content.bytes == known_->bytes) {
-        known_->stamp = content.stamp;
-        return std::nullopt;
-    }
-    return Version{content.stamp, std::move(content.bytes), std::get<SettingsData>(data).places};
+    if (content.bytes == known_->bytes) return std::nullopt;
+    return Version{std::move(content.bytes), std::get<SettingsData>(data).places};
 }
 
 std::variant<SettingsFile::SaveOutcome, RecordsError> SettingsFile::saveMergingChanges(Ranking& ranking,

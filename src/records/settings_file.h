@@ -42,7 +42,7 @@ public:
         Merged,
     };
     // save(), but first a look whether the file is still the version last read or written
-    // here (its stamp, then its bytes). A changed file is read again by the reading rules and
+    // here (its bytes, read again before every save). A changed file is read again by the reading rules and
     // its places merged into `ranking`, the record awaiting its name following its entry; a
     // file that changed into something unreadable is left as it is and the save fails. A file
     // that is gone is written anew.
@@ -60,7 +60,6 @@ public:
 private:
     // The file as this object last read or wrote it.
     struct Version {
-        FileStamp stamp;
         std::string bytes;
         Ranking::Places places{};  // as the bytes read back
     };

@@ -1,7 +1,6 @@
 #include "ui/csv_export.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -29,53 +28,64 @@ constexpr int refreshMs = 50;
 // A quick export finishes without the dialog flashing up.
 constexpr int showAfterMs = 300;
 
-}  // namespace
-
-ExportResult runCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period) {
-    // The worker only writes these two; the dialog reads one and sets the other.
+// What the worker and the dialog share; the worker only writes `done` and `failure`, the
+// dialog reads `done` and sets `cancelled`.
+struct ExportState {
     std::atomic<int> done{0};
     std::atomic<bool> cancelled{false};
     std::optional<std::string> failure;
+};
 
-    QProgressDialog dialog(QStringLiteral("CSVに書き出しています…"), QStringLiteral("キャンセル"), 0, progressSteps,
-                           parent);
-    dialog.setObjectName(QStringLiteral("csvExportProgress"));
-    dialog.setWindowTitle(QStringLiteral("ゆびまる"));
-    dialog.setWindowModality(Qt::WindowModal);
-    dialog.setMinimumDuration(showAfterMs);
-    dialog.setAutoClose(false);
-    dialog.setAutoReset(false);
+}  // namespace
 
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        failure = source.exportCsv(path, period, [&](double fraction) {
-            done = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * progressSteps);
-            return !cancelled.load();
+void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
+                    std::function<void(const ExportResult&)> ended) {
+    auto state = std::make_shared<ExportState>();
+
+    auto* dialog = new QProgressDialog(QStringLiteral("CSVに書き出しています…"), QStringLiteral("キャンセル"), 0,
+                                       progressSteps, parent);
+    dialog->setObjectName(QStringLiteral("csvExportProgress"));
+    dialog->setWindowTitle(QStringLiteral("ゆびまる"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(showAfterMs);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+
+    QThread* worker = QThread::create([state, &source, path, period] {
+        state->failure = source.exportCsv(path, period, [&state = *state](double fraction) {
+            state.done = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * progressSteps);
+            return !state.cancelled.load();
         });
-    }));
-
-    QEventLoop loop;
-    QTimer refresh;
-    refresh.setInterval(refreshMs);
-    QObject::connect(&refresh, &QTimer::timeout, &dialog, [&] { dialog.setValue(done.load()); });
-    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
-        cancelled = true;
-        refresh.stop();
     });
-    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    auto* refresh = new QTimer(dialog);
+    refresh->setInterval(refreshMs);
+    QObject::connect(refresh, &QTimer::timeout, dialog, [dialog, state] { dialog->setValue(state->done.load()); });
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [state, refresh] {
+        state->cancelled = true;
+        refresh->stop();
+    });
+    // The dialog goes with its parent: the export is stopped rather than waited out, and the
+    // source it reads must outlive it.
+    QObject::connect(dialog, &QObject::destroyed, worker, [state, worker] {
+        state->cancelled = true;
+        worker->wait();
+    });
+    QObject::connect(worker, &QThread::finished, dialog, [state, dialog, ended = std::move(ended)] {
+        dialog->hide();
+        dialog->deleteLater();
+        if (!state->failure) {
+            ended({ExportOutcome::Written, {}});
+        } else if (state->cancelled) {
+            ended({ExportOutcome::Cancelled, {}});
+        } else {
+            ended({ExportOutcome::Failed, *state->failure});
+        }
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
 
-    dialog.setValue(0);
+    dialog->setValue(0);
     worker->start();
-    refresh.start();
-    loop.exec();
-    // The loop also ends when the program quits: the export is stopped rather than waited out.
-    if (!worker->isFinished()) cancelled = true;
-    worker->wait();
-    refresh.stop();
-    dialog.hide();
-
-    if (!failure) return {ExportOutcome::Written, {}};
-    if (cancelled) return {ExportOutcome::Cancelled, {}};
-    return {ExportOutcome::Failed, *failure};
+    refresh->start();
 }
 
 }  // namespace yubimaru

@@ -1,10 +1,12 @@
 #pragma once
 // The CSV export as the learner meets it: the suggested file, and the export itself run off
-// the GUI thread behind a progress dialog whose キャンセル stops it. The source writes the file
+// the GUI thread behind a progress dialog whose キャンセル stops it, its end told by a callback
+// from the event loop. The source writes the file
 // and leaves nothing behind when it stops or fails; this only waits, shows and reports.
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <string>
 
 #include "records/history_overview.h"
@@ -25,8 +27,11 @@ struct ExportResult {
     std::string message;  // why it failed
 };
 
-// Runs source.exportCsv on a worker thread and returns when it has ended. Meanwhile a progress
-// dialog, modal to `parent`, shows the share done once the export takes longer than a moment.
-ExportResult runCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period);
+// Starts source.exportCsv on a worker thread and returns at once; `ended` is called on the GUI
+// thread with the result when the export has ended. Meanwhile a progress dialog, modal to
+// `parent`, shows the share done once the export takes longer than a moment. Should `parent` go
+// first (the program ending), the export is stopped and waited for, and `ended` is not called.
+void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
+                    std::function<void(const ExportResult&)> ended);
 
 }  // namespace yubimaru

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/posix_file_access.h"
 #include "platform/time_of_day.h"
 #include "records/history_export.h"
+#include "records/overview_reader.h"
 #include "ui/message_box.h"
 
 namespace yubimaru {
@@ -83,12 +85,17 @@ KeyWeights HistoryKeeper::currentWeights() {
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
 
-HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
+std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period) {
     open();
     takeCheck();
     const WallTime now = wallTimeNow();
-    const std::lock_guard lock(storeLock_);
-    return store_.overview(period, now.unixMs, now.utcOffsetMinutes);
+    OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes};
+    {
+        const std::lock_guard lock(storeLock_);
+        request.history = store_.readableFile();
+        request.pendingRuns = store_.pendingRuns();
+    }
+    return [request = std::move(request)] { return readOverview(request); };
 }
 
 KeyWeights HistoryKeeper::weakness() { return currentWeights(); }
@@ -115,7 +122,7 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;
-    const auto result = exportHistoryCsv(request, [&](std::int64_t done, std::int64_t total) {
+    const auto result = exportHistoryCsv(request, PosixFileAccess(), [&](std::int64_t done, std::int64_t total) {
         return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
     });
     if (const auto* failure = std::get_if<RecordsError>(&result)) return failure->message;

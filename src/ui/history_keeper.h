@@ -58,7 +58,7 @@ public:
     KeyWeights currentWeights() override;
 
     // RecordsSource
-    HistoryOverview overview(HistoryPeriod period) override;
+    std::function<HistoryOverview()> overview(HistoryPeriod period) override;
     KeyWeights weakness() override;
     std::optional<std::string> problem() override;
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,

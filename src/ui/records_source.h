@@ -4,10 +4,9 @@
 // asks again each time it opens or the period changes, so a source answers from the history
 // as it stands at the call.
 //
-// Every call but exportCsv comes from the GUI thread. exportCsv runs on a worker thread while
-// the window waits for it and makes no other call on the source meanwhile; it calls
-// `progress` now and then with the share done (0..1) and stops, leaving no file, when that
-// returns false.
+// Every call but exportCsv (and the work overview returns) comes from the GUI thread. exportCsv runs on a worker thread
+// while the window waits for it and makes no other call on the source meanwhile; it calls `progress` now and then with
+// the share done (0..1) and stops, leaving no file, when that returns false.
 
 #include <array>
 #include <functional>
@@ -25,7 +24,10 @@ class RecordsSource {
 public:
     virtual ~RecordsSource() = default;
 
-    virtual HistoryOverview overview(HistoryPeriod period) = 0;
+    // The work that gathers the period's figures from the history as it stands at this call,
+    // for a worker thread: it shares nothing with the source, so it may run while the source
+    // takes other calls, and may be dropped unrun.
+    virtual std::function<HistoryOverview()> overview(HistoryPeriod period) = 0;
 
     // Each key's weight as the weak-key mode draws it now; heavier is weaker.
     virtual KeyWeights weakness() = 0;

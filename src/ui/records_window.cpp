@@ -4,14 +4,20 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QFont>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <functional>
+#include <memory>
+#include <utility>
 
 #include "ui/csv_export.h"
 #include "ui/form_layout.h"
@@ -69,6 +75,21 @@ QSize fitted(const QSize& wanted, const QScreen* screen) {
     return wanted.boundedTo(room).expandedTo(QSize(200, 150));
 }
 
+// Gathers a period's figures and works out the chart's points on the shared pool; the future
+// carries them back.
+QFuture<PeriodFigures> onWorkerThread(std::function<HistoryOverview()> work) {
+    auto promise = std::make_shared<QPromise<PeriodFigures>>();
+    QFuture<PeriodFigures> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
+        PeriodFigures figures{work(), {}};
+        figures.series = progressSeries(figures.overview.runs);
+        promise->addResult(std::move(figures));
+        promise->finish();
+    });
+    return future;
+}
+
 }  // namespace
 
 RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(parent, Qt::Window), source_(source) {
@@ -90,10 +111,15 @@ RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(p
     emptyLabel_ = heading(QStringLiteral("まだ記録がありません"), content);
     emptyLabel_->setObjectName(QStringLiteral("emptyLabel"));
     layout->addWidget(emptyLabel_);
+    waitingLabel_ = new QLabel(QStringLiteral("集計しています…"), content);
+    waitingLabel_->setObjectName(QStringLiteral("waitingLabel"));
+    waitingLabel_->hide();
+    layout->addWidget(waitingLabel_);
 
-    layout->addWidget(buildTotalsRow());
-    layout->addWidget(buildMapRow());
-    layout->addWidget(buildChartRow(), 1);
+    figureRows_ = {buildTotalsRow(), buildMapRow(), buildChartRow()};
+    layout->addWidget(figureRows_[0]);
+    layout->addWidget(figureRows_[1]);
+    layout->addWidget(figureRows_[2], 1);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("recordsScroll"));
@@ -209,16 +235,37 @@ void RecordsWindow::showRecords() {
 }
 
 void RecordsWindow::refresh() {
-    overview_ = source_.overview(period_);
     weakness_ = source_.weakness();
     const auto problem = source_.problem();
     problemLabel_->setText(problem ? qText(*problem) : QString());
     problemLabel_->setVisible(problem.has_value());
+    askOverview();
+}
+
+void RecordsWindow::askOverview() {
+    const int asked = ++overviewsAsked_;
+    waiting_ = true;
+    emptyLabel_->hide();
+    waitingLabel_->show();
+    for (QWidget* row : figureRows_) row->setEnabled(false);
+    auto* watcher = new QFutureWatcher<PeriodFigures>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, asked] {
+        watcher->deleteLater();
+        if (asked == overviewsAsked_) showOverview(watcher->future().takeResult());
+    });
+    watcher->setFuture(onWorkerThread(source_.overview(period_)));
+}
+
+void RecordsWindow::showOverview(PeriodFigures figures) {
+    overview_ = std::move(figures.overview);
+    waiting_ = false;
+    waitingLabel_->hide();
+    for (QWidget* row : figureRows_) row->setEnabled(true);
     emptyLabel_->setVisible(overview_.totals.runs == 0);
 
     showTotals();
     showHeatMap();
-    chart_->showSeries(progressSeries(overview_.runs));
+    chart_->showSeries(std::move(figures.series));
     mistakes_->showPairs(overview_.pairs);
 }
 
@@ -253,15 +300,17 @@ void RecordsWindow::exportClicked() {
 }
 
 void RecordsWindow::exportTo(const QString& path) {
+    if (exporting_) return;
     exporting_ = true;
     exportStatus_->clear();
-    const ExportResult result = runCsvExport(this, source_, path.toStdString(), period_);
-    exporting_ = false;
-    switch (result.outcome) {
-    case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
-    case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
-    case ExportOutcome::Failed: showMessageBox(this, result.message); break;
-    }
+    startCsvExport(this, source_, path.toStdString(), period_, [this](const ExportResult& result) {
+        exporting_ = false;
+        switch (result.outcome) {
+        case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
+        case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
+        case ExportOutcome::Failed: showMessageBox(this, result.message); break;
+        }
+    });
 }
 
 void RecordsWindow::keyPressEvent(QKeyEvent* event) {

@@ -4,6 +4,10 @@
 // with its figure chosen beside it, the progress chart and the keys hit by mistake; the CSV
 // export of the period's presses; the history's problem, when it has one.
 //
+// The figures are gathered on a worker thread, so the window answers meanwhile: until they come
+// it says "集計しています…" above the former figures, greyed; the latest choice of period wins,
+// and figures of an earlier one that come late are dropped.
+//
 // The window is not modal and can be resized; its parts sit in a scroll area, so a small
 // screen at a large scale still reaches all of them. Opening it again brings the open one to
 // the front with the history as it stands then. It is a window of its own, so keys typed
@@ -18,6 +22,7 @@
 #include "practice/keyboard_model.h"
 #include "records/history_overview.h"
 #include "ui/heat_scale.h"
+#include "ui/progress_series.h"
 
 class QButtonGroup;
 class QLabel;
@@ -30,19 +35,28 @@ class MistakeList;
 class ProgressChart;
 class RecordsSource;
 
+// What the window shows of a period, gathered off the GUI thread.
+struct PeriodFigures {
+    HistoryOverview overview;
+    ProgressSeries series;
+};
+
 class RecordsWindow : public QWidget {
 public:
     explicit RecordsWindow(RecordsSource& source, QWidget* parent = nullptr);
 
     // Opens the window, or brings the open one to the front; either way brought up to date.
     void showRecords();
-    // Reads the chosen period from the source again and shows it.
+    // Reads the chosen period from the source again and shows it once gathered.
     void refresh();
+    // The figures of the latest choice are still being gathered.
+    bool waiting() const { return waiting_; }
 
     HistoryPeriod period() const { return period_; }
-    // The export of the chosen period to `path`, as the export button does once a file is
-    // chosen: a failure is shown in a message box.
+    // Starts the export of the chosen period to `path`, as the export button does once a file
+    // is chosen; its end shows beside the button, a failure in a message box.
     void exportTo(const QString& path);
+    bool exporting() const { return exporting_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +68,8 @@ private:
     QWidget* buildMapRow();
     QWidget* buildChartRow();
     void choosePeriod(int option);
+    void askOverview();
+    void showOverview(PeriodFigures figures);
     void showHeatMap();
     void showTotals();
     void exportClicked();
@@ -69,12 +85,17 @@ private:
     QButtonGroup* figureOptions_ = nullptr;  // figureOption_(i)
     QLabel* problemLabel_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
+    QLabel* waitingLabel_ = nullptr;
+    std::array<QWidget*, 3> figureRows_{};  // totals, map, chart and mistakes
     std::array<QLabel*, 4> totalLabels_{};  // runs, presses, accuracy, practice time
     QLabel* exportStatus_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     KeyHeatMap* heatMap_ = nullptr;
     ProgressChart* chart_ = nullptr;
     MistakeList* mistakes_ = nullptr;
+
+    int overviewsAsked_ = 0;  // tells the latest request from earlier ones
+    bool waiting_ = false;
 
     // Where the keyboard was when the window opened.
     QPointer<QWidget> returnFocusTo_;

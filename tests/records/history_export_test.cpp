@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "platform/posix_file_access.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/history_store.h"
@@ -94,7 +98,8 @@ protected:
         HistoryStore store(path_);
         store.open(now, tokyo);
         for (const RecordedRun& run : runs) store.keepRun(run);
-        return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_}, progress);
+        return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_},
+                                PosixFileAccess(), progress);
     }
 
     fs::path target_;
@@ -161,7 +166,7 @@ TEST_F(HistoryExportTest, APendingRunThatReachedTheFileIsWrittenOnce) {
 }
 
 TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritten) {
-    auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+    auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
     ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
     EXPECT_EQ(bytesOf(target_), "\xEF\xBB\xBF" + std::string(csvHeader) + "\r\n");
 }
@@ -171,7 +176,7 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
     const std::vector<RecordedRun> runs = runsOfTwoPresses(600);
     writeQuickly(path_, runs);
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_},
+    auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(),
                                   [&](std::int64_t done, std::int64_t total) {
                                       reports.emplace_back(done, total);
                                       return true;
@@ -184,7 +189,7 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
 
     for (std::size_t cancelAt = 0; cancelAt < 2; ++cancelAt) {
         std::size_t calls = 0;
-        auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_},
+        auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(),
                                        [&](std::int64_t, std::int64_t) { return calls++ < cancelAt; });
         ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
         EXPECT_TRUE(std::get<CsvExportResult>(result).cancelled);
@@ -206,11 +211,70 @@ TEST_F(HistoryExportTest, ARunMissingPressesFailsTheExport) {
     writeQuickly(path_, runsOfTwoPresses(600));
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
     ASSERT_FALSE(std::get<SqliteDatabase>(opened).execute("DELETE FROM presses WHERE run_id = 300 AND seq = 2"));
-    auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+    auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
     ASSERT_TRUE(std::holds_alternative<RecordsError>(result)) << std::get<CsvExportResult>(result).rows << " rows";
     EXPECT_NE(std::get<RecordsError>(result).message.find("記録の一部が欠けています"), std::string::npos)
         << std::get<RecordsError>(result).message;
     EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Another user who can write into the folder plants a link where the unfinished file would be.
+TEST_F(HistoryExportTest, ALinkPlantedBesideTheTargetIsLeftAloneAndLongNamesWork) {
+    const fs::path victim = folder_ / "victim";
+    std::ofstream(victim) << "victim";
+    for (const std::string& name : {std::string("yubimaru-20261214.csv"), std::string(246, 'x') + ".csv"}) {
+        SCOPED_TRACE(name.size());
+        target_ = folder_ / name;
+        const fs::path planted = fs::path(target_) += ".yubimaru-part";
+        const bool plantable = planted.filename().string().size() <= 255;
+        if (plantable) fs::create_symlink(victim, planted);
+        auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
+        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+        EXPECT_EQ(std::get<CsvExportResult>(result).rows, 1);
+        EXPECT_EQ(contentOf(victim), "victim");
+        EXPECT_NE(contentOf(target_).find("○"), std::string::npos);
+        fs::remove(target_);
+        if (plantable) {
+            EXPECT_TRUE(fs::is_symlink(planted));
+            fs::remove(planted);
+        }
+        fs::remove(path_);
+    }
+}
+
+TEST_F(HistoryExportTest, TheWrittenFileKeepsTheReplacedFilesPermissions) {
+    const mode_t umaskNow = ::umask(022);
+    ::umask(umaskNow);
+    struct Case {
+        const char* label;
+        std::optional<mode_t> before;  // the file at the target, if any
+        mode_t after;
+    };
+    const Case cases[] = {
+        {"a private file", 0600, 0600},
+        {"a file its group reads", 0640, 0640},
+        {"a new file", std::nullopt, 0666 & ~umaskNow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (c.before) {
+            std::ofstream(target_) << "old";
+            ASSERT_EQ(::chmod(target_.c_str(), *c.before), 0);
+        }
+        auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
+        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+        struct stat written {};
+        ASSERT_EQ(::stat(target_.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, c.after);
+        EXPECT_NE(contentOf(target_), "old");
+        fs::remove(target_);
+        fs::remove(path_);
+    }
 }
 
 using HistoryExportDeathTest = HistoryExportTest;
@@ -226,7 +290,7 @@ TEST_F(HistoryExportDeathTest, AWriteFailingHalfwayLeavesNothing) {
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = rlim_t{64} * 1024;
             setrlimit(RLIMIT_FSIZE, &limit);
-            auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+            auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
             const auto* error = std::get_if<RecordsError>(&result);
             std::fputs(error != nullptr ? error->message.c_str() : "written", stderr);
             std::_Exit(error != nullptr && folderEntries() == std::set<std::string>{"History.db"} ? 0 : 1);

@@ -213,9 +213,8 @@ TEST_F(HistoryStoreTest, SummariesAgreeWithThePresses) {
     for (std::size_t i = 1; i < all.runs.size(); ++i) EXPECT_LE(all.runs[i - 1].startedMs, all.runs[i].startedMs);
 }
 
-// Periods start at a local midnight: the run's own offset decides its day, "now" and the
-// caller's offset decide which days are in. The same whether the runs are in the file or
-// still wait in memory.
+// Periods start at a local midnight: "now" and the caller's offset decide which days are in.
+// The same whether the runs are in the file or still wait in memory.
 TEST_F(HistoryStoreTest, PeriodsAreCutAtLocalMidnight) {
     // 2026-12-14 10:00 in Tokyo.
     const std::int64_t morning = dec13Utc + dayMs + hourMs;
@@ -259,6 +258,69 @@ TEST_F(HistoryStoreTest, PeriodsAreCutAtLocalMidnight) {
         // Seen from New York (UTC-5) it is still 12-13 20:00: the Tokyo run of 12-14 00:00
         // began on its own 12-14, after the start of New York's today.
         EXPECT_EQ(store->overview(HistoryPeriod::Today, morning, -300).totals.runs, 2);
+    }
+}
+
+// A run belongs to a period by the moment it began, seen under today's offset, whatever offset
+// it was made under: the learner who travelled finds it where the clock on the wall puts it.
+// A run of the same zone as now, in every period, keeps the summaries in play.
+TEST_F(HistoryStoreTest, PeriodsCountARunByItsMomentUnderTodaysOffset) {
+    constexpr int london = 0;
+    const std::int64_t tokyoMidnight14 = dec13Utc + 15 * hourMs;  // 2026-12-14 00:00 in Tokyo
+    struct Case {
+        const char* name;
+        std::int64_t startedMs;
+        int offset;
+        std::int64_t nowMs;
+        int nowOffset;
+        std::int64_t today;  // runs of the travelled one in 今日 and in 7日間
+        std::int64_t week;
+    };
+    const Case cases[] = {
+        {"made in London at 23:59, seen in Tokyo a minute later", dec13Utc + 24 * hourMs - 60'000, london,
+         dec13Utc + 24 * hourMs + 60'000, tokyo, 1, 1},
+        {"made in Tokyo at 00:30, seen in London the next morning", tokyoMidnight14 + hourMs / 2, tokyo,
+         dec13Utc + dayMs + hourMs, london, 0, 1},
+        {"made in London on 12-07 at 23:30, seen in Tokyo a week later", dec13Utc - 5 * dayMs - hourMs / 2, london,
+         dec13Utc + dayMs + hourMs, tokyo, 0, 1},
+        {"made in Tokyo on 12-08 at 00:30, seen in London a week later", tokyoMidnight14 - 6 * dayMs + hourMs / 2,
+         tokyo, dec13Utc + dayMs + hourMs, london, 0, 0},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = folder_ / std::to_string(++n);
+        fs::create_directory(folder);
+        fs::create_directory(folder / "blocked");
+        HistoryStore kept(folder / "History.db");
+        HistoryStore waiting(folder / "blocked");  // a folder in its place: the runs wait in memory
+        for (HistoryStore* store : {&kept, &waiting}) {
+            store->open(c.startedMs, c.offset);
+            RecordedRun travelled = shortRun(c.startedMs);
+            travelled.utcOffsetMinutes = c.offset;
+            store->keepRun(travelled);
+            RecordedRun here = shortRun(c.nowMs - 60'000);
+            here.utcOffsetMinutes = c.nowOffset;
+            store->keepRun(here);
+        }
+        ASSERT_EQ(runsIn(folder / "History.db"), 2);
+        for (HistoryStore* store : {&kept, &waiting}) {
+            for (const auto& [period, runs] :
+                 {std::pair{HistoryPeriod::Today, c.today + 1}, std::pair{HistoryPeriod::SevenDays, c.week + 1},
+                  std::pair{HistoryPeriod::All, std::int64_t{2}}}) {
+                SCOPED_TRACE(static_cast<int>(period));
+                const HistoryOverview overview = store->overview(period, c.nowMs, c.nowOffset);
+                EXPECT_EQ(overview.totals.runs, runs);
+                EXPECT_EQ(static_cast<std::int64_t>(overview.runs.size()), runs);
+                EXPECT_EQ(pressCount(overview), 3 * runs);
+                EXPECT_EQ(overview.keys[key('A')].presses, runs);
+                EXPECT_EQ(overview.keys[key('B')].presses, 2 * runs);
+                EXPECT_EQ(overview.keys[key('B')].timedHits, runs);
+                EXPECT_DOUBLE_EQ(overview.keys[key('B')].timedHitSeconds, 0.75 * runs);
+                ASSERT_EQ(overview.pairs.size(), 1u);
+                EXPECT_EQ(overview.pairs[0].count, runs);
+            }
+        }
     }
 }
 

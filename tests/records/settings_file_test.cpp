@@ -1,5 +1,6 @@
 #include "records/settings_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -512,6 +513,32 @@ TEST_F(ChangedBehindTest, WhatLeavesNothingToMergeIsWrittenPlainly) {
         EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Written);
         EXPECT_EQ(readFile(), formatSettings(placesOf({{"A", 20}}), 7, codec_));
     }
+}
+
+// An editor that writes in place keeps the inode, and the size is the same; the clock may not
+// move on a coarse file system, or a tool may put the old time back.
+TEST_F(ChangedBehindTest, AFileEditedInPlaceToTheSameSizeAndTimeIsMerged) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path_.c_str(), &before), 0);
+    std::string edited = readFile();
+    edited.replace(edited.find('A'), 1, "B");
+    {
+        std::fstream in_place(path_, std::ios::binary | std::ios::in | std::ios::out);
+        in_place << edited;
+    }
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path_.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path_.c_str(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+
+    auto outcome = save();
+    ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome)) << std::get<RecordsError>(outcome).message;
+    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Merged);
+    const auto merged = placesOf({{"A", 20}, {"B", 20}});
+    expectPlaces(ranking_.places(), merged);
+    EXPECT_EQ(readFile(), formatSettings(merged, 7, codec_));
 }
 
 TEST_F(ChangedBehindTest, AFileChangedIntoSomethingUnreadableIsNotWrittenOver) {

@@ -1,8 +1,7 @@
 #pragma once
-// A history for the records window's tests: chosen overviews per period, chosen weights and
-// problem, every call written down, and an export that really writes a file — beside the
-// target first, renamed into place at the end — row by row, reporting its progress and
-// stopping, with nothing left behind, when told to.
+// A history for the records window's tests: chosen overviews per period (gathered as slowly as told), chosen weights
+// and problem, every call written down, and an export that really writes a file — beside the target first, renamed into
+// place at the end — row by row, reporting its progress and stopping, with nothing left behind, when told to.
 
 #include <array>
 #include <chrono>
@@ -25,14 +24,18 @@ public:
     KeyWeights weights;
     std::optional<std::string> problemText;
     std::vector<HistoryPeriod> askedPeriods;
+    std::map<HistoryPeriod, std::chrono::milliseconds> gatherTime;  // how long a period's figures take
 
     int exportRows = 20;
     std::chrono::milliseconds rowPause{0};
     std::vector<HistoryPeriod> exportedPeriods;
 
-    HistoryOverview overview(HistoryPeriod period) override {
+    std::function<HistoryOverview()> overview(HistoryPeriod period) override {
         askedPeriods.push_back(period);
-        return overviews[period];
+        return [overview = overviews[period], pause = gatherTime[period]] {
+            std::this_thread::sleep_for(pause);
+            return overview;
+        };
     }
     KeyWeights weakness() override { return weights; }
     std::optional<std::string> problem() override { return problemText; }

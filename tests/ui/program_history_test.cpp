@@ -283,6 +283,7 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
 
     RecordsWindow& records = program.recordsWindow();
     ASSERT_TRUE(records.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
     EXPECT_EQ(child<QLabel>(records, "totalPresses").text(), QStringLiteral("打鍵数 %1").arg(typed.size()));
     // The one question was missed once and hit once: half of its presses.
@@ -292,6 +293,7 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
 
     // Its export writes the run's presses from the file, on the export's own thread.
     records.exportTo(QString::fromStdString(folder.file("export.csv").string()));
+    ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.exporting(); }, 60'000));
     const std::string csv = folder.read("export.csv");
     EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n")) << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + static_cast<long>(typed.size())) << csv;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +98,18 @@ protected:
     }
     QLabel& heatKey(KeyIndex k) { return child(QStringLiteral("heatKey_%1").arg(k - 1)); }
     QString text(const QString& name) { return child(name).text(); }
-    void choose(const QString& option) { child<QRadioButton>(option).click(); }
+    // As the learner does, then until the figures are there.
+    void choose(const QString& option) {
+        child<QRadioButton>(option).click();
+        waitForFigures();
+    }
+    void showRecords() {
+        window_.showRecords();
+        waitForFigures();
+    }
+    void waitForFigures() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.waiting(); }));
+    }
     QTreeWidget& mistakes() { return child<QTreeWidget>(QStringLiteral("mistakeList")); }
 
     FakeRecordsSource source_;
@@ -105,7 +117,7 @@ protected:
 };
 
 TEST_F(RecordsWindowTest, HeatMapPrintsEachKeysFigureForTheChosenFigure) {
-    window_.showRecords();
+    showRecords();
     const struct {
         const char* option;
         const char* name;
@@ -142,7 +154,7 @@ TEST_F(RecordsWindowTest, HeatMapPrintsEachKeysFigureForTheChosenFigure) {
 }
 
 TEST_F(RecordsWindowTest, PairRowsReadAskedPressedCountAndRelation) {
-    window_.showRecords();
+    showRecords();
     const struct {
         KeyIndex asked;
         KeyIndex pressed;
@@ -172,7 +184,7 @@ TEST_F(RecordsWindowTest, PairRowsReadAskedPressedCountAndRelation) {
 }
 
 TEST_F(RecordsWindowTest, TotalsAndChartOfThePeriod) {
-    window_.showRecords();
+    showRecords();
     EXPECT_EQ(text("totalRuns"), "回数 3回");
     EXPECT_EQ(text("totalPresses"), "打鍵数 64");
     EXPECT_EQ(text("totalAccuracy"), "正解率 0.89");
@@ -213,7 +225,7 @@ TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
         overview.pairs = {{keyZ, keyA, "A", c.runs}};
         source_.overviews[c.period] = overview;
     }
-    window_.showRecords();
+    showRecords();
     EXPECT_EQ(window_.period(), HistoryPeriod::SevenDays);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
@@ -227,10 +239,38 @@ TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
     }
 }
 
+// Gathering a long period takes a while on a worker thread: the window says so and answers
+// meanwhile, and a period chosen after it wins even when the slow figures come later.
+TEST_F(RecordsWindowTest, AnotherPeriodChosenWhileFiguresAreGatheredWins) {
+    HistoryOverview all = weekOverview();
+    all.totals.runs = 5000;
+    source_.overviews[HistoryPeriod::All] = all;
+    source_.gatherTime[HistoryPeriod::All] = std::chrono::milliseconds(400);
+    showRecords();
+
+    QElapsedTimer clock;
+    clock.start();
+    child<QRadioButton>(QStringLiteral("periodOption_3")).click();
+    EXPECT_LT(clock.elapsed(), 200) << "the click waited for the figures";
+    EXPECT_TRUE(window_.waiting());
+    EXPECT_TRUE(child(QStringLiteral("waitingLabel")).isVisible());
+    EXPECT_EQ(text("waitingLabel"), "集計しています…");
+    EXPECT_FALSE(child(QStringLiteral("totalRuns")).isEnabled());
+
+    choose(QStringLiteral("periodOption_1"));
+    EXPECT_EQ(window_.period(), HistoryPeriod::SevenDays);
+    EXPECT_EQ(text("totalRuns"), "回数 3回");
+    EXPECT_FALSE(child(QStringLiteral("waitingLabel")).isVisible());
+    EXPECT_TRUE(child(QStringLiteral("totalRuns")).isEnabled());
+    QTest::qWait(600);  // the figures of すべて come now, too late
+    EXPECT_EQ(text("totalRuns"), "回数 3回");
+    EXPECT_FALSE(window_.waiting());
+}
+
 TEST_F(RecordsWindowTest, AnEmptyHistorySaysSo) {
     source_.overviews.clear();
     source_.weights = {};
-    window_.showRecords();
+    showRecords();
     ASSERT_TRUE(window_.isVisible());
     EXPECT_TRUE(child(QStringLiteral("emptyLabel")).isVisible());
     EXPECT_EQ(text("emptyLabel"), "まだ記録がありません");
@@ -251,22 +291,22 @@ TEST_F(RecordsWindowTest, TheHistorysProblemShowsOnTheWindow) {
         "History.db は壊れていたため History.db.damaged-20261213-101500 に移し、新しい記録を始めました。";
     source_.problemText = message;
     source_.overviews.clear();
-    window_.showRecords();
+    showRecords();
     EXPECT_TRUE(child(QStringLiteral("problemLabel")).isVisible());
     EXPECT_EQ(text("problemLabel").toStdString(), message);
     EXPECT_TRUE(child(QStringLiteral("emptyLabel")).isVisible());
 
     // Gone from the history, gone from the window at the next opening.
     source_.problemText.reset();
-    window_.showRecords();
+    showRecords();
     EXPECT_FALSE(child(QStringLiteral("problemLabel")).isVisible());
 }
 
 TEST_F(RecordsWindowTest, OpeningAgainRefreshesTheOpenWindow) {
-    window_.showRecords();
+    showRecords();
     EXPECT_EQ(text("totalRuns"), "回数 3回");
     source_.overviews[HistoryPeriod::SevenDays].totals.runs = 4;
-    window_.showRecords();
+    showRecords();
     EXPECT_EQ(text("totalRuns"), "回数 4回");
     EXPECT_EQ(source_.askedPeriods.size(), 2u);
     EXPECT_TRUE(window_.isVisible());
@@ -276,7 +316,7 @@ TEST_F(RecordsWindowTest, OpeningAgainRefreshesTheOpenWindow) {
 // Where the screen has room the window starts at 720 × 540; on a small screen at a large
 // scale it starts as large as fits and scrolls its parts.
 TEST_F(RecordsWindowTest, ResizableFromNear720By540AndWhollyOnScreen) {
-    window_.showRecords();
+    showRecords();
     const QRect area = window_.screen()->availableGeometry();
     EXPECT_TRUE(area.contains(window_.frameGeometry())) << area.width() << "x" << area.height();
     if (area.width() >= 800 && area.height() >= 600) {
@@ -326,7 +366,7 @@ HistoryOverview monthOverview() {
 // (docs/images/records-window.png). What it shows is checked on the picture itself.
 TEST_F(RecordsWindowTest, PictureShowsEveryKeyInItsColour) {
     source_.overviews[HistoryPeriod::ThirtyDays] = monthOverview();
-    window_.showRecords();
+    showRecords();
     choose(QStringLiteral("periodOption_2"));
     QApplication::processEvents();
     const QImage picture = window_.grab().toImage();
@@ -355,14 +395,17 @@ class RecordsExportTest : public RecordsWindowTest {
 protected:
     std::filesystem::path target() const { return folder_.file("yubimaru-20261213.csv"); }
     bool nothingLeft() const { return std::filesystem::is_empty(std::filesystem::current_path()); }
-    void exportTo(const std::filesystem::path& path) { window_.exportTo(QString::fromStdString(path.string())); }
+    void exportTo(const std::filesystem::path& path) {
+        window_.exportTo(QString::fromStdString(path.string()));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window_.exporting(); }, 60'000));
+    }
 
     WorkingFolder folder_;
     MessageBoxHand boxes_;
 };
 
 TEST_F(RecordsExportTest, WritesThePeriodChosen) {
-    window_.showRecords();
+    showRecords();
     choose(QStringLiteral("periodOption_3"));
     exportTo(target());
     ASSERT_EQ(source_.exportedPeriods.size(), 1u);
@@ -375,7 +418,7 @@ TEST_F(RecordsExportTest, WritesThePeriodChosen) {
 TEST_F(RecordsExportTest, CancelStopsTheExportAndLeavesNoFile) {
     source_.exportRows = 2000;
     source_.rowPause = std::chrono::milliseconds(5);
-    window_.showRecords();
+    showRecords();
     bool clicked = false;
     QTimer hand;
     hand.setInterval(20);
@@ -397,7 +440,7 @@ TEST_F(RecordsExportTest, CancelStopsTheExportAndLeavesNoFile) {
 }
 
 TEST_F(RecordsExportTest, FailureIsShownAndLeavesNoFile) {
-    window_.showRecords();
+    showRecords();
     const auto path = folder_.file("no such folder") / "yubimaru.csv";
     exportTo(path);
     ASSERT_EQ(boxes_.seen.size(), 1u);
