@@ -2,14 +2,20 @@
 """A second start brings the running window forward on a Wayland desktop: the yubimaru binary
 under a headless sway, with another program's window in front.
 
-    wayland_bring_forward_test.py PROGRAM DATA_DIR
+    wayland_bring_forward_test.py PROGRAM DATA_DIR token|none
 
-Run it through tests/support/with_pulseaudio.sh and tests/support/with_wayland.sh, with sway
-told to focus a window that is activated with a token (focus_on_window_activation focus; by
-default it marks such a window urgent).
+Run it through tests/support/with_pulseaudio.sh and tests/support/with_wayland.sh. sway
+(1.7) does one thing with every window activated by a token, whoever asked for the token: by
+default it marks the window urgent, and with focus_on_window_activation focus it focuses it.
+So each case runs on the sway that tells it apart from nothing happening:
 
-A second start with an activation token the compositor gave (as a launcher gets one for the
-program it starts) gives the running window the focus, ends with 0, and shows no window."""
+- token (with focus_on_window_activation focus): a second start with an activation token the
+  compositor gave, as a launcher gets one for the program it starts, gives the running window
+  the focus;
+- none (sway as it comes): a second start with no token (a terminal, a script) leaves the focus
+  where it is and marks the running window urgent.
+
+Either way the second start ends with 0 and no window appears."""
 
 import json
 import os
@@ -80,8 +86,11 @@ def check_second_start(binary, data_dir, what, token_env, focused, urgent):
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    check_second_start(binary, data_dir, "an activation token",
-                       lambda: {"XDG_ACTIVATION_TOKEN": wayland.activation_token()}, True, False)
+    cases = {
+        "token": ("an activation token", lambda: {"XDG_ACTIVATION_TOKEN": wayland.activation_token()}, True, False),
+        "none": ("no token", dict, False, True),
+    }
+    check_second_start(binary, data_dir, *cases[sys.argv[3]])
     print("bringing the window forward on Wayland: ok")
 
 
