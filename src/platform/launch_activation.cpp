@@ -1,5 +1,7 @@
 #include "platform/launch_activation.h"
 
+#include "platform/wayland_activation_token.h"
+
 #include <xcb/xcb.h>
 
 #include <QtGui/qguiapplication_platform.h>
@@ -112,10 +114,11 @@ void askForAttention(QWindow& window) {
 
 void activateForLaunch(QWindow& window, const LaunchToken& token) {
     if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        const std::string& activation = token.activation.empty() ? token.startupId : token.activation;
+        // Without the launch's token Qt would ask for one only while the program has the focus;
+        // one the program asks for itself has no input event behind it and brings attention.
+        std::string activation = token.activation.empty() ? token.startupId : token.activation;
+        if (activation.empty()) activation = requestActivationToken();
         if (activation.empty()) {
-            // Qt asks the compositor for a token of its own, which it grants as urgency at most.
-            window.requestActivate();
             window.alert(0);
             return;
         }

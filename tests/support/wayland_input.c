@@ -9,6 +9,8 @@
 //   key SPEC                     evdev codes joined by '+', pressed in order and released in
 //                                reverse ("29+30" is Ctrl+A)
 //   click X Y WIDTH HEIGHT       a left click at (X, Y) of the output layout of WIDTH x HEIGHT
+//   token                        asks the compositor for an activation token, as a launcher
+//                                does for a program it starts, and prints "token TOKEN"
 // The devices stay while it runs, as plugged-in ones do: a program sees a pointer appear only
 // some time after the compositor adds it, too late for a click sent by a device made for it.
 //
@@ -26,11 +28,13 @@
 
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 
 struct globals {
     struct wl_seat* seat;
     struct zwp_virtual_keyboard_manager_v1* keyboards;
     struct zwlr_virtual_pointer_manager_v1* pointers;
+    struct xdg_activation_v1* activation;
 };
 
 static void on_global(void* data, struct wl_registry* registry, uint32_t name, const char* interface,
@@ -43,6 +47,8 @@ static void on_global(void* data, struct wl_registry* registry, uint32_t name, c
         g->keyboards = wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1);
     else if (strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
         g->pointers = wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1);
+    else if (strcmp(interface, xdg_activation_v1_interface.name) == 0)
+        g->activation = wl_registry_bind(registry, name, &xdg_activation_v1_interface, 1);
 }
 
 static void on_global_remove(void* data, struct wl_registry* registry, uint32_t name) {
@@ -96,6 +102,7 @@ struct devices {
     struct zwp_virtual_keyboard_v1* keyboard;
     struct xkb_state* state;
     struct zwlr_virtual_pointer_v1* pointer;
+    struct xdg_activation_v1* activation;
 };
 
 // "29+30": the keys pressed in order and released in reverse.
@@ -127,6 +134,28 @@ static void click(struct devices* d, uint32_t x, uint32_t y, uint32_t width, uin
     pointer_button(d, WL_POINTER_BUTTON_STATE_RELEASED);
 }
 
+static void on_token_done(void* data, struct xdg_activation_token_v1* token, const char* name) {
+    (void)token;
+    *(char**)data = strdup(name);
+}
+
+static const struct xdg_activation_token_v1_listener token_listener = {on_token_done};
+
+// A token as a launcher gets one for a program it starts: with no surface or input event of its
+// own, which the compositor may weigh as it likes when the program uses it.
+static void print_activation_token(struct devices* d) {
+    if (!d->activation) fail("the compositor offers no activation tokens");
+    char* name = NULL;
+    struct xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(d->activation);
+    xdg_activation_token_v1_add_listener(token, &token_listener, &name);
+    xdg_activation_token_v1_commit(token);
+    while (!name && wl_display_dispatch(d->display) != -1) {}
+    if (!name) fail("the compositor gave no activation token");
+    printf("token %s\n", name);
+    free(name);
+    xdg_activation_token_v1_destroy(token);
+}
+
 int main(int argc, char** argv) {
     const char* layout = argc == 3 && strcmp(argv[1], "--layout") == 0 ? argv[2] : "us";
     if (argc != 1 && argc != 3) {
@@ -148,6 +177,7 @@ int main(int argc, char** argv) {
     d.keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(g.keyboards, g.seat);
     upload_keymap(d.keyboard, keymap);
     d.pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(g.pointers, g.seat);
+    d.activation = g.activation;
     wl_display_roundtrip(d.display);
     printf("ready\n");
     fflush(stdout);
@@ -160,6 +190,8 @@ int main(int argc, char** argv) {
             press_keys(&d, spec);
         else if (sscanf(line, "click %u %u %u %u", &x, &y, &width, &height) == 4)
             click(&d, x, y, width, height);
+        else if (strcmp(line, "token\n") == 0)
+            print_activation_token(&d);
         else
             fail("unknown command");
         printf("done\n");

@@ -48,9 +48,17 @@ class _Devices:
         self._expect("ready")
 
     def send(self, command):
+        """Sends a command; returns what it printed before "done"."""
         self.process.stdin.write(command + "\n")
         self.process.stdin.flush()
-        self._expect("done")
+        said = []
+        while True:
+            line = self.process.stdout.readline().strip()
+            if line == "done":
+                return said
+            if not line:
+                raise RuntimeError("wayland_input ended (exit code %s)" % self.process.wait())
+            said.append(line)
 
     def _expect(self, word):
         line = self.process.stdout.readline().strip()
@@ -155,6 +163,14 @@ def click(x, y):
 def focus(window):
     """Gives the window the keyboard focus, as a click on it would."""
     _run(["swaymsg", "[con_id=%d] focus" % window])
+
+
+def activation_token():
+    """A token from the compositor, as a launcher gets one for a program it starts."""
+    said = _devices.send("token")
+    if len(said) != 1 or not said[0].startswith("token "):
+        raise RuntimeError("wayland_input said %r, not a token" % said)
+    return said[0].split(" ", 1)[1]
 
 
 def _spec(name):
