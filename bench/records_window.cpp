@@ -23,7 +23,8 @@
 #include <vector>
 
 #include "bench_window.h"
-#include "ui/history_keeper.h"
+#include "platform/time_of_day.h"
+#include "records/history_keeper.h"
 #include "ui/records_window.h"
 
 namespace {
@@ -116,7 +117,7 @@ int measure(const fs::path& fiveYears, int rounds) {
     std::printf("file: %.1f MB; load average %s\n", static_cast<double>(fs::file_size(file)) / 1e6,
                 yubimaru::bench::loadAverage().c_str());
 
-    yubimaru::HistoryKeeper keeper(file);
+    yubimaru::HistoryKeeper keeper(file, yubimaru::wallTimeNow, [](const std::string&) {});
     keeper.tellOnStderr(true);
     keeper.open();
 

@@ -31,8 +31,9 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
-      history_("History.db"),
-      run_(mainWindow_, *this, stats_, random_, sound_, clock_, history_) {
+      history_("History.db", wallTimeNow,
+               [](const std::string& message) { showMessageBox(QApplication::activeWindow(), message); }),
+      run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -124,15 +125,6 @@ void Program::bringToFront() {
         if (window && window->isVisible()) showOnTop(window);
     }
     if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
-}
-
-void Program::runBegan(const RunOpening& opening) { history_.runBegan(opening); }
-
-void Program::pressJudged(const JudgedPress& press) { history_.pressJudged(press); }
-
-void Program::runEnded(const RunClosing& closing) {
-    history_.runEnded(closing);
-    if (closing.finished && closing.mode == PracticeMode::Timed) recordRunTime(closing.time);
 }
 
 void Program::recordRunTime(double seconds) { report(keeper_.recordTime(seconds, mainWindow_.countText())); }

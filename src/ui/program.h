@@ -31,10 +31,10 @@
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
-#include "practice/run_log.h"
+#include "practice/run_log_fan.h"
 #include "practice/sound_player.h"
+#include "records/history_keeper.h"
 #include "records/key_conf_keeper.h"
-#include "ui/history_keeper.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -42,11 +42,11 @@
 
 namespace yubimaru {
 
-class Program : public RunLog {
+class Program {
 public:
     // Needs a running QApplication. "Key.conf" is read from and written to the working folder.
     explicit Program(SoundPlayer& sound);
-    ~Program() override;
+    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -59,11 +59,10 @@ public:
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec();
 
-    // RunLog: every run goes to the history as it ends; a finished timed run's time enters the
-    // ranking and, when it takes a place, is saved at once, before the run's end message shows.
-    void runBegan(const RunOpening& opening) override;
-    void pressJudged(const JudgedPress& press) override;
-    void runEnded(const RunClosing& closing) override;
+    // The run's log, as the engine tells it: every run goes to the history as it ends; a
+    // finished timed run's time enters the ranking and, when it takes a place, is saved at once,
+    // before the run's end message shows.
+    RunLog& runLog() { return runLog_; }
 
     // The desktop session is ending (or a stop signal came): a run in progress is aborted and
     // kept in the history, and the ranking, a record's name as typed so far and the count are
@@ -109,6 +108,7 @@ private:
     SoundPlayer& sound_;
     SteadyClock clock_;
     HistoryKeeper history_;
+    RunLogFan runLog_{history_, [this](double seconds) { recordRunTime(seconds); }};
     MainWindow mainWindow_;
     PracticeRun run_;
     std::unique_ptr<StatisticsWindow> statisticsWindow_;

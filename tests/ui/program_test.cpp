@@ -31,7 +31,7 @@ using testing::WorkingFolder;
 
 // What the engine tells the program when a timed run of one question finishes in `seconds`.
 void finishTimedRun(Program& program, double seconds) {
-    program.runEnded(RunClosing{PracticeMode::Timed, true, seconds, 1});
+    program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, seconds, 1});
 }
 
 struct Unreadable {
@@ -280,11 +280,11 @@ TEST_F(ProgramRunTest, OnlyAFinishedTimedRunEntersTheRanking) {
         {PracticeMode::WeakKeys, true, 2.5, 30},  // never ranked
         {PracticeMode::Timed, true, 0, 1},        // a time of 0 takes no place
     };
-    for (const RunClosing& closing : others) program.runEnded(closing);
+    for (const RunClosing& closing : others) program.runLog().runEnded(closing);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 ")) << "nothing was written";
     EXPECT_EQ(rankingWindow().typedName(), "");
 
-    program.runEnded(RunClosing{PracticeMode::Timed, true, 2.5, 3});
+    program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, 2.5, 3});
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 2.5 "}}, " 1 "));
 }
 

@@ -1,21 +1,20 @@
-#include "ui/history_keeper.h"
+#include "records/history_keeper.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <utility>
 
-#include "platform/time_of_day.h"
 #include "records/history_export.h"
-#include "ui/message_box.h"
 
 namespace yubimaru {
 
-HistoryKeeper::HistoryKeeper(std::filesystem::path file) : store_(std::move(file)) {}
+HistoryKeeper::HistoryKeeper(std::filesystem::path file, std::function<WallTime()> now,
+                             std::function<void(const std::string& message)> tell)
+    : now_(std::move(now)), tell_(std::move(tell)), store_(std::move(file)) {}
 
 void HistoryKeeper::open() {
     if (opened_) return;
     opened_ = true;
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     HistoryOpening opening;
     {
         const std::lock_guard lock(storeLock_);
@@ -27,7 +26,7 @@ void HistoryKeeper::open() {
 
 void HistoryKeeper::runBegan(const RunOpening& opening) {
     open();
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     recorder_.begin(opening, now.unixMs, now.utcOffsetMinutes);
 }
 
@@ -53,14 +52,14 @@ std::optional<std::string> HistoryKeeper::flush() {
 
 KeyWeights HistoryKeeper::currentWeights() {
     open();
-    const std::int64_t nowMs = wallTimeNow().unixMs;
+    const std::int64_t nowMs = now_().unixMs;
     const std::lock_guard lock(storeLock_);
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
 
 HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
     open();
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     const std::lock_guard lock(storeLock_);
     return store_.overview(period, now.unixMs, now.utcOffsetMinutes);
 }
@@ -78,7 +77,7 @@ std::optional<std::string> HistoryKeeper::problem() {
 
 std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period,
                                                     const std::function<bool(double fraction)>& progress) {
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     CsvExportRequest request;
     {
         const std::lock_guard lock(storeLock_);
@@ -104,7 +103,7 @@ void HistoryKeeper::tell(const std::optional<RecordsError>& message) {
         std::fprintf(stderr, "yubimaru: %s\n", message->message.c_str());
         return;
     }
-    showMessageBox(QApplication::activeWindow(), message->message);
+    tell_(message->message);
 }
 
 }  // namespace yubimaru
