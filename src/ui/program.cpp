@@ -31,8 +31,7 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
-      history_("History.db", wallTimeNow,
-               [](const std::string& message) { showMessageBox(QApplication::activeWindow(), message); }),
+      history_("History.db", wallTimeNow, [this](const std::string& message) { mainWindow_.messageLater(message); }),
       run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -127,7 +126,13 @@ void Program::bringToFront() {
     if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
 }
 
-void Program::recordRunTime(double seconds) { report(keeper_.recordTime(seconds, mainWindow_.countText())); }
+// Told from inside the engine's end of a run: the save is made at once, its word once the
+// engine's call has returned.
+void Program::recordRunTime(double seconds) {
+    const auto saved = keeper_.recordTime(seconds, mainWindow_.countText());
+    showMergedPlaces(saved.merged);
+    if (const auto message = saved.message()) mainWindow_.messageLater(*message);
+}
 
 // OK on a finished run's results: a timed run goes on to the ranking; a 苦手克服 run, never
 // ranked, back to the main window.
