@@ -13,7 +13,8 @@
 //
 // It keeps the run's log, so it hears of every run from the engine itself: every run goes to the
 // history as it ends, and a finished timed run's time to the ranking, saved before the run's end
-// message shows.
+// message shows. What either has to say from inside the engine's call shows once that call has
+// returned, before the end message (MainWindow::messageLater).
 
 #include <QObject>
 #include <QString>
