@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QPointer>
+#include <QWidget>
 #include <utility>
 
 #include "ui/message_box.h"
@@ -15,14 +17,18 @@ void LaterMessages::post(std::string text) {
 }
 
 void LaterMessages::showPending() {
-    if (showing_) return;
+    if (showing_ || pending_.empty()) return;
     showing_ = true;
+    QPointer<QWidget> active = QApplication::activeWindow();
     while (!pending_.empty()) {
         const std::string text = std::move(pending_.front());
         pending_.pop_front();
-        showMessageBox(QApplication::activeWindow(), text);
+        showMessageBox(active, text);
     }
     showing_ = false;
+    // A run may be going on: without a window manager to hand the keyboard back, the window
+    // would not get it again, and no key would reach the run.
+    if (active && active->isVisible()) active->activateWindow();
 }
 
 }  // namespace yubimaru
