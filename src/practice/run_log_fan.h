@@ -1,6 +1,6 @@
 #pragma once
 // The run's log handed on to its two keepers: every event to the history, and the time of a
-// finished timed run, the one kind of run that is ranked, to the ranking.
+// finished run of a ranked mode (isRanked) to the ranking.
 
 #include <functional>
 
@@ -10,7 +10,7 @@ namespace yubimaru {
 
 class RunLogFan final : public RunLog {
 public:
-    // `history` must outlive the fan; `rankTime` hears a finished timed run's time, after the
+    // `history` must outlive the fan; `rankTime` hears a finished ranked run's time, after the
     // history has the run.
     RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime);
 

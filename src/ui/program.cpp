@@ -134,10 +134,10 @@ void Program::recordRunTime(double seconds) {
     if (const auto message = saved.message()) mainWindow_.messageLater(*message);
 }
 
-// OK on a finished run's results: a timed run goes on to the ranking; a 苦手克服 run, never
-// ranked, back to the main window.
+// OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服)
+// back to the main window.
 void Program::continueAfterResults() {
-    if (run_.state().mode == PracticeMode::WeakKeys) {
+    if (!isRanked(run_.state().mode)) {
         mainWindow_.show();
         return;
     }

@@ -31,8 +31,6 @@ std::string durationText(double seconds) {
     return text;
 }
 
-
-
 std::string dateText(const LocalTime& t) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
@@ -52,7 +50,7 @@ std::string dateTimeText(const LocalTime& t) {
 }
 
 std::string pressedKeyText(const MistakePair& pair) {
-    if (pair.pressed >= 1 && pair.pressed <= keyCount) return charOfKey(pair.pressed);
+    if (isDrillKey(pair.pressed)) return charOfKey(pair.pressed);
     const std::string& typed = pair.typed;
     if (typed.empty()) return "(不明)";
     if (typed == " ") return "スペース";

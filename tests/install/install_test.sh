@@ -16,7 +16,7 @@ build=$1 source=$2 cmake=$3 cpack=$4
 
 app_id=org.yubimaru.Yubimaru
 icon_sizes=(16 32 48 64 128 256)
-shipped_data=(Key.conf failed.wav newrecord.wav)
+shipped_data=(Key.conf failed.wav newrecord.wav words.txt)
 # Debian packages the program cannot start or work without.
 needed_packages=(libqt6widgets6 libqt6gui6 libqt6core6 libsndfile1 libpulse0
     fonts-ipafont-gothic fonts-liberation)
