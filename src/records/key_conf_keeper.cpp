@@ -104,10 +104,7 @@ std::optional<std::string> KeyConfKeeper::rescueFilesMessage() const {
     if (!rescueFiles_) return std::nullopt;
     const auto found = rescueFiles_->list();
     if (found.empty()) return std::nullopt;
-    std::string text =
-        "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (const auto& file : found) text += "\n" + file.string();
-    return text;
+    return rescueFilesNotice(found, rescueFiles_->folder());
 }
 
 // Every write first merges what was changed in the file behind the program. The record awaiting
