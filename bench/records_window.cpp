@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "bench_window.h"
-#include "ui/history_keeper.h"
+#include "platform/posix_file_access.h"
+#include "platform/time_of_day.h"
+#include "records/history_keeper.h"
 #include "ui/records_window.h"
 
 namespace {
@@ -158,7 +160,8 @@ int measure(const fs::path& fiveYears, int rounds) {
     std::printf("file: %.1f MB; load average %s\n", static_cast<double>(fs::file_size(file)) / 1e6,
                 yubimaru::bench::loadAverage().c_str());
 
-    yubimaru::HistoryKeeper keeper(file);
+    const yubimaru::PosixFileAccess files;
+    yubimaru::HistoryKeeper keeper(file, files, yubimaru::wallTimeNow, [](const std::string&) {});
     keeper.tellOnStderr(true);
     keeper.open();
 

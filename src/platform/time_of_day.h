@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "records/rescue_files.h"
+#include "records/wall_time.h"
 
 namespace yubimaru {
 
@@ -13,13 +14,6 @@ LocalTime localTimeNow();
 // The start-up seed of the drill's generator: the local time of day as a fraction of a day,
 // divided by 4.
 double timeOfDaySeed();
-
-// A moment as the history keeps it: Unix time in milliseconds and the local offset from UTC
-// then, in minutes (east positive).
-struct WallTime {
-    std::int64_t unixMs = 0;
-    int utcOffsetMinutes = 0;
-};
 
 // The wall clock now, with the local time zone's offset at this moment.
 WallTime wallTimeNow();

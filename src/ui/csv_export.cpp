@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "ui/records_source.h"
+#include "records/records_source.h"
 
 namespace yubimaru {
 

@@ -240,7 +240,10 @@ void MainWindow::setModeOptionsEnabled(bool enabled) {
 
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
 
-void MainWindow::message(const std::string& text) { showMessageBox(this, text); }
+void MainWindow::message(const std::string& text) {
+    laterMessages_.showPending();
+    showMessageBox(this, text);
+}
 
 void MainWindow::runStarted(PracticeMode mode) {
     runInProgress_ = true;

@@ -14,6 +14,7 @@
 #include "practice/keystroke.h"
 #include "practice/per_key.h"
 #include "practice/practice_view.h"
+#include "ui/later_messages.h"
 
 class QCloseEvent;
 class QLabel;
@@ -41,6 +42,10 @@ public:
     // The question-count box: shows a stored count, and gives its text as it stands.
     void showCount(std::int16_t count);
     std::string countText() const;
+
+    // A message from inside a call of the engine's log: it shows once that call has returned,
+    // and before the engine's next message (LaterMessages).
+    void messageLater(const std::string& text) { laterMessages_.post(text); }
 
     // PracticeView
     void message(const std::string& text) override;
@@ -100,6 +105,7 @@ private:
     void paintFinger(FingerIndex f, Color fore, Color back);
 
     bool runInProgress_ = false;
+    LaterMessages laterMessages_{*this};
 
     QLabel* questionLabel_ = nullptr;             // MondaiLabel
     QLabel* typedLabel_ = nullptr;                // kaitoLabel

@@ -9,11 +9,9 @@
 #include <memory>
 #include <utility>
 
-#include "common/number_format.h"
 #include "platform/after_first_paint.h"
 #include "platform/launch_activation.h"
 #include "platform/time_of_day.h"
-#include "records/settings_format.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 #include "ui/run_connection.h"
@@ -26,19 +24,16 @@ std::string environment(const char* name) {
     return value ? value : "";
 }
 
-constexpr const char* mergedMessage = "「Key.conf」がほかで書き換えられていたので、両方の記録を合わせて保存しました。";
+void printLine(const std::string& text) { std::fprintf(stderr, "yubimaru: %s\n", text.c_str()); }
 
 }  // namespace
 
 Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
-      settings_("Key.conf", codec_, files_),
+      keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
-      history_("History.db"),
-      run_(mainWindow_, *this, stats_, random_, sound_, clock_, history_) {
-    if (auto folder = rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))) {
-        rescueFiles_.emplace(*folder, codec_, files_);
-    }
+      history_("History.db", files_, wallTimeNow, [this](const std::string& message) { mainWindow_.messageLater(message); }),
+      run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -74,7 +69,7 @@ StatisticsWindow& Program::statisticsWindow() {
 
 RankingWindow& Program::rankingWindow() {
     if (!rankingWindow_) {
-        rankingWindow_ = std::make_unique<RankingWindow>(ranking_, sound_);
+        rankingWindow_ = std::make_unique<RankingWindow>(keeper_.ranking(), sound_);
         QObject::connect(rankingWindow_.get(), &RankingWindow::okPressed, rankingWindow_.get(),
                          [this](const QString& typed) { storeName(typed); });
         QObject::connect(rankingWindow_.get(), &RankingWindow::resetConfirmed, rankingWindow_.get(),
@@ -98,15 +93,11 @@ int Program::start(const LaunchToken& launch) {
         showMessageBox(nullptr, folder_.message());
         return 1;
     }
-    // No other program can be saving here now: what lies beside the file is left over.
-    settings_.removeLeftovers();
-
-    const auto loaded = settings_.load(ranking_);
+    const auto loaded = keeper_.load();
     if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
         showMessageBox(nullptr, problem->message);
         return 1;
     }
-    recordsLoaded_ = true;
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
@@ -144,20 +135,12 @@ void Program::bringToFront(const LaunchToken& launch) {
     if (top) activateForLaunch(*top->windowHandle(), launch);
 }
 
-void Program::runBegan(const RunOpening& opening) { history_.runBegan(opening); }
-
-void Program::pressJudged(const JudgedPress& press) { history_.pressJudged(press); }
-
-void Program::runEnded(const RunClosing& closing) {
-    history_.runEnded(closing);
-    if (closing.finished && isRanked(closing.mode)) recordRunTime(closing.time);
-}
-
+// Told from inside the engine's end of a run: the save is made at once, its word once the
+// engine's call has returned.
 void Program::recordRunTime(double seconds) {
-    const auto place = ranking_.insertTime(seconds);
-    if (!place) return;
-    unnamedRecord_ = UnnamedRecord{*place, false};
-    saveOrReport();
+    const auto saved = keeper_.recordTime(seconds, mainWindow_.countText());
+    showMergedPlaces(saved.merged);
+    if (const auto message = saved.message()) mainWindow_.messageLater(*message);
 }
 
 // OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服)
@@ -170,33 +153,23 @@ void Program::continueAfterResults() {
     showRankingAfterRun();
 }
 
-void Program::showRankingAfterRun() {
-    std::optional<int> place;
-    if (unnamedRecord_) {
-        place = unnamedRecord_->place;
-        unnamedRecord_->nameAsked = true;
-    }
-    rankingWindow().showRankingAfterRun(place);
-}
+void Program::showRankingAfterRun() { rankingWindow().showRankingAfterRun(keeper_.askName()); }
 
-// OK in the ranking window names the record its name box was opened for, if any.
+// OK in the ranking window names the record its name box was opened for, if any; the place
+// shows the name as the file keeps it.
 void Program::storeName(const QString& typed) {
-    if (!unnamedRecord_ || !unnamedRecord_->nameAsked) return;
-    const int place = unnamedRecord_->place;
-    unnamedRecord_.reset();
-    // Stored as the file will give it back, and shown so.
-    const std::string name = storedName(typed.toStdString(), codec_);
-    ranking_.setName(place, name);
-    rankingWindow().showStoredName(place, QString::fromStdString(name));
-    saveOrReport();
+    const auto named = keeper_.nameRecord(typed.toStdString(), mainWindow_.countText());
+    if (!named) return;
+    if (const auto place = named->place) {
+        rankingWindow().showStoredName(*place, QString::fromStdString(keeper_.ranking().places()[*place].name));
+    }
+    report(named->saved);
 }
 
 void Program::resetRanking() {
-    ranking_.clear();
-    // The record awaiting its name is gone with the table.
-    unnamedRecord_.reset();
+    const auto saved = keeper_.clear(mainWindow_.countText());
     rankingWindow().showCleared();
-    saveOrReport();
+    report(saved);
 }
 
 // A failed save of "Key.conf" keeps the program and its records: End can be tried again.
@@ -204,112 +177,65 @@ void Program::resetRanking() {
 // file has refused them at every run's end already, and a learner who cannot mend it would
 // otherwise have no way out.
 void Program::end() {
-    if (const auto problem = save()) {
-        mainWindow_.message(problem->message);
-        return;
-    }
-    if (std::exchange(mergeToTell_, false)) mainWindow_.message(mergedMessage);
+    const auto saved = keeper_.save(mainWindow_.countText());
+    report(saved);
+    if (saved.problem) return;
     if (const auto lost = history_.flush()) mainWindow_.message(*lost);
     QCoreApplication::exit(0);
 }
 
 void Program::stop() {
     // Without a read "Key.conf" (the start-up message is showing) there is nothing to keep.
-    if (!recordsLoaded_) {
+    if (!keeper_.loaded()) {
         QCoreApplication::exit(1);
         return;
     }
-    QCoreApplication::exit(saveOrRescue() ? 0 : 1);
+    QCoreApplication::exit(saveAtExit(true) ? 0 : 1);
 }
 
 // The display is gone and the process ends right after this: what a stop signal saves is saved,
 // and the socket for later starts goes, as the server's destructor would remove it.
 void Program::displayLost() {
-    if (recordsLoaded_) saveOrRescue();
+    if (keeper_.loaded()) saveAtExit(true);
     folder_.stopListening();
-}
-
-// The last save as the program ends: when "Key.conf" refuses it, the records go to a rescue file.
-bool Program::saveOrRescue() {
-    if (saveForSessionEnd()) return true;
-    rescue();
-    return false;
-}
-
-void Program::rescue() {
-    if (!rescueFiles_) {
-        std::fputs("yubimaru: HOME が設定されていないため、保存できなかった記録を残す場所がありません。\n", stderr);
-        return;
-    }
-    const auto written = rescueFiles_->write(ranking_, parseCount(mainWindow_.countText()), localTimeNow());
-    if (const auto* problem = std::get_if<RecordsError>(&written)) {
-        std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
-        return;
-    }
-    std::fprintf(stderr, "yubimaru: 保存できなかった記録を「%s」に残しました（「Key.conf」と同じ形式です）。\n",
-                 std::get<std::filesystem::path>(written).c_str());
 }
 
 // Records a stop could not save are named at the next start, until they are moved away.
 void Program::tellOfRescueFiles() {
-    if (!rescueFiles_) return;
-    const auto found = rescueFiles_->list();
-    if (found.empty()) return;
-    showMessageBox(&mainWindow_, rescueFilesNotice(found, rescueFiles_->folder()));
+    if (const auto message = keeper_.rescueFilesMessage()) showMessageBox(&mainWindow_, *message);
 }
 
-bool Program::saveForSessionEnd() {
-    if (!recordsLoaded_) return false;
-    // The run in progress goes to the history as aborted; the session may not allow a box.
+bool Program::saveForSessionEnd() { return saveAtExit(false); }
+
+// The program ends without the End command: the run in progress goes to the history as aborted,
+// and the records are saved (to a rescue file too, when `rescue` and "Key.conf" refuses them).
+// No message box: the session may not allow one any more, and it is closing anyway.
+bool Program::saveAtExit(bool rescue) {
+    if (!keeper_.loaded()) return false;
     history_.tellOnStderr(true);
     run_.abortForExit();
-    if (const auto lost = history_.flush()) std::fprintf(stderr, "yubimaru: %s\n", lost->c_str());
+    if (const auto lost = history_.flush()) printLine(*lost);
     history_.tellOnStderr(false);
-    // A name typed for a record but not yet confirmed is kept as typed.
-    if (unnamedRecord_ && unnamedRecord_->nameAsked) {
-        ranking_.setName(unnamedRecord_->place, storedName(rankingWindow().typedName().toStdString(), codec_));
-    }
-    // No message box: the session may not allow one any more, and it is closing anyway.
-    const auto problem = save();
-    if (problem) std::fprintf(stderr, "yubimaru: %s\n", problem->message.c_str());
-    if (std::exchange(mergeToTell_, false)) std::fprintf(stderr, "yubimaru: %s\n", mergedMessage);
-    return !problem;
+    const auto last = rescue ? keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow())
+                             : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), typedName());
+    showMergedPlaces(last.merged);
+    for (const std::string& line : last.said) printLine(line);
+    return last.saved;
 }
 
-// Every save first merges what was changed in "Key.conf" behind the program; the caller tells
-// the user of a merge (mergeToTell_).
-std::optional<RecordsError> Program::save() {
-    if (!recordsLoaded_) return RecordsError{"「Key.conf」を読み込めなかったので、書き込みません。"};
-    std::optional<int> record;
-    if (unnamedRecord_) record = unnamedRecord_->place;
-    auto outcome = settings_.saveMergingChanges(ranking_, mainWindow_.countText(), record);
-    if (auto* problem = std::get_if<RecordsError>(&outcome)) return std::move(*problem);
-    if (std::get<SettingsFile::SaveOutcome>(outcome) == SettingsFile::SaveOutcome::Merged) showMergedRanking(record);
-    return std::nullopt;
+// What the ranking window's name box holds; the empty text before the window is built.
+std::string Program::typedName() const { return rankingWindow_ ? rankingWindow_->typedName().toStdString() : ""; }
+
+// A save's word for the learner, in a message box.
+void Program::report(const KeyConfKeeper::Saved& saved) {
+    showMergedPlaces(saved.merged);
+    if (const auto message = saved.message()) showMessageBox(QApplication::activeWindow(), *message);
 }
 
-// The record awaiting its name may have moved in the merge (to `record`), or fallen out of the ten.
-void Program::showMergedRanking(std::optional<int> record) {
-    mergeToTell_ = true;
-    if (unnamedRecord_) {
-        if (record) {
-            unnamedRecord_->place = *record;
-        } else {
-            unnamedRecord_.reset();
-        }
-    }
-    std::optional<int> starred;
-    if (unnamedRecord_ && unnamedRecord_->nameAsked) starred = unnamedRecord_->place;
-    // A ranking window not built yet fills its places from the ranking when it first shows.
-    if (rankingWindow_) rankingWindow_->showMergedPlaces(starred);
-}
-
-void Program::saveOrReport() {
-    if (const auto problem = save()) {
-        showMessageBox(QApplication::activeWindow(), problem->message);
-    } else if (std::exchange(mergeToTell_, false)) {
-        showMessageBox(QApplication::activeWindow(), mergedMessage);
-    }
+// A merge moved the places the ranking window shows, and the star of a record whose name box is
+// open. A ranking window not built yet fills its places from the ranking when it first shows.
+void Program::showMergedPlaces(bool merged) {
+    if (merged && rankingWindow_) rankingWindow_->showMergedPlaces(keeper_.placeAsked());
 }
 
 }  // namespace yubimaru

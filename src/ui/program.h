@@ -1,21 +1,20 @@
 #pragma once
-// The program as a whole: the run and the drill's statistics, the records, the settings file
-// and the four windows, the main window from start-up and the others from their first opening
-// to the End command, and the wiring between them. The windows display; the program owns the
-// run.
+// The program as a whole, which builds the parts and wires them together: the run engine and the
+// drill's statistics, the keeper of "Key.conf" and the ranking, the keeper of the history, and
+// the four windows, the main window from start-up and the others from their first opening to
+// the End command. It owns none of their rules: the windows display and report commands, the
+// keepers decide what is kept and when; the program hands each command to its owner and shows
+// what the owner has to say.
 //
-// The program owns the ranking and "Key.conf": the windows show them and report commands.
-// It keeps the run's log, so it hears of every run from the engine itself: a finished timed
-// run's time goes to the ranking there. The file is written the moment a record exists (a
-// finished run's time, its name, a reset) and at End, and never unless it was read first; a
-// file changed behind the program is merged, not written over. What a stop cannot save goes
-// to a rescue file, and a lost display saves as a stop does.
+// It also runs the program's life: taking the working folder at start-up, the End command, a
+// stop signal, the end of the desktop session and a lost display (each saves as the program
+// ends, and a run still going is kept in the history as aborted), and the history's opening
+// just after the main window's first paint.
 //
-// The log also feeds the history ("History.db", through HistoryKeeper): every run is kept
-// as it ends, before its end message shows; a run still going when the program is stopped,
-// loses its display or the session ends is kept as aborted. The history is opened just after
-// the main window's first paint, and gives the 苦手克服 runs their weights and the records
-// window its figures.
+// It keeps the run's log, so it hears of every run from the engine itself: every run goes to the
+// history as it ends, and a finished timed run's time to the ranking, saved before the run's end
+// message shows. What either has to say from inside the engine's call shows once that call has
+// returned, before the end message (MainWindow::messageLater).
 
 #include <QObject>
 #include <QString>
@@ -33,13 +32,10 @@
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
-#include "practice/run_log.h"
+#include "practice/run_log_fan.h"
 #include "practice/sound_player.h"
-#include "records/ranking.h"
-#include "records/records_error.h"
-#include "records/rescue_files.h"
-#include "records/settings_file.h"
-#include "ui/history_keeper.h"
+#include "records/history_keeper.h"
+#include "records/key_conf_keeper.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -47,11 +43,11 @@
 
 namespace yubimaru {
 
-class Program : public RunLog {
+class Program {
 public:
     // Needs a running QApplication. "Key.conf" is read from and written to the working folder.
     explicit Program(SoundPlayer& sound);
-    ~Program() override;
+    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
@@ -66,11 +62,10 @@ public:
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
     int exec(const LaunchToken& launch = {});
 
-    // RunLog: every run goes to the history as it ends; a finished timed run's time enters the
-    // ranking and, when it takes a place, is saved at once, before the run's end message shows.
-    void runBegan(const RunOpening& opening) override;
-    void pressJudged(const JudgedPress& press) override;
-    void runEnded(const RunClosing& closing) override;
+    // The run's log, as the engine tells it: every run goes to the history as it ends; a
+    // finished timed run's time enters the ranking and, when it takes a place, is saved at once,
+    // before the run's end message shows.
+    RunLog& runLog() { return runLog_; }
 
     // The desktop session is ending (or a stop signal came): a run in progress is aborted and
     // kept in the history, and the ranking, a record's name as typed so far and the count are
@@ -100,26 +95,23 @@ private:
     void end();
     void stop();
 
-    std::optional<RecordsError> save();
-    bool saveOrRescue();
+    bool saveAtExit(bool rescue);
     void displayLost();
-    void rescue();
     void tellOfRescueFiles();
-    void showMergedRanking(std::optional<int> record);
-    void saveOrReport();
+    void report(const KeyConfKeeper::Saved& saved);
+    void showMergedPlaces(bool merged);
+    std::string typedName() const;
 
     KeyStats stats_;
     SeededRandom random_;
-    Ranking ranking_;
     Cp932Codec codec_;
     PosixFileAccess files_;
-    SettingsFile settings_;
-    // Where the records go when "Key.conf" refuses them at a stop; nothing without a home folder.
-    std::optional<RescueFiles> rescueFiles_;
+    KeyConfKeeper keeper_;
     FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
     HistoryKeeper history_;
+    RunLogFan runLog_{history_, [this](double seconds) { recordRunTime(seconds); }};
     MainWindow mainWindow_;
     PracticeRun run_;
     std::unique_ptr<StatisticsWindow> statisticsWindow_;
@@ -128,17 +120,6 @@ private:
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted
-    // "Key.conf" was read: only then may it be written.
-    bool recordsLoaded_ = false;
-    // A finished run's place whose name is not confirmed yet, and whether the ranking
-    // window has opened its name box for it: the one record of "a record awaits its name".
-    struct UnnamedRecord {
-        int place = 0;
-        bool nameAsked = false;
-    };
-    std::optional<UnnamedRecord> unnamedRecord_;
-    // A save merged a "Key.conf" changed behind the program; the user is yet to be told.
-    bool mergeToTell_ = false;
 };
 
 }  // namespace yubimaru

@@ -26,7 +26,7 @@
 #include "ui/mistake_list.h"
 #include "ui/progress_chart.h"
 #include "ui/progress_series.h"
-#include "ui/records_source.h"
+#include "records/records_source.h"
 #include "ui/records_texts.h"
 
 namespace yubimaru {

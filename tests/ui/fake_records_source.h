@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/records_source.h"
+#include "records/records_source.h"
 
 namespace yubimaru::testing {
 

@@ -33,7 +33,7 @@ using testing::WorkingFolder;
 
 // What the engine tells the program when a timed run of one question finishes in `seconds`.
 void finishTimedRun(Program& program, double seconds) {
-    program.runEnded(RunClosing{PracticeMode::Timed, true, seconds, 1});
+    program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, seconds, 1});
 }
 
 struct Unreadable {
@@ -291,11 +291,11 @@ TEST_F(ProgramRunTest, OnlyAFinishedTimedRunEntersTheRanking) {
         {PracticeMode::WeakKeys, true, 2.5, 30},  // never ranked
         {PracticeMode::Timed, true, 0, 1},        // a time of 0 takes no place
     };
-    for (const RunClosing& closing : others) program.runEnded(closing);
+    for (const RunClosing& closing : others) program.runLog().runEnded(closing);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 ")) << "nothing was written";
     EXPECT_EQ(rankingWindow().typedName(), "");
 
-    program.runEnded(RunClosing{PracticeMode::Timed, true, 2.5, 3});
+    program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, 2.5, 3});
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 2.5 "}}, " 1 "));
 }
 
@@ -361,6 +361,27 @@ TEST_F(ProgramRunTest, AFailedSaveAtEndKeepsTheProgramAndEndTriesAgain) {
     std::filesystem::remove(folder.file("Key.conf"));
     EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 4.5 "}}, " 1 "));
+}
+
+// A save that fails as a run ends is told once the engine's call has returned: the main window
+// shows the run as over (its Start button is back) when the box opens, and the box comes
+// before the run's end message.
+TEST_F(ProgramRunTest, ASaveFailingAtARunsEndIsToldAfterTheEngineReturned) {
+    std::filesystem::remove(folder.file("Key.conf"));
+    std::filesystem::create_directory(folder.file("Key.conf"));  // cannot be replaced by a file
+    std::vector<bool> runShownOver;
+    boxes.onSeen = [this, &runShownOver](const QMessageBox&) {
+        runShownOver.push_back(child<QPushButton>(main(), "StartButton").isEnabled());
+    };
+    child<QPushButton>(main(), "StartButton").click();
+    QTest::qWait(250);  // a time that takes a place
+    testing::pressChar(child<QLabel>(main(), "MondaiLabel").text().toStdString()[0]);
+
+    ASSERT_EQ(boxes.seen.size(), 3U);
+    EXPECT_TRUE(boxes.seen[1].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[1].text.toStdString();
+    EXPECT_TRUE(runShownOver[1]) << "the box opened inside the engine's call";
+    EXPECT_EQ(boxes.seen[2].text, QStringLiteral(" 1回目の練習が終わりました。"));
+    EXPECT_TRUE(program.statisticsWindow().isVisible());
 }
 
 TEST_F(ProgramRunTest, TheMainWindowStandsInsideTheScreen) {

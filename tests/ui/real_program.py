@@ -165,6 +165,48 @@ def make_folder(data_dir, key_conf):
     return folder
 
 
+LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "yubimaru-launch")
+
+
+class CopyForOtherUsers:
+    """The binary, the shipped data files and the launcher copied into a fresh folder every user
+    can reach, for cases that run them as another user (nobody): the build itself may lie in a
+    checkout only its owner can enter (a clone under /root, a 0700 home). The binary links no
+    library of the build and has no run path, so the copy runs as the original does. Use in a
+    with block: the copy is removed at its end."""
+
+    def __init__(self, binary, data_dir):
+        self.folder = tempfile.mkdtemp(prefix="yubimaru-shared.")
+        try:
+            self.binary = os.path.join(self.folder, "yubimaru")
+            self.data_dir = os.path.join(self.folder, "data")
+            self.launcher = os.path.join(self.folder, "yubimaru-launch")
+            shutil.copy(binary, self.binary)
+            shutil.copytree(data_dir, self.data_dir)
+            shutil.copy(LAUNCHER, self.launcher)
+            # Readable by all, folders and programs enterable and runnable by all, whatever the
+            # checkout's own modes.
+            os.chmod(self.folder, 0o755)
+            for place, folders, files in os.walk(self.folder):
+                for name in folders:
+                    os.chmod(os.path.join(place, name), 0o755)
+                for name in files:
+                    path = os.path.join(place, name)
+                    os.chmod(path, 0o755 if os.access(path, os.X_OK) else 0o644)
+        except BaseException:
+            self.remove()
+            raise
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.remove()
+
+    def remove(self):
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
 # --- The program --------------------------------------------------------------------------------
 
 class Program:

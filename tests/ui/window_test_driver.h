@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ public:
         int buttonCount;
     };
     std::vector<Seen> seen;
+    // Called as each new box is seen, before it is dismissed.
+    std::function<void(const QMessageBox&)> onSeen;
 
     MessageBoxHand() {
         timer_.setInterval(5);
@@ -61,6 +64,7 @@ private:
         last_ = box;
         seen.push_back({box->windowTitle(), box->text(), box->icon() != QMessageBox::NoIcon,
                         static_cast<int>(box->buttons().size())});
+        if (onSeen) onSeen(*box);
         QTest::keyClick(box, Qt::Key_Return);
     }
 

@@ -471,11 +471,13 @@ def main():
     try:
         real = real_history(binary, data_dir, bus, recording)
         print("a real History.db of %d bytes" % len(real))
-        for case in CASES:
-            if case.skip and case.skip():
-                print("  %-34s skipped: this user cannot be kept from it" % case.name)
-                continue
-            check_case(binary, data_dir, bus, recording, case, real)
+        # A case may run the program as nobody: from a copy nobody can reach, wherever the build lies.
+        with real_program.CopyForOtherUsers(binary, data_dir) as shared:
+            for case in CASES:
+                if case.skip and case.skip():
+                    print("  %-34s skipped: this user cannot be kept from it" % case.name)
+                    continue
+                check_case(shared.binary, data_dir, bus, recording, case, real)
         print("SIGKILL while runs are written")
         check_kill_during_writes(binary, data_dir, bus)
     finally:

@@ -20,7 +20,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 
-LAUNCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "yubimaru-launch")
 NOBODY = 65534
 
 
@@ -72,7 +71,8 @@ CASES = [
 ]
 
 
-def start_launcher(binary, data_dir, scratch, prepare, display=True):
+def start_launcher(copy, scratch, prepare, display=True):
+    """Starts the copied launcher on the copied binary and data files."""
     env = dict(os.environ)
     env.pop("XDG_DATA_HOME", None)
     if not display:
@@ -82,14 +82,14 @@ def start_launcher(binary, data_dir, scratch, prepare, display=True):
     os.makedirs(cwd, exist_ok=True)
     os.chmod(scratch, 0o755)
     os.chmod(cwd, 0o777)
-    return subprocess.Popen(["bash", LAUNCHER, os.path.abspath(binary), os.path.abspath(data_dir)], cwd=cwd,
+    return subprocess.Popen(["bash", copy.launcher, copy.binary, copy.data_dir], cwd=cwd,
                             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             preexec_fn=without_root)
 
 
-def check_case(binary, data_dir, what, prepare, japanese, english):
+def check_case(copy, what, prepare, japanese, english):
     scratch = tempfile.mkdtemp(prefix="yubimaru-launch.")
-    launcher = start_launcher(binary, data_dir, scratch, prepare)
+    launcher = start_launcher(copy, scratch, prepare)
     try:
         box = x11.wait_for("the launcher's window (%s)" % what,
                            lambda: launcher.poll() is not None or x11.visible_windows(real_program.MAIN_TITLE))
@@ -113,9 +113,9 @@ def check_case(binary, data_dir, what, prepare, japanese, english):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
-def check_without_display(binary, data_dir):
+def check_without_display(copy):
     scratch = tempfile.mkdtemp(prefix="yubimaru-launch.")
-    launcher = start_launcher(binary, data_dir, scratch, home_relative, display=False)
+    launcher = start_launcher(copy, scratch, home_relative, display=False)
     try:
         status = launcher.wait(20)
         stderr = launcher.stderr.read().decode()
@@ -132,9 +132,12 @@ def check_without_display(binary, data_dir):
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    for case in CASES:
-        check_case(binary, data_dir, *case)
-    check_without_display(binary, data_dir)
+    # The launcher runs as nobody when this is root: a copy of it, the binary and the data files
+    # that nobody can reach, wherever the build lies.
+    with real_program.CopyForOtherUsers(binary, data_dir) as copy:
+        for case in CASES:
+            check_case(copy, *case)
+        check_without_display(copy)
     print("the launcher's errors are shown: ok")
 
 

@@ -181,6 +181,11 @@ def check_planted_socket(binary, data_dir, runtime):
 
 def check_unlistable_folder(binary, data_dir):
     """Root reads any folder, so as root the learner is nobody."""
+    with real_program.CopyForOtherUsers(binary, data_dir) as shared:
+        unlistable_folder(shared.binary, data_dir)
+
+
+def unlistable_folder(binary, data_dir):
     learner = pwd.getpwnam("nobody") if IS_ROOT else None
     runtime = private_runtime_dir(learner)
 

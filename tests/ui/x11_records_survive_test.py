@@ -396,6 +396,11 @@ def place_rescues_of_other_programs(rescue_folder, seconds):
 
 
 def check_stop_after_failed_save_rescues(binary, data_dir):
+    with real_program.CopyForOtherUsers(binary, data_dir) as shared:  # run as nobody when root
+        stop_after_failed_save_rescues(shared.binary, data_dir)
+
+
+def stop_after_failed_save_rescues(binary, data_dir):
     state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
     os.chmod(state_home, 0o777)
     runtime = runtime_folder_for_the_program()

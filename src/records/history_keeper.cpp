@@ -1,23 +1,21 @@
-#include "ui/history_keeper.h"
+#include "records/history_keeper.h"
 
-#include <QApplication>
 #include <cstdio>
 #include <utility>
 
-#include "platform/posix_file_access.h"
-#include "platform/time_of_day.h"
 #include "records/history_export.h"
 #include "records/overview_reader.h"
-#include "ui/message_box.h"
 
 namespace yubimaru {
 
-HistoryKeeper::HistoryKeeper(std::filesystem::path file) : store_(std::move(file)) {}
+HistoryKeeper::HistoryKeeper(std::filesystem::path file, const FileAccess& files, std::function<WallTime()> now,
+                             std::function<void(const std::string& message)> tell)
+    : files_(files), now_(std::move(now)), tell_(std::move(tell)), store_(std::move(file)) {}
 
 void HistoryKeeper::open() {
     if (opened_) return;
     opened_ = true;
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     HistoryOpening opening;
     {
         const std::lock_guard lock(storeLock_);
@@ -37,7 +35,7 @@ void HistoryKeeper::takeCheck() {
     const std::optional<HistoryDamage> damage = check_->damage();
     check_.reset();
     if (!damage) return;
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     std::optional<RecordsError> message;
     {
         const std::lock_guard lock(storeLock_);
@@ -49,7 +47,7 @@ void HistoryKeeper::takeCheck() {
 
 void HistoryKeeper::runBegan(const RunOpening& opening) {
     open();
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     recorder_.begin(opening, now.unixMs, now.utcOffsetMinutes);
 }
 
@@ -80,7 +78,7 @@ std::optional<std::string> HistoryKeeper::flush() {
 
 KeyWeights HistoryKeeper::currentWeights() {
     open();
-    const std::int64_t nowMs = wallTimeNow().unixMs;
+    const std::int64_t nowMs = now_().unixMs;
     const std::lock_guard lock(storeLock_);
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
@@ -88,7 +86,7 @@ KeyWeights HistoryKeeper::currentWeights() {
 std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period) {
     open();
     takeCheck();
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes};
     {
         const std::lock_guard lock(storeLock_);
@@ -111,7 +109,7 @@ std::optional<std::string> HistoryKeeper::problem() {
 
 std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period,
                                                     const std::function<bool(double fraction)>& progress) {
-    const WallTime now = wallTimeNow();
+    const WallTime now = now_();
     CsvExportRequest request;
     {
         const std::lock_guard lock(storeLock_);
@@ -122,7 +120,7 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;
-    const auto result = exportHistoryCsv(request, PosixFileAccess(), [&](std::int64_t done, std::int64_t total) {
+    const auto result = exportHistoryCsv(request, files_, [&](std::int64_t done, std::int64_t total) {
         return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
     });
     if (const auto* failure = std::get_if<RecordsError>(&result)) return failure->message;
@@ -137,7 +135,7 @@ void HistoryKeeper::tell(const std::optional<RecordsError>& message) {
         std::fprintf(stderr, "yubimaru: %s\n", message->message.c_str());
         return;
     }
-    showMessageBox(QApplication::activeWindow(), message->message);
+    tell_(message->message);
 }
 
 }  // namespace yubimaru

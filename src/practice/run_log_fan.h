@@ -1,0 +1,26 @@
+#pragma once
+// The run's log handed on to its two keepers: every event to the history, and the time of a
+// finished run of a ranked mode (isRanked) to the ranking.
+
+#include <functional>
+
+#include "practice/run_log.h"
+
+namespace yubimaru {
+
+class RunLogFan final : public RunLog {
+public:
+    // `history` must outlive the fan; `rankTime` hears a finished ranked run's time, after the
+    // history has the run.
+    RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime);
+
+    void runBegan(const RunOpening& opening) override;
+    void pressJudged(const JudgedPress& press) override;
+    void runEnded(const RunClosing& closing) override;
+
+private:
+    RunLog& history_;
+    std::function<void(double seconds)> rankTime_;
+};
+
+}  // namespace yubimaru
