@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -95,12 +94,10 @@ std::optional<SqlFailure> probeWrite(SqliteDatabase& db) {
 
 // A name beside `file` that nothing has yet: "History.db.damaged-20261213-225000", then "-2", "-3" …
 fs::path freeDamagedName(const fs::path& file, std::int64_t nowMs, int utcOffsetMinutes) {
-    const LocalTime t = localTimeOf(nowMs, utcOffsetMinutes);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const std::string base = file.filename().string() + ".damaged-" + stamp;
+    const LocalTime time = localTimeOf(nowMs, utcOffsetMinutes);
+    const std::string prefix = file.filename().string() + ".damaged-";
     for (int n = 1;; ++n) {
-        fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        fs::path candidate = file.parent_path() / setAsideName(prefix, time, n);
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
     }

@@ -1,7 +1,6 @@
 #include "records/rescue_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 #include "records/settings_format.h"
@@ -37,19 +36,12 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
     return std::nullopt;
 }
 
-std::string rescueFileName(const LocalTime& time) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", time.year, time.month, time.day, time.hour,
-                  time.minute, time.second);
-    return std::string(rescuePrefix) + stamp;
-}
-
 RescueFiles::RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files)
     : folder_(std::move(folder)), codec_(codec), files_(files) {}
 
 std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranking& ranking, std::int16_t count,
                                                                      const LocalTime& now) const {
-    std::filesystem::path file = folder_ / rescueFileName(now);
+    std::filesystem::path file = folder_ / setAsideName(rescuePrefix, now);
     auto failed = [&](const RecordsError& error) {
         return RecordsError{"記録を「" + file.string() + "」にも残せません。" + error.message + "。"};
     };
@@ -60,7 +52,7 @@ std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranki
         auto written = files_.createFile(file, bytes);
         if (std::holds_alternative<FileStamp>(written)) return file;
         if (n > rescuesPerSecond || !files_.stamp(file)) return failed(std::get<RecordsError>(written));
-        file = folder_ / (rescueFileName(now) + "-" + std::to_string(n));
+        file = folder_ / setAsideName(rescuePrefix, now, n);
     }
 }
 
