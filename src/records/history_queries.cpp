@@ -27,12 +27,10 @@ constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?";
 constexpr const char* mistakesSql =
     "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ? GROUP BY asked, pressed, typed";
 // The whole history: the totals, and the runs in the order they were kept (a plain scan).
-constexpr const char* allKeyFiguresSql =
-    "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals WHERE ? IS NOT NULL";
+constexpr const char* allKeyFiguresSql = "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals";
 constexpr const char* allRunsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
-    "WHERE ? IS NOT NULL";
-constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals WHERE ? IS NOT NULL";
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs";
+constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals";
 
 double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
     return std::max(0.0, static_cast<double>(nowMs - pressMs) / msPerDay);
@@ -57,13 +55,14 @@ std::optional<SqlFailure> eachRow(SqliteStatement& statement, Row row) {
     return std::nullopt;
 }
 
-// Prepares `sql`, binds the period's first day to its one parameter and hands each row to `row`.
+// Prepares `sql`, binds the period's first day to its one parameter (the whole history's
+// queries have none) and hands each row to `row`.
 template <typename Row>
 std::optional<SqlFailure> eachRowFrom(SqliteDatabase& db, const char* sql, std::int64_t firstDay, Row row) {
     auto prepared = db.prepare(sql);
     if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
     auto& statement = std::get<SqliteStatement>(prepared);
-    statement.bind(1, firstDay);
+    if (statement.parameterCount() > 0) statement.bind(1, firstDay);
     return eachRow(statement, row);
 }
 

@@ -46,7 +46,10 @@ std::string setAsideName(std::string_view prefix, const LocalTime& time, int n) 
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", time.year, time.month, time.day, time.hour,
                   time.minute, time.second);
     std::string name = std::string(prefix) + stamp;
-    if (n > 1) name += "-" + std::to_string(n);
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
     return name;
 }
 

@@ -27,7 +27,7 @@ public:
 
     // Errors are in words for the message box: what went wrong, and with which file.
 
-    // Fills the ten places of `ranking` (the record flags stay) and returns the stored
+    // Fills the ten places of `ranking` and returns the stored
     // question count. On an error `ranking` is left as it was. The file is only read.
     std::variant<std::int16_t, RecordsError> load(Ranking& ranking);
 

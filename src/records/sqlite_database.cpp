@@ -33,6 +33,8 @@ SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
     return *this;
 }
 
+int SqliteStatement::parameterCount() const { return sqlite3_bind_parameter_count(statement_.get()); }
+
 std::variant<bool, SqlFailure> SqliteStatement::step() {
     const int code = sqlite3_step(statement_.get());
     if (code == SQLITE_ROW) return true;

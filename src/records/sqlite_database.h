@@ -38,6 +38,8 @@ public:
     SqliteStatement& bind(int index, std::int64_t value);
     SqliteStatement& bind(int index, double value);
     SqliteStatement& bind(int index, std::string_view value);
+    // How many parameters the statement has.
+    int parameterCount() const;
 
     // One step: true when a row is ready to read, false when the statement is done.
     std::variant<bool, SqlFailure> step();

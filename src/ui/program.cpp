@@ -248,7 +248,7 @@ void Program::tellOfRescueFiles() {
     if (found.empty()) return;
     std::string text =
         "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (const auto& file : found) text += "\n" + file.string();
+    for (const auto& file : found) text.append("\n").append(file.string());
     showMessageBox(&mainWindow_, text);
 }
 
