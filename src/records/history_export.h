@@ -45,8 +45,8 @@ struct CsvExportResult {
 // false to cancel.
 using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
-                                                             const CsvExportProgress& progress);
+[[nodiscard]] std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
+                                                                           const CsvExportProgress& progress);
 
 // The header row, without its line end.
 inline constexpr std::string_view csvHeader = "日時,モード,問題,入力,正誤,時間";

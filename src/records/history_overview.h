@@ -17,20 +17,20 @@ namespace yubimaru {
 enum class HistoryPeriod { Today, SevenDays, ThirtyDays, All };
 
 struct KeyFigures {
-    std::int64_t presses = 0;        // presses made while the key was asked, in every kind of run
+    std::int64_t presses = 0;  // presses made while the key was asked, in every kind of run
     std::int64_t hits = 0;
-    std::int64_t timedHits = 0;      // hits in timed and weak-key runs
-    double timedHitSeconds = 0;      // their answer times added up
+    std::int64_t timedHits = 0;  // hits in timed and weak-key runs
+    double timedHitSeconds = 0;  // their answer times added up
 };
 
 struct RunSummary {
     std::int64_t id = 0;
-    std::int64_t startedMs = 0;      // Unix time of the start, milliseconds
-    int utcOffsetMinutes = 0;        // the local time's offset from UTC at the start
+    std::int64_t startedMs = 0;  // Unix time of the start, milliseconds
+    int utcOffsetMinutes = 0;    // the local time's offset from UTC at the start
     PracticeMode mode = PracticeMode::Timed;
     int questionCount = 0;
     bool finished = false;
-    double time = 0;                 // the run's time as shown, seconds (0 for a sequential run)
+    double time = 0;  // the run's time as shown, seconds (0 for a sequential run)
     std::int64_t presses = 0;
     std::int64_t hits = 0;
 };
@@ -48,7 +48,7 @@ struct HistoryTotals {
     std::int64_t runs = 0;
     std::int64_t presses = 0;
     std::int64_t hits = 0;
-    double practiceSeconds = 0;      // the runs' times added up
+    double practiceSeconds = 0;  // the runs' times added up
 };
 
 struct HistoryOverview {

@@ -37,10 +37,10 @@ PracticeMode modeOfCode(std::int64_t code);
 
 // Opening settings of every connection to the file: the default rollback journal (a WAL file
 // can be read neither in a read-only folder nor on a network share) and full syncs.
-std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
+[[nodiscard]] std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
 
 // Brings a file of version `from` (0 ≤ from < historySchemaVersion) to the current version,
 // one transaction per step.
-std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
+[[nodiscard]] std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
 
 }  // namespace yubimaru

@@ -62,11 +62,11 @@ public:
     // waiting, or kept in memory when the file does not take it. A run that asked no question
     // is dropped. Returns a message the first time this start that runs could not be written,
     // unless open() has already said why.
-    std::optional<RecordsError> keepRun(RecordedRun run);
+    [[nodiscard]] std::optional<RecordsError> keepRun(RecordedRun run);
 
     // Tries once more to write the runs waiting in memory (at the program's end). Returns a
     // message naming how many runs are lost when some still could not be written.
-    std::optional<RecordsError> flush();
+    [[nodiscard]] std::optional<RecordsError> flush();
 
     // The latest KeyHistory::recentLimit presses of each asked key, newest first: this
     // start's runs not yet in the file, then the file's. `nowMs` gives the presses' ages.
@@ -99,7 +99,7 @@ private:
     Connection create(const std::string& before);
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);
-    std::optional<std::string> writePending();
+    [[nodiscard]] std::optional<std::string> writePending();
 
     std::filesystem::path file_;
     std::optional<SqliteDatabase> db_;

@@ -11,7 +11,7 @@
 
 namespace yubimaru {
 
-std::optional<SqlFailure> writeRuns(SqliteDatabase& db, std::span<const RecordedRun> runs);
-std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run);
+[[nodiscard]] std::optional<SqlFailure> writeRuns(SqliteDatabase& db, std::span<const RecordedRun> runs);
+[[nodiscard]] std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run);
 
 }  // namespace yubimaru

@@ -32,8 +32,8 @@ public:
     // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
     // after `now`, "Key.conf.unsaved-YYYYMMDD-HHMMSS" (the folder is made when missing) and returns its path. Another
     // rescue file of the same second is never written over: this one takes the name with "-2", "-3" … after it.
-    std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
-                                                            const LocalTime& now) const;
+    [[nodiscard]] std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
+                                                                          const LocalTime& now) const;
 
     // The rescue files in the folder, oldest first.
     std::vector<std::filesystem::path> list() const;

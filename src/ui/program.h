@@ -98,7 +98,7 @@ private:
     void end();
     void stop();
 
-    std::optional<RecordsError> save();
+    [[nodiscard]] std::optional<RecordsError> save();
     bool saveOrRescue();
     void displayLost();
     void rescue();
