@@ -3,11 +3,11 @@
 // while it was asked, newest first. The records fill it from the history file and the runs
 // of this start; the drill turns it into weights (weak_keys.h). Plain data, no file.
 
-#include <array>
 #include <cstddef>
 #include <vector>
 
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 
 namespace yubimaru {
 
@@ -22,8 +22,8 @@ struct KeyHistory {
     // The most presses per key that the records hand over; older ones are left out.
     static constexpr std::size_t recentLimit = 60;
 
-    // Slot k - 1 holds key k's presses, newest first, at most recentLimit of them.
-    std::array<std::vector<PastPress>, keyCount> keys;
+    // Key k's presses, newest first, at most recentLimit of them.
+    PerKey<std::vector<PastPress>> keys;
 };
 
 }  // namespace yubimaru

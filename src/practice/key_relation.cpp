@@ -11,8 +11,6 @@ struct KeyPlace {
     int column;
 };
 
-bool isKey(KeyIndex k) { return k >= 1 && k <= keyCount; }
-
 // Where key k sits in keyRows; every drill key has a place.
 std::optional<KeyPlace> placeOf(KeyIndex k) {
     const char c = keyChars[static_cast<std::size_t>(k - 1)];
@@ -26,8 +24,8 @@ std::optional<KeyPlace> placeOf(KeyIndex k) {
 }  // namespace
 
 KeyRelation relationOf(KeyIndex asked, KeyIndex pressed) {
-    if (!isKey(pressed)) return KeyRelation::Symbol;
-    if (!isKey(asked) || asked == pressed) return KeyRelation::Other;
+    if (!isDrillKey(pressed)) return KeyRelation::Symbol;
+    if (!isDrillKey(asked) || asked == pressed) return KeyRelation::Other;
     const auto a = placeOf(asked);
     const auto p = placeOf(pressed);
     if (a && p && a->row == p->row && std::abs(a->column - p->column) == 1) return KeyRelation::Neighbour;

@@ -2,11 +2,11 @@
 // Per-key counters of every run since the program started, and the two figures the
 // statistics window shows for each key.
 
-#include <array>
 #include <cstdint>
 #include <string>
 
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 
 namespace yubimaru {
 
@@ -34,12 +34,11 @@ public:
     std::string accuracyText(KeyIndex k) const;
 
 private:
-    // Indexed by KeyIndex; slot 0 is unused so the tables read like the keys.
-    std::array<std::int16_t, keyCount + 1> asked_{};
-    std::array<std::int16_t, keyCount + 1> strokes_{};
-    std::array<std::int16_t, keyCount + 1> hits_{};
-    std::array<std::int16_t, keyCount + 1> timedHits_{};
-    std::array<double, keyCount + 1> timeSum_{};
+    PerKey<std::int16_t> asked_;
+    PerKey<std::int16_t> strokes_;
+    PerKey<std::int16_t> hits_;
+    PerKey<std::int16_t> timedHits_;
+    PerKey<double> timeSum_;
 };
 
 }  // namespace yubimaru

@@ -1,16 +1,10 @@
 #include "practice/keyboard_model.h"
 
 namespace yubimaru {
-namespace {
-
-bool isKey(KeyIndex k) { return k >= 1 && k <= keyCount; }
-
-}  // namespace
-
-std::string charOfKey(KeyIndex k) { return isKey(k) ? std::string(1, keyChars[k - 1]) : std::string(); }
+std::string charOfKey(KeyIndex k) { return isDrillKey(k) ? std::string(1, keyChars[k - 1]) : std::string(); }
 
 FingerIndex fingerOf(KeyIndex k) {
-    return isKey(k) ? static_cast<FingerIndex>(fingerOfKey[k - 1] - '0') : FingerIndex{0};
+    return isDrillKey(k) ? static_cast<FingerIndex>(fingerOfKey[k - 1] - '0') : FingerIndex{0};
 }
 
 KeyIndex keyOfChar(std::string_view c) {

@@ -3,6 +3,7 @@
 // order of the sequential walk and the finger colours.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +25,17 @@ inline constexpr std::array<std::string_view, fingerCount> fingerNames = {"小",
                                                                           "人", "中", "薬", "小"};
 inline constexpr std::array<Color, fingerCount> fingerColors = {0xFF8080, 0xFFC080, 0xFFC0FF, 0xFFFF00,
                                                                 0x00FF00, 0x00FFFF, 0xC0FFC0, 0xFF80FF};
+
+// Whether k is one of the 39 drill keys. Takes any integer, so a number read from a file is
+// asked before it is narrowed to a KeyIndex.
+constexpr bool isDrillKey(std::int64_t k) { return k >= 1 && k <= keyCount; }
+
+// The drill keys in order, 1..39, to walk every key: for (KeyIndex k : drillKeys) ...
+inline constexpr std::array<KeyIndex, keyCount> drillKeys = [] {
+    std::array<KeyIndex, keyCount> keys{};
+    for (KeyIndex k = 1; k <= keyCount; ++k) keys[static_cast<std::size_t>(k - 1)] = k;
+    return keys;
+}();
 
 // The one-character text of key k; empty outside 1..39.
 std::string charOfKey(KeyIndex k);

@@ -21,4 +21,13 @@ constexpr std::string_view modeName(PracticeMode mode) {
     return "実践";
 }
 
+// The run keeps time: both clocks run and every hit has an answer time (実践 and 苦手克服).
+constexpr bool keepsTime(PracticeMode mode) { return mode != PracticeMode::Sequential; }
+
+// A finished run's time enters the ranking and "Key.conf" (実践 only).
+constexpr bool isRanked(PracticeMode mode) { return mode == PracticeMode::Timed; }
+
+// The questions are drawn weighted by the learner's weak keys (苦手克服 only).
+constexpr bool drawsWeighted(PracticeMode mode) { return mode == PracticeMode::WeakKeys; }
+
 }  // namespace yubimaru

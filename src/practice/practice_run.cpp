@@ -36,7 +36,7 @@ void PracticeRun::start(const std::string& countText) {
     runClockText_.clear();
     questionClockText_.clear();
     // Taken once, so the whole run drills the keys that were weak as it began.
-    if (state_.mode == PracticeMode::WeakKeys) weights_ = weakKeys_.currentWeights();
+    if (drawsWeighted(state_.mode)) weights_ = weakKeys_.currentWeights();
     log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now()});
     view_.runStarted(state_.mode);
     state_.runStartedAt = clock_.now();
@@ -61,7 +61,7 @@ void PracticeRun::nextQuestion() {
 
 KeyIndex PracticeRun::chooseKey() {
     if (!timed()) return practiceKey(state_.askedInRun);
-    if (state_.mode == PracticeMode::WeakKeys) return drawWeightedKey(weights_, random_, state_.previousKey);
+    if (drawsWeighted(state_.mode)) return drawWeightedKey(weights_, random_, state_.previousKey);
     KeyIndex k;
     do {
         const double r = random_.next();

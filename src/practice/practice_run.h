@@ -66,7 +66,7 @@ public:
 private:
     enum class Ending { Finished, Aborted };
 
-    bool timed() const { return state_.mode != PracticeMode::Sequential; }
+    bool timed() const { return keepsTime(state_.mode); }
     std::int16_t questionsInRun() const;
     void nextQuestion();
     KeyIndex chooseKey();

@@ -82,17 +82,17 @@ KeyWeights weakKeyWeights(const KeyHistory& history) {
 
     KeyWeights weights{};
     double heaviest = 0;
-    for (std::size_t slot = 0; slot < weights.size(); ++slot) {
-        const auto& presses = history.keys[slot];
+    for (const KeyIndex k : drillKeys) {
+        const auto& presses = history.keys[k];
         if (presses.empty()) continue;
-        weights[slot] = keyWeight(presses, learnerMissShare, learnerMedian);
-        heaviest = std::max(heaviest, weights[slot]);
+        weights[k] = keyWeight(presses, learnerMissShare, learnerMedian);
+        heaviest = std::max(heaviest, weights[k]);
     }
     if (heaviest == 0) heaviest = 1;
 
-    for (std::size_t slot = 0; slot < weights.size(); ++slot) {
-        if (history.keys[slot].empty()) weights[slot] = heaviest;
-        weights[slot] = std::max(weights[slot], floorShare * heaviest);
+    for (const KeyIndex k : drillKeys) {
+        if (history.keys[k].empty()) weights[k] = heaviest;
+        weights[k] = std::max(weights[k], floorShare * heaviest);
     }
     return weights;
 }

@@ -38,15 +38,14 @@
 // Answer times that are not positive numbers are left out; ages that are not numbers count as
 // the key's newest.
 
-#include <array>
-
 #include "practice/key_history.h"
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 
 namespace yubimaru {
 
-// Slot k - 1 holds key k's weight.
-using KeyWeights = std::array<double, keyCount>;
+// Each key's weight.
+using KeyWeights = PerKey<double>;
 
 // The weights for a 苦手克服 run from the presses in `history`; all positive.
 KeyWeights weakKeyWeights(const KeyHistory& history);

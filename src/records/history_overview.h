@@ -2,12 +2,12 @@
 // What the history holds for a period, as the records window shows it: per-key figures, the
 // runs, the keys hit by mistake and the totals. Plain data, filled by the history store.
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 #include "practice/practice_mode.h"
 
 namespace yubimaru {
@@ -52,9 +52,9 @@ struct HistoryTotals {
 };
 
 struct HistoryOverview {
-    std::array<KeyFigures, keyCount> keys{};  // slot k - 1 is key k
-    std::vector<RunSummary> runs;             // every run of the period, oldest first
-    std::vector<MistakePair> pairs;           // the ten most frequent, most frequent first
+    PerKey<KeyFigures> keys;
+    std::vector<RunSummary> runs;    // every run of the period, oldest first
+    std::vector<MistakePair> pairs;  // the ten most frequent, most frequent first
     HistoryTotals totals;
 };
 

@@ -37,8 +37,8 @@ double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
 }
 
 std::vector<PastPress>* roomFor(KeyHistory& history, std::int64_t key) {
-    if (key < 1 || key > keyCount) return nullptr;
-    auto& presses = history.keys[static_cast<std::size_t>(key - 1)];
+    if (!isDrillKey(key)) return nullptr;
+    auto& presses = history.keys[static_cast<KeyIndex>(key)];
     return presses.size() < KeyHistory::recentLimit ? &presses : nullptr;
 }
 
@@ -76,7 +76,7 @@ void addFigures(KeyFigures& to, const KeyFigures& from) {
 }  // namespace
 
 void addRecentPresses(const RecordedRun& run, std::int64_t nowMs, KeyHistory& history) {
-    const bool timed = isTimed(run.opening.mode);
+    const bool timed = keepsTime(run.opening.mode);
     for (auto press = run.presses.rbegin(); press != run.presses.rend(); ++press) {
         if (auto* presses = roomFor(history, press->judged.asked)) {
             presses->push_back({press->judged.hit, timed, press->judged.answerSeconds,
@@ -89,13 +89,13 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
     auto prepared = db.prepare(latestPressesSql);
     if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
     auto& statement = std::get<SqliteStatement>(prepared);
-    for (KeyIndex k = 1; k <= keyCount; ++k) {
+    for (const KeyIndex k : drillKeys) {
         auto* presses = roomFor(history, k);
         if (presses == nullptr) continue;
         statement.bind(1, std::int64_t{k})
             .bind(2, static_cast<std::int64_t>(KeyHistory::recentLimit - presses->size()));
         auto failure = eachRow(statement, [&](const SqliteStatement& row) {
-            presses->push_back({row.integer(0) != 0, isTimed(modeOfCode(row.integer(2))), row.real(1),
+            presses->push_back({row.integer(0) != 0, keepsTime(modeOfCode(row.integer(2))), row.real(1),
                                 ageDays(nowMs, row.integer(3))});
         });
         if (failure) return failure;
@@ -109,8 +109,8 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     auto failure =
         eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, tally.firstDay, [&](const SqliteStatement& row) {
             const std::int64_t key = row.integer(0);
-            if (key < 1 || key > keyCount) return;
-            addFigures(overview.keys[static_cast<std::size_t>(key - 1)],
+            if (!isDrillKey(key)) return;
+            addFigures(overview.keys[static_cast<KeyIndex>(key)],
                        KeyFigures{row.integer(1), row.integer(2), row.integer(3), row.real(4)});
         });
     if (failure) return failure;
@@ -135,7 +135,7 @@ void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
     if (localDay(run.startedMs, run.utcOffsetMinutes) < tally.firstDay) return;
     RunTally runTally;
     tallyRun(run, runTally);
-    for (std::size_t k = 0; k < tally.overview.keys.size(); ++k) addFigures(tally.overview.keys[k], runTally.keys[k]);
+    for (const KeyIndex k : drillKeys) addFigures(tally.overview.keys[k], runTally.keys[k]);
     for (const auto& [mistake, count] : runTally.mistakes) tally.mistakes[mistake] += count;
     tally.overview.runs.push_back(RunSummary{0, run.startedMs, run.utcOffsetMinutes, run.opening.mode,
                                              run.opening.questionCount, run.closing.finished, run.closing.time,

@@ -99,8 +99,8 @@ private:
         auto prepared = db_.prepare(sql);
         if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(prepared);
-        for (KeyIndex k = 1; k <= keyCount; ++k) {
-            const KeyFigures& key = tally_.keys[static_cast<std::size_t>(k - 1)];
+        for (const KeyIndex k : drillKeys) {
+            const KeyFigures& key = tally_.keys[k];
             if (key.presses == 0) continue;
             statement.bind(1, day_)
                 .bind(2, std::int64_t{k})

@@ -3,7 +3,6 @@
 // hits, timed hits and their seconds) and per mistake (asked, pressed, typed). Every miss
 // counts as a mistake, the ones the burst rule silenced too. Plain data.
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,7 +16,7 @@ namespace yubimaru {
 using MistakeKey = std::tuple<KeyIndex, KeyIndex, std::string>;  // asked, pressed, typed
 
 struct RunTally {
-    std::array<KeyFigures, keyCount> keys{};  // slot k - 1 is key k
+    PerKey<KeyFigures> keys;
     std::map<MistakeKey, std::int64_t> mistakes;
     std::int64_t presses = 0;
     std::int64_t hits = 0;
@@ -26,8 +25,5 @@ struct RunTally {
 // Adds `run`'s presses to `tally`. Presses of an asked key outside 1..39 count only in the
 // run's totals.
 void tallyRun(const RecordedRun& run, RunTally& tally);
-
-// A run made in a mode that keeps answer times (timed or weak keys).
-bool isTimed(PracticeMode mode);
 
 }  // namespace yubimaru

@@ -29,21 +29,20 @@ bool higherIsBetter(KeyFigure figure) { return figure == KeyFigure::Accuracy; }
 
 }  // namespace
 
-std::array<KeyFigureCell, keyCount> keyFigureCells(const HistoryOverview& overview,
-                                                   const std::array<double, keyCount>& weakness, KeyFigure figure) {
-    std::array<KeyFigureCell, keyCount> cells{};
+PerKey<KeyFigureCell> keyFigureCells(const HistoryOverview& overview, const KeyWeights& weakness, KeyFigure figure) {
+    PerKey<KeyFigureCell> cells;
     const double heaviest = *std::max_element(weakness.begin(), weakness.end());
-    for (int i = 0; i < keyCount; ++i) {
-        const KeyFigures& key = overview.keys[i];
+    for (const KeyIndex k : drillKeys) {
+        const KeyFigures& key = overview.keys[k];
         switch (figure) {
         case KeyFigure::Accuracy:
-            if (key.presses > 0) cells[i] = cellOf(hitRatio(key.hits, key.presses));
+            if (key.presses > 0) cells[k] = cellOf(hitRatio(key.hits, key.presses));
             break;
         case KeyFigure::AverageTime:
-            if (key.timedHits > 0) cells[i] = cellOf(key.timedHitSeconds / key.timedHits);
+            if (key.timedHits > 0) cells[k] = cellOf(key.timedHitSeconds / key.timedHits);
             break;
         case KeyFigure::Weakness:
-            if (heaviest > 0 && std::isfinite(heaviest) && weakness[i] >= 0) cells[i] = cellOf(weakness[i] / heaviest);
+            if (heaviest > 0 && std::isfinite(heaviest) && weakness[k] >= 0) cells[k] = cellOf(weakness[k] / heaviest);
             break;
         }
     }
@@ -73,7 +72,7 @@ Color HeatScale::textColorOf(int step) const {
     return dark != viridis.begin() + heatStepCount / 2 ? 0xFFFFFF : 0x000000;
 }
 
-HeatScale heatScale(const std::array<KeyFigureCell, keyCount>& cells, KeyFigure figure) {
+HeatScale heatScale(const PerKey<KeyFigureCell>& cells, KeyFigure figure) {
     std::optional<int> low;
     std::optional<int> high;
     for (const KeyFigureCell& cell : cells) {

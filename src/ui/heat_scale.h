@@ -11,6 +11,8 @@
 
 #include "common/color.h"
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
+#include "practice/weak_keys.h"
 #include "records/history_overview.h"
 
 namespace yubimaru {
@@ -33,8 +35,7 @@ struct KeyFigureCell {
     std::optional<int> hundredths;  // the printed value in hundredths; nothing without data
 };
 
-std::array<KeyFigureCell, keyCount> keyFigureCells(const HistoryOverview& overview,
-                                                   const std::array<double, keyCount>& weakness, KeyFigure figure);
+PerKey<KeyFigureCell> keyFigureCells(const HistoryOverview& overview, const KeyWeights& weakness, KeyFigure figure);
 
 // A step of the scale: figures from low to high hundredths, both included.
 struct HeatStep {
@@ -54,7 +55,7 @@ struct HeatScale {
 };
 
 // Equal steps of whole hundredths from the lowest figure shown to the highest.
-HeatScale heatScale(const std::array<KeyFigureCell, keyCount>& cells, KeyFigure figure);
+HeatScale heatScale(const PerKey<KeyFigureCell>& cells, KeyFigure figure);
 
 // A step's range as the legend prints it: "0.90–0.93", or "0.92" when it holds one value.
 std::string stepRangeText(const HeatStep& step);

@@ -65,7 +65,7 @@ HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
     return store_.overview(period, now.unixMs, now.utcOffsetMinutes);
 }
 
-std::array<double, keyCount> HistoryKeeper::weakness() { return currentWeights(); }
+KeyWeights HistoryKeeper::weakness() { return currentWeights(); }
 
 // The message stands while the file does not keep runs as it should, and after a damaged file
 // was set aside (the learner may look for it); a file that took the waiting runs clears it.

@@ -53,7 +53,7 @@ public:
 
     // RecordsSource
     HistoryOverview overview(HistoryPeriod period) override;
-    std::array<double, keyCount> weakness() override;
+    KeyWeights weakness() override;
     std::optional<std::string> problem() override;
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
                                          const std::function<bool(double fraction)>& progress) override;

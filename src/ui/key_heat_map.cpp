@@ -35,7 +35,7 @@ KeyHeatMap::KeyHeatMap(QWidget* parent) : QWidget(parent) {
             const KeyIndex k = keyOfChar(row.keys.substr(column, 1));
             const QRect place(mapPixels(row.firstLeft - mapLeft + static_cast<int>(column) * keyStep),
                               mapPixels(row.top - mapTop), keyPixels, keyPixels);
-            keyLabels_[k - 1] = placedLabel(this, QStringLiteral("heatKey_%1").arg(k - 1), place, QString(), keyLook);
+            keyLabels_[k] = placedLabel(this, QStringLiteral("heatKey_%1").arg(k - 1), place, QString(), keyLook);
         }
     }
 
@@ -55,15 +55,14 @@ KeyHeatMap::KeyHeatMap(QWidget* parent) : QWidget(parent) {
     setMinimumSize(mapWidth, legendTop + legendHeight);
 }
 
-void KeyHeatMap::showFigures(const std::array<KeyFigureCell, keyCount>& cells, const HeatScale& scale,
-                             const QString& figureName) {
-    for (int i = 0; i < keyCount; ++i) {
-        const QString character = QString::fromStdString(charOfKey(static_cast<KeyIndex>(i + 1)));
-        const QString figure = QString::fromStdString(cells[i].text);
-        QLabel* label = keyLabels_[i];
+void KeyHeatMap::showFigures(const PerKey<KeyFigureCell>& cells, const HeatScale& scale, const QString& figureName) {
+    for (const KeyIndex k : drillKeys) {
+        const QString character = QString::fromStdString(charOfKey(k));
+        const QString figure = QString::fromStdString(cells[k].text);
+        QLabel* label = keyLabels_[k];
         label->setText(character + QLatin1Char('\n') + figure);
         label->setAccessibleName(QStringLiteral("%1 %2 %3").arg(character, figureName, figure));
-        const auto step = scale.stepOf(cells[i].hundredths);
+        const auto step = scale.stepOf(cells[k].hundredths);
         if (step) {
             setColors(label, toQColor(scale.textColorOf(*step)), toQColor(scale.colorOf(*step)));
         } else {

@@ -10,6 +10,7 @@
 #include <array>
 
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 #include "ui/heat_scale.h"
 
 class QLabel;
@@ -21,13 +22,12 @@ public:
     explicit KeyHeatMap(QWidget* parent = nullptr);
 
     // Shows every key's figure; `figureName` names the figure to a screen reader ("正解率").
-    void showFigures(const std::array<KeyFigureCell, keyCount>& cells, const HeatScale& scale,
-                     const QString& figureName);
+    void showFigures(const PerKey<KeyFigureCell>& cells, const HeatScale& scale, const QString& figureName);
 
     QSize sizeHint() const override { return minimumSize(); }
 
 private:
-    std::array<QLabel*, keyCount> keyLabels_{};        // heatKey_(k - 1)
+    PerKey<QLabel*> keyLabels_;                        // heatKey_(k - 1)
     std::array<QLabel*, heatStepCount> stepLabels_{};  // heatLegend_(step), best first
     QLabel* bestLabel_ = nullptr;                      // "良い"
     QLabel* worstLabel_ = nullptr;                     // "苦手"

@@ -140,7 +140,7 @@ void MainWindow::buildKeyboardFrame() {
         for (std::size_t column = 0; column < row.keys.size(); ++column) {
             const KeyIndex k = keyOfChar(row.keys.substr(column, 1));
             const int left = row.firstLeft + static_cast<int>(column) * keyStep;
-            keyLabels_[k - 1] =
+            keyLabels_[k] =
                 placedLabel(frame3, QStringLiteral("Label1_%1").arg(k - 1), twipRect(left, row.top, keySize, keySize),
                             toQString(charOfKey(k)),
                             {keyFont, Qt::AlignHCenter, Qt::black, toQColor(fingerColors[fingerOf(k)]), true});
@@ -201,7 +201,7 @@ void MainWindow::startUp() {
     showFingerLabels(fingerOption_->isChecked());
 
     for (FingerIndex f = 0; f < fingerCount; ++f) paintFinger(f, black, fingerColors[f]);
-    for (KeyIndex k = 1; k <= keyCount; ++k) paintKey(k, black, fingerColors[fingerOf(k)]);
+    for (const KeyIndex k : drillKeys) paintKey(k, black, fingerColors[fingerOf(k)]);
 }
 
 void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(numberText(count))); }
@@ -252,7 +252,7 @@ void MainWindow::runStarted(PracticeMode mode) {
     // the keyboard back, this window would not get it, and no key would reach the run.
     activateWindow();
     answerBox_->setFocus(Qt::OtherFocusReason);
-    if (mode != PracticeMode::Sequential) {
+    if (keepsTime(mode)) {
         clockTimer_->setInterval(clockRefreshMs(screen()));
         clockTimer_->start();
     }
@@ -266,7 +266,7 @@ void MainWindow::questionAsked(KeyIndex asked, KeyIndex previous) {
     const FingerIndex finger = fingerOf(asked);
     paintFinger(finger, fingerColors[finger], black);
     paintKey(asked, fingerColors[finger], black);
-    if (asked >= 1 && asked <= keyCount) keyLabels_[asked - 1]->repaint();
+    if (isDrillKey(asked)) keyLabels_[asked]->repaint();
     questionLabel_->setText(toQString(charOfKey(asked)));
     keyTyped("");
 }
@@ -295,8 +295,8 @@ void MainWindow::showResults() {
 }
 
 void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
-    if (k < 1 || k > keyCount) return;
-    setColors(keyLabels_[k - 1], toQColor(fore), toQColor(back));
+    if (!isDrillKey(k)) return;
+    setColors(keyLabels_[k], toQColor(fore), toQColor(back));
 }
 
 void MainWindow::paintFinger(FingerIndex f, Color fore, Color back) {

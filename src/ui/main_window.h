@@ -12,6 +12,7 @@
 
 #include "practice/keyboard_model.h"
 #include "practice/keystroke.h"
+#include "practice/per_key.h"
 #include "practice/practice_view.h"
 
 class QCloseEvent;
@@ -112,7 +113,7 @@ private:
     QPushButton* statisticsButton_ = nullptr;  // showSeisekiButton
     QPushButton* rankingButton_ = nullptr;     // showRankingButton
     QPushButton* endButton_ = nullptr;
-    std::array<QLabel*, keyCount> keyLabels_{};        // Label1(0..38), slot = KeyIndex - 1
+    PerKey<QLabel*> keyLabels_;                        // Label1(KeyIndex - 1)
     std::array<QLabel*, fingerCount> fingerLabels_{};  // fingerLabel(0..7)
     AnswerBox* answerBox_ = nullptr;                   // InBox
     QTimer* clockTimer_ = nullptr;                     // brings the clocks on screen up to date

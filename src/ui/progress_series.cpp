@@ -9,10 +9,7 @@ namespace yubimaru {
 
 namespace {
 
-bool charted(const RunSummary& run) {
-    return run.finished && run.questionCount > 0 &&
-           (run.mode == PracticeMode::Timed || run.mode == PracticeMode::WeakKeys);
-}
+bool charted(const RunSummary& run) { return run.finished && run.questionCount > 0 && keepsTime(run.mode); }
 
 }  // namespace
 

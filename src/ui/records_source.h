@@ -15,6 +15,8 @@
 #include <string>
 
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
+#include "practice/weak_keys.h"
 #include "records/history_overview.h"
 
 namespace yubimaru {
@@ -25,8 +27,8 @@ public:
 
     virtual HistoryOverview overview(HistoryPeriod period) = 0;
 
-    // Slot k - 1 is key k's weight as the weak-key mode draws it now; heavier is weaker.
-    virtual std::array<double, keyCount> weakness() = 0;
+    // Each key's weight as the weak-key mode draws it now; heavier is weaker.
+    virtual KeyWeights weakness() = 0;
 
     // Why the history is damaged or not kept (as the learner was told), or nothing.
     virtual std::optional<std::string> problem() = 0;

@@ -52,7 +52,7 @@ std::string dateTimeText(const LocalTime& t) {
 }
 
 std::string pressedKeyText(const MistakePair& pair) {
-    if (pair.pressed >= 1 && pair.pressed <= keyCount) return charOfKey(pair.pressed);
+    if (isDrillKey(pair.pressed)) return charOfKey(pair.pressed);
     const std::string& typed = pair.typed;
     if (typed.empty()) return "(不明)";
     if (typed == " ") return "スペース";

@@ -63,7 +63,7 @@ private:
     HistoryPeriod period_ = HistoryPeriod::SevenDays;
     KeyFigure figure_ = KeyFigure::Accuracy;
     HistoryOverview overview_;
-    std::array<double, keyCount> weakness_{};
+    KeyWeights weakness_;
 
     QButtonGroup* periodOptions_ = nullptr;  // periodOption_(i)
     QButtonGroup* figureOptions_ = nullptr;  // figureOption_(i)

@@ -65,18 +65,17 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
         const auto key = static_cast<KeyIndex>(i + 1);
         placedLabel(this, QString("Moji_%1").arg(i), twipRect(charLeft[column], top, 195, 255),
                     QString::fromStdString(charOfKey(key)), charLook);
-        accuracyLabels_[i] = placedLabel(this, QString("Label1_%1").arg(i),
-                                         twipRect(accuracyLeft[column], top, 675, 255), "1.00", accuracyLook);
-        timeLabels_[i] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255),
-                                     "10.00", timeLook);
+        accuracyLabels_[key] = placedLabel(this, QString("Label1_%1").arg(i),
+                                           twipRect(accuracyLeft[column], top, 675, 255), "1.00", accuracyLook);
+        timeLabels_[key] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255),
+                                       "10.00", timeLook);
     }
 }
 
 void StatisticsWindow::fillStatistics() {
-    for (int i = 0; i < keyCount; ++i) {
-        const auto key = static_cast<KeyIndex>(i + 1);
-        timeLabels_[i]->setText(QString::fromStdString(stats_.averageTimeText(key)));
-        accuracyLabels_[i]->setText(QString::fromStdString(stats_.accuracyText(key)));
+    for (const KeyIndex key : drillKeys) {
+        timeLabels_[key]->setText(QString::fromStdString(stats_.averageTimeText(key)));
+        accuracyLabels_[key]->setText(QString::fromStdString(stats_.accuracyText(key)));
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "practice/key_stats.h"
 #include "practice/keyboard_model.h"
+#include "practice/per_key.h"
 #include "ui/form_layout.h"
 
 class QLabel;
@@ -40,8 +41,8 @@ private:
     void confirm();
 
     const KeyStats& stats_;
-    std::array<QLabel*, keyCount> accuracyLabels_{};  // Label1(i)
-    std::array<QLabel*, keyCount> timeLabels_{};      // timeLabel(i)
+    PerKey<QLabel*> accuracyLabels_;  // Label1(KeyIndex - 1)
+    PerKey<QLabel*> timeLabels_;      // timeLabel(KeyIndex - 1)
     bool openedFromCommand_ = false;
 };
 

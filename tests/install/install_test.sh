@@ -16,7 +16,7 @@ build=$1 source=$2 cmake=$3 cpack=$4
 
 app_id=org.yubimaru.Yubimaru
 icon_sizes=(16 32 48 64 128 256)
-shipped_data=(Key.conf failed.wav newrecord.wav)
+shipped_data=(Key.conf failed.wav newrecord.wav words.txt)
 # Debian packages the program cannot start or work without.
 needed_packages=(libqt6widgets6 libqt6gui6 libqt6core6 libsndfile1 libpulse0
     fonts-ipafont-gothic fonts-liberation)
@@ -308,6 +308,13 @@ check_package_fields() {
     while read -r package; do
         dpkg-query -W "$package" >/dev/null 2>&1 || fail "Depends names $package, which Debian does not know here"
     done <<<"$declared"
+
+    # Qt's Wayland plugin, so that a Wayland desktop runs the program natively.
+    local recommends
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    echo "Recommends: $recommends"
+    echo "$recommends" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -qx qt6-wayland ||
+        fail "Recommends does not name qt6-wayland"
 }
 
 # lintian's errors and warnings; its informational and pedantic notes are left to taste.

@@ -483,9 +483,9 @@ TEST_F(PracticeRunTest, AWeakKeyRunRunsItsClocksAndEndsWithTheResults) {
 // others' weights, in key order; the weights are those of the run's start throughout.
 TEST_F(PracticeRunTest, AWeakKeyRunDrawsByTheWeightsTakenAtItsStartNeverTheSameKeyTwice) {
     weights.weights.fill(0.0);
-    weights.weights[5 - 1] = 1;
-    weights.weights[9 - 1] = 2;
-    weights.weights[30 - 1] = 1;
+    weights.weights[5] = 1;
+    weights.weights[9] = 2;
+    weights.weights[30] = 1;
     random.script({0.8, 0.1, 0.5, 0.6});
     run.setMode(PracticeMode::WeakKeys);
     run.start("4");
@@ -520,7 +520,7 @@ TEST(PracticeRunRandom, AWeakKeyRunWithOneHeavyKeyNeverAsksItTwiceInARow) {
     ScriptedClock clock;
     TimedSound sound(clock, soundLength);
     FixedWeights weights;
-    weights.weights[7 - 1] = 1000;
+    weights.weights[7] = 1000;
     PracticeRun run(view, log, stats, random, sound, clock, weights);
     run.setMode(PracticeMode::WeakKeys);
     run.start("2000");

@@ -12,7 +12,7 @@
 namespace yubimaru {
 namespace {
 
-std::size_t slot(char c) { return keyChars.find(c); }
+KeyIndex slot(char c) { return keyOfChar(std::string(1, c)); }
 
 double weightOf(const KeyWeights& weights, char c) { return weights[slot(c)]; }
 

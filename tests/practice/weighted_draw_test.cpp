@@ -20,14 +20,14 @@ KeyWeights filled(double w) {
 
 KeyWeights uneven() {
     KeyWeights weights;
-    for (std::size_t slot = 0; slot < weights.size(); ++slot) weights[slot] = 1.0 + static_cast<double>(slot % 5);
-    weights[9] = 20;  // one weak key, drawn about a sixth of the time
-    weights[19] = 2;  // and one at the floor: a tenth of it
+    for (const KeyIndex k : drillKeys) weights[k] = 1.0 + static_cast<double>((k - 1) % 5);
+    weights[10] = 20;  // one weak key, drawn about a sixth of the time
+    weights[20] = 2;   // and one at the floor: a tenth of it
     return weights;
 }
 
 KeyWeights with(KeyWeights weights, KeyIndex k, double w) {
-    weights[static_cast<std::size_t>(k - 1)] = w;
+    weights[k] = w;
     return weights;
 }
 
@@ -62,17 +62,17 @@ TEST_P(WeightedDraw, SharesFollowTheWeights) {
     constexpr int draws = 200'000;
     const auto& c = GetParam();
     SeededRandom random(20261213.0);
-    std::array<int, keyCount> counts{};
+    PerKey<int> counts;
     for (int i = 0; i < draws; ++i) {
         const KeyIndex k = drawWeightedKey(c.weights, random, c.previous);
         ASSERT_TRUE(k >= 1 && k <= keyCount) << k;
-        ++counts[static_cast<std::size_t>(k - 1)];
+        ++counts[k];
     }
     const double total = std::accumulate(c.expected.begin(), c.expected.end(), 0.0);
-    for (std::size_t slot = 0; slot < counts.size(); ++slot) {
-        const double p = c.expected[slot] / total;
-        const double share = static_cast<double>(counts[slot]) / draws;
-        EXPECT_NEAR(share, p, 5 * std::sqrt(p * (1 - p) / draws)) << charOfKey(static_cast<KeyIndex>(slot + 1));
+    for (const KeyIndex k : drillKeys) {
+        const double p = c.expected[k] / total;
+        const double share = static_cast<double>(counts[k]) / draws;
+        EXPECT_NEAR(share, p, 5 * std::sqrt(p * (1 - p) / draws)) << charOfKey(k);
     }
 }
 

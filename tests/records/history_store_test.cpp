@@ -114,14 +114,14 @@ TEST_F(HistoryStoreTest, ARunComesBackWithEveryPress) {
     // A later start reads them back, newest first.
     HistoryStore later = openStore();
     const KeyHistory history = later.recentPresses(now + 2 * dayMs);
-    const auto& q = history.keys[static_cast<std::size_t>(key('Q') - 1)];
+    const auto& q = history.keys[key('Q')];
     ASSERT_EQ(q.size(), 4u);
     EXPECT_TRUE(q[0].hit);
     EXPECT_TRUE(q[0].timed);
     EXPECT_DOUBLE_EQ(q[0].answerSeconds, 1.5);
     EXPECT_NEAR(q[0].ageDays, 2.0 - 2000.0 / dayMs, 1e-9);
     EXPECT_DOUBLE_EQ(q[3].answerSeconds, 0.125);
-    EXPECT_EQ(history.keys[static_cast<std::size_t>(key('A') - 1)].size(), 1u);
+    EXPECT_EQ(history.keys[key('A')].size(), 1u);
 }
 
 TEST_F(HistoryStoreTest, RecentPressesStopAtTheLimitNewestFirst) {
@@ -135,7 +135,7 @@ TEST_F(HistoryStoreTest, RecentPressesStopAtTheLimitNewestFirst) {
     static_cast<void>(store.keepRun(makeRun(PracticeMode::Timed, now - hourMs, tokyo, presses)));
 
     const KeyHistory history = store.recentPresses(now);
-    const auto& z = history.keys[static_cast<std::size_t>(key('Z') - 1)];
+    const auto& z = history.keys[key('Z')];
     ASSERT_EQ(z.size(), KeyHistory::recentLimit);
     for (std::size_t i = 0; i < 30; ++i) EXPECT_TRUE(z[i].timed && z[i].answerSeconds == 1.0) << i;
     for (std::size_t i = 30; i < z.size(); ++i) EXPECT_TRUE(!z[i].timed && z[i].answerSeconds == 2.0) << i;
@@ -250,8 +250,8 @@ TEST_F(HistoryStoreTest, PeriodsAreCutAtLocalMidnight) {
             EXPECT_EQ(overview.totals.runs, e.runs);
             EXPECT_EQ(static_cast<std::int64_t>(overview.runs.size()), e.runs);
             EXPECT_EQ(pressCount(overview), 3 * e.runs);
-            EXPECT_EQ(overview.keys[static_cast<std::size_t>(key('B') - 1)].presses, 2 * e.runs);
-            EXPECT_EQ(overview.keys[static_cast<std::size_t>(key('B') - 1)].timedHits, e.runs);
+            EXPECT_EQ(overview.keys[key('B')].presses, 2 * e.runs);
+            EXPECT_EQ(overview.keys[key('B')].timedHits, e.runs);
             ASSERT_EQ(overview.pairs.size(), 1u);
             EXPECT_EQ(overview.pairs[0].count, e.runs);
         }
@@ -423,8 +423,7 @@ TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
             EXPECT_EQ(bytesOf(path_), before);
         }
         EXPECT_EQ(store.pendingRuns().size(), 2u);
-        EXPECT_EQ(store.recentPresses(now).keys[static_cast<std::size_t>(key('B') - 1)].size(),
-                  c.fileRuns > 0 ? KeyHistory::recentLimit : 4u);
+        EXPECT_EQ(store.recentPresses(now).keys[key('B')].size(), c.fileRuns > 0 ? KeyHistory::recentLimit : 4u);
         // At the end, a file that is never written loses the runs without a second message.
         const auto atEnd = store.flush();
         EXPECT_EQ(atEnd.has_value(), c.state == HistoryState::Waiting);

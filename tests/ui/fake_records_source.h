@@ -22,7 +22,7 @@ namespace yubimaru::testing {
 class FakeRecordsSource : public RecordsSource {
 public:
     std::map<HistoryPeriod, HistoryOverview> overviews;
-    std::array<double, keyCount> weights{};
+    KeyWeights weights;
     std::optional<std::string> problemText;
     std::vector<HistoryPeriod> askedPeriods;
 
@@ -34,7 +34,7 @@ public:
         askedPeriods.push_back(period);
         return overviews[period];
     }
-    std::array<double, keyCount> weakness() override { return weights; }
+    KeyWeights weakness() override { return weights; }
     std::optional<std::string> problem() override { return problemText; }
 
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,

@@ -204,7 +204,7 @@ TEST_F(ProgramHistoryTest, AKeyMissedInThisStartWeighsMost) {
     const KeyIndex k = keyOfChar(typed[0].asked);
     for (KeyIndex other = 1; other <= keyCount; ++other) {
         if (other != k) {
-            EXPECT_LT(weights[other - 1], weights[k - 1]) << charOfKey(other);
+            EXPECT_LT(weights[other], weights[k]) << charOfKey(other);
         }
     }
 }

@@ -185,7 +185,7 @@ TEST(RecordsTextsTest, PressedKeysReadable) {
 
 HistoryOverview keysOverview(const std::vector<std::pair<KeyIndex, KeyFigures>>& keys) {
     HistoryOverview overview;
-    for (const auto& [k, figures] : keys) overview.keys[k - 1] = figures;
+    for (const auto& [k, figures] : keys) overview.keys[k] = figures;
     return overview;
 }
 
@@ -195,10 +195,10 @@ TEST(HeatScaleTest, FiguresPrintedPerChoiceAndDashesWithoutData) {
         {19, {10, 10, 10, 6.2}},  // S: 1.00, 0.62 s
         {17, {4, 1, 0, 0.0}},     // Q: 0.25, no timed hit
     });
-    std::array<double, keyCount> weights{};
+    KeyWeights weights;
     weights.fill(1.0);
-    weights[0] = 2.0;
-    weights[18] = 0.5;
+    weights[1] = 2.0;
+    weights[19] = 0.5;
 
     const struct {
         KeyFigure figure;
@@ -213,22 +213,22 @@ TEST(HeatScaleTest, FiguresPrintedPerChoiceAndDashesWithoutData) {
     };
     for (const auto& c : cases) {
         const auto cells = keyFigureCells(overview, weights, c.figure);
-        EXPECT_EQ(cells[0].text, c.a);
-        EXPECT_EQ(cells[18].text, c.s);
-        EXPECT_EQ(cells[16].text, c.q);
-        EXPECT_EQ(cells[25].text, c.z);
-        EXPECT_EQ(cells[25].hundredths.has_value(), std::string(c.z) != "---");
+        EXPECT_EQ(cells[1].text, c.a);
+        EXPECT_EQ(cells[19].text, c.s);
+        EXPECT_EQ(cells[17].text, c.q);
+        EXPECT_EQ(cells[26].text, c.z);
+        EXPECT_EQ(cells[26].hundredths.has_value(), std::string(c.z) != "---");
     }
 
-    std::array<double, keyCount> noWeights{};
+    KeyWeights noWeights;
     for (const KeyFigureCell& cell : keyFigureCells(overview, noWeights, KeyFigure::Weakness)) {
         EXPECT_EQ(cell.text, "---");
     }
 }
 
-std::array<KeyFigureCell, keyCount> cellsOf(const std::vector<int>& hundredths) {
-    std::array<KeyFigureCell, keyCount> cells{};
-    for (std::size_t i = 0; i < hundredths.size(); ++i) cells[i].hundredths = hundredths[i];
+PerKey<KeyFigureCell> cellsOf(const std::vector<int>& hundredths) {
+    PerKey<KeyFigureCell> cells;
+    for (std::size_t i = 0; i < hundredths.size(); ++i) cells[static_cast<KeyIndex>(i + 1)].hundredths = hundredths[i];
     return cells;
 }
 

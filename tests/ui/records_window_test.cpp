@@ -20,9 +20,6 @@
 #include <string>
 
 #include "fake_records_source.h"
-#include "window_test_driver.h"
-#include "working_folder.h"
-#include "x_key_presses.h"
 #include "platform/steady_clock.h"
 #include "practice/key_relation.h"
 #include "practice/key_stats.h"
@@ -35,6 +32,9 @@
 #include "ui/main_window.h"
 #include "ui/progress_chart.h"
 #include "ui/run_connection.h"
+#include "window_test_driver.h"
+#include "working_folder.h"
+#include "x_key_presses.h"
 
 // Texts in failure messages as text.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -70,9 +70,9 @@ RunSummary timedRun(int hour, int questions, double time, std::int64_t presses, 
 // A week of practice: A mostly right, S always, Q mostly wrong; three pairs of mistakes.
 HistoryOverview weekOverview() {
     HistoryOverview overview;
-    overview.keys[keyA - 1] = {50, 46, 40, 20.0};
-    overview.keys[keyS - 1] = {10, 10, 10, 6.2};
-    overview.keys[keyQ - 1] = {4, 1, 0, 0.0};
+    overview.keys[keyA] = {50, 46, 40, 20.0};
+    overview.keys[keyS] = {10, 10, 10, 6.2};
+    overview.keys[keyQ] = {4, 1, 0, 0.0};
     overview.runs = {timedRun(1, 20, 30.0, 24, 20), timedRun(2, 20, 25.0, 21, 20), timedRun(3, 20, 28.0, 19, 17)};
     overview.runs[2].finished = false;  // aborted: counted in the totals, not charted
     overview.pairs = {{keyA, keyS, "S", 5}, {keyA, 0, " ", 2}, {keyQ, 0, ";", 1}};
@@ -85,8 +85,8 @@ protected:
     RecordsWindowTest() {
         source_.overviews[HistoryPeriod::SevenDays] = weekOverview();
         source_.weights.fill(1.0);
-        source_.weights[keyA - 1] = 2.0;
-        source_.weights[keyS - 1] = 0.5;
+        source_.weights[keyA] = 2.0;
+        source_.weights[keyS] = 0.5;
     }
 
     template <typename Widget = QLabel>
@@ -209,7 +209,7 @@ TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
     for (const auto& c : cases) {
         HistoryOverview overview;
         overview.totals.runs = c.runs;
-        overview.keys[keyZ - 1] = {c.runs, c.runs, 0, 0};
+        overview.keys[keyZ] = {c.runs, c.runs, 0, 0};
         overview.pairs = {{keyZ, keyA, "A", c.runs}};
         source_.overviews[c.period] = overview;
     }
@@ -303,7 +303,7 @@ HistoryOverview monthOverview() {
         const double missShare = 0.015 + 0.02 * outer + (digit ? 0.05 : 0) + (k % 5) * 0.004;
         const auto hits = static_cast<std::int64_t>(static_cast<double>(presses) * (1 - missShare));
         const double seconds = 0.55 + 0.12 * outer + (digit ? 0.35 : 0) + (k % 7) * 0.03;
-        overview.keys[k - 1] = {presses, hits, hits - 20, seconds * static_cast<double>(hits - 20)};
+        overview.keys[k] = {presses, hits, hits - 20, seconds * static_cast<double>(hits - 20)};
     }
     for (int i = 0; i < 40; ++i) {
         const double perQuestion = 1.55 - 0.012 * i + ((i * 37) % 11) * 0.03;
