@@ -131,17 +131,16 @@ bool buildCache(const fs::path& cache) {
     if (migrateHistory(db, 0) || db.execute("PRAGMA synchronous = OFF; PRAGMA cache_size = -400000")) return false;
     Learner learner(2026);
     for (int d = 0; d < days; ++d) {
-        if (db.execute("BEGIN")) return false;
         const std::int64_t dayStart = endMs - std::int64_t{days - d} * dayMs;
+        std::vector<RecordedRun> day;
         for (int r = 0; r < runsPerDay; ++r) {
             // From 8:00 to 22:00, one run every 8.4 minutes.
-            const std::int64_t startedMs = dayStart + 8 * 3'600'000LL + r * 504'000LL;
-            if (auto failure = writeRunInTransaction(db, learner.run(startedMs))) {
-                std::fprintf(stderr, "%s\n", failure->text.c_str());
-                return false;
-            }
+            day.push_back(learner.run(dayStart + 8 * 3'600'000LL + r * 504'000LL));
         }
-        if (db.execute("COMMIT")) return false;
+        if (auto failure = writeRuns(db, day)) {
+            std::fprintf(stderr, "%s\n", failure->text.c_str());
+            return false;
+        }
     }
     std::printf("built the five-year file in %.1f s\n", msSince(start) / 1000);
     return true;

@@ -63,13 +63,9 @@ int decimalsOf(std::string_view picture) {
     return point == std::string_view::npos ? 0 : static_cast<int>(picture.size() - point - 1);
 }
 
-std::string formatDecimal(double value, std::string_view picture, int significant) {
-    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-    const int decimals = decimalsOf(picture);
-    const Decimal d = toDecimal(value, significant);
-
-    // Digits of the value scaled by 10^decimals: the integer part is kept, the first
-    // dropped digit decides the rounding (>= 5 rounds the magnitude up).
+// The digits of the magnitude of `d` scaled by 10^decimals and rounded to a whole number: the
+// integer part is kept, the first dropped digit decides the rounding (>= 5 rounds up).
+std::string roundedDigits(const Decimal& d, int decimals) {
     const int kept = d.exponent + decimals;  // how many of d.digits stand before the cut
     std::string scaled;
     bool roundUp = false;
@@ -80,6 +76,24 @@ std::string formatDecimal(double value, std::string_view picture, int significan
     }
     if (scaled.empty()) scaled.push_back('0');
     if (roundUp) incrementDigits(scaled);
+    return scaled;
+}
+
+std::optional<std::int64_t> roundedUnitsOf(double value, int decimals, int significant) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const Decimal d = toDecimal(value, significant);
+    const std::string digits = roundedDigits(d, decimals);
+    std::int64_t units = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), units);
+    if (error != std::errc{}) return std::nullopt;
+    return d.negative ? -units : units;
+}
+
+std::string formatDecimal(double value, std::string_view picture, int significant) {
+    if (!std::isfinite(value)) return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+    const int decimals = decimalsOf(picture);
+    const Decimal d = toDecimal(value, significant);
+    std::string scaled = roundedDigits(d, decimals);
 
     // Put the point back, with at least one digit before it.
     if (static_cast<int>(scaled.size()) <= decimals) scaled.insert(0, decimals + 1 - scaled.size(), '0');
@@ -126,6 +140,12 @@ std::string formatNumber(double value, std::string_view picture) { return format
 
 std::string formatNumber(float value, std::string_view picture) {
     return formatDecimal(static_cast<double>(value), picture, 7);
+}
+
+std::optional<std::int64_t> roundedUnits(double value, int decimals) { return roundedUnitsOf(value, decimals, 15); }
+
+std::optional<std::int64_t> roundedUnits(float value, int decimals) {
+    return roundedUnitsOf(static_cast<double>(value), decimals, 7);
 }
 
 std::int16_t parseCount(std::string_view text) {

@@ -2,6 +2,7 @@
 // Number texts shared by the drill, the records and the windows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,12 @@ std::string numberText(double value);
 // so 0.05 gives "0.1" although the nearest double lies just below 0.05.
 std::string formatNumber(double value, std::string_view picture);
 std::string formatNumber(float value, std::string_view picture);
+
+// The value as formatNumber rounds it to `decimals` decimals, in units of the last decimal:
+// the value formatNumber(0.925, "###0.00") prints as "0.93" gives 93. Nothing for a value
+// that is not finite or does not fit.
+std::optional<std::int64_t> roundedUnits(double value, int decimals);
+std::optional<std::int64_t> roundedUnits(float value, int decimals);
 
 // The question count typed into the count box. Blanks, tabs and line feeds are ignored
 // wherever they stand; then a sign, digits, a decimal part and an exponent are read up to

@@ -11,7 +11,10 @@ namespace {
 DisplayLoss* activeHook = nullptr;
 
 // Both of Qt's X11 paths to exit(1) say this first: the event loop finding the connection
-// broken, and the Xlib I/O error handler.
+// broken ("The X11 connection broke: %s (code %d)") and the Xlib I/O error handler ("The X11
+// connection broke (error %d). Did the X11 server die?"). Checked against Qt 6.4.2, the Qt of
+// Debian 12; x11_records_survive_test cuts a real connection and ends a real server, and fails
+// when the Qt the program is built with no longer says this.
 const QString brokenConnection = QStringLiteral("The X11 connection broke");
 
 }  // namespace

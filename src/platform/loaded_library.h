@@ -1,27 +1,19 @@
 #pragma once
-// A shared library loaded by name when it is first needed, instead of linked: a linked library
-// and everything it links are loaded at every start, before the window can paint. The library
-// stays loaded until the process ends.
+// Shared libraries loaded by name when they are first needed (with QLibrary), instead of
+// linked: a linked library and everything it links are loaded at every start, before the window
+// can paint. A QLibrary does not unload its library when destroyed: it stays until the process
+// ends, so the functions taken from it stay valid.
 
-#include <dlfcn.h>
+#include <QLibrary>
 
 namespace yubimaru {
 
-class LoadedLibrary {
-public:
-    // soname: the library's versioned name, such as "libsndfile.so.1".
-    explicit LoadedLibrary(const char* soname) : handle_(::dlopen(soname, RTLD_NOW | RTLD_LOCAL)) {}
-
-    // Sets function to the library's function called name; false (and function null) when the
-    // library or the function is missing.
-    template <typename Function>
-    bool take(const char* name, Function& function) const {
-        function = handle_ ? reinterpret_cast<Function>(::dlsym(handle_, name)) : nullptr;  // NOLINT: dlsym's way
-        return function != nullptr;
-    }
-
-private:
-    void* handle_;
-};
+// Sets `function` to `library`'s function called `name`; false (and `function` null) when the
+// library or the function is missing.
+template <typename Function>
+bool takeFunction(QLibrary& library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(library.resolve(name));  // NOLINT: resolve's way
+    return function != nullptr;
+}
 
 }  // namespace yubimaru

@@ -32,15 +32,19 @@ struct PulseLibrary {
 };
 
 PulseLibrary loadPulse() {
-    const LoadedLibrary simple("libpulse-simple.so.0");
-    const LoadedLibrary pulse("libpulse.so.0");
+    QLibrary simple("pulse-simple", 0);  // libpulse-simple.so.0
+    QLibrary pulse("pulse", 0);
+    simple.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    pulse.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     PulseLibrary functions;
-    if (simple.take("pa_simple_new", functions.simpleNew) && simple.take("pa_simple_write", functions.simpleWrite) &&
-        simple.take("pa_simple_drain", functions.simpleDrain) &&
-        simple.take("pa_simple_flush", functions.simpleFlush) && simple.take("pa_simple_free", functions.simpleFree) &&
-        pulse.take("pa_sample_spec_valid", functions.sampleSpecValid) &&
-        pulse.take("pa_usec_to_bytes", functions.usecToBytes) &&
-        pulse.take("pa_channel_map_init_extend", functions.channelMapInitExtend)) {
+    if (takeFunction(simple, "pa_simple_new", functions.simpleNew) &&
+        takeFunction(simple, "pa_simple_write", functions.simpleWrite) &&
+        takeFunction(simple, "pa_simple_drain", functions.simpleDrain) &&
+        takeFunction(simple, "pa_simple_flush", functions.simpleFlush) &&
+        takeFunction(simple, "pa_simple_free", functions.simpleFree) &&
+        takeFunction(pulse, "pa_sample_spec_valid", functions.sampleSpecValid) &&
+        takeFunction(pulse, "pa_usec_to_bytes", functions.usecToBytes) &&
+        takeFunction(pulse, "pa_channel_map_init_extend", functions.channelMapInitExtend)) {
         return functions;
     }
     return {};

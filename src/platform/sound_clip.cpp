@@ -26,10 +26,12 @@ struct Sndfile {
 };
 
 Sndfile loadSndfile() {
-    const LoadedLibrary library("libsndfile.so.1");
+    QLibrary library("sndfile", 1);  // libsndfile.so.1
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
     Sndfile functions;
-    if (library.take("sf_open", functions.open) && library.take("sf_readf_float", functions.readFloat) &&
-        library.take("sf_close", functions.close)) {
+    if (takeFunction(library, "sf_open", functions.open) &&
+        takeFunction(library, "sf_readf_float", functions.readFloat) &&
+        takeFunction(library, "sf_close", functions.close)) {
         return functions;
     }
     return {};

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "records/rescue_files.h"
+#include "records/local_time.h"
 #include "records/wall_time.h"
 
 namespace yubimaru {

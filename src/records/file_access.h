@@ -55,20 +55,20 @@ public:
 
     // The whole content of a regular file of at most `maxBytes` bytes, with its stamp. Reading
     // never changes the file, and a file of another kind (a folder, a pipe, a device) is refused.
-    virtual std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,
-                                                                  std::size_t maxBytes) const = 0;
+    [[nodiscard]] virtual std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,
+                                                                                std::size_t maxBytes) const = 0;
 
     // Replaces the contents of `file` (of the target of a symbolic link) with `bytes` and returns
     // the new version's stamp. A crash, a full disk or a kill at any moment leaves either the old
     // content or the new one; on failure the old one stays and nothing else is left behind. A new
     // file takes the old one's permission bits.
-    virtual std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
-                                                                      std::string_view bytes) const = 0;
+    [[nodiscard]] virtual std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
+                                                                                    std::string_view bytes) const = 0;
 
     // Writes a new file `bytes` whole, with the same promise, but never over another: when
     // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
-    virtual std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
-                                                             std::string_view bytes) const = 0;
+    [[nodiscard]] virtual std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
+                                                                           std::string_view bytes) const = 0;
 
     // A new file beside `target` to be renamed over it when whole: made under a short name that
     // no one can guess and never through a link or over anything already there, with the
@@ -82,7 +82,7 @@ public:
     virtual std::optional<FileStamp> stamp(const std::filesystem::path& file) const = 0;
 
     // Makes `folder` and the folders above it that are missing, private to the user.
-    virtual std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const = 0;
+    [[nodiscard]] virtual std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const = 0;
 
     // The names of the regular files in `folder`, sorted; none when it cannot be read.
     virtual std::vector<std::string> fileNames(const std::filesystem::path& folder) const = 0;

@@ -1,7 +1,5 @@
 #include "records/history_check.h"
 
-#include <sqlite3.h>
-
 #include <utility>
 
 #include "records/sqlite_database.h"
@@ -24,7 +22,7 @@ void HistoryCheck::run(std::filesystem::path file) {
         db.setBusyTimeout(2000);
         auto result = db.queryText("PRAGMA quick_check");
         if (const auto* failure = std::get_if<SqlFailure>(&result)) {
-            if (failure->primary() == SQLITE_CORRUPT || failure->primary() == SQLITE_NOTADB) {
+            if (failure->isDamage()) {
                 damage_ = HistoryDamage{*identity, "中身が壊れています"};
             }
         } else if (std::get<std::string>(result) != "ok") {

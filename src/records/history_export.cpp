@@ -1,7 +1,5 @@
 #include "records/history_export.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -203,7 +201,7 @@ public:
             statement.reset();
             // Damage may cost rows without SQLite noticing: a run whose presses are not all
             // there fails the export rather than leave them out.
-            if (read != run.presses) return SqlFailure{SQLITE_CORRUPT, "記録の一部が欠けています"};
+            if (read != run.presses) return SqlFailure{SqlProblem::Corrupt, "記録の一部が欠けています"};
         }
         return std::nullopt;
     }

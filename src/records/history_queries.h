@@ -25,7 +25,7 @@ void addRecentPresses(const RecordedRun& run, std::int64_t nowMs, KeyHistory& hi
 
 // Adds the file's latest presses to the keys that still have room, newest first. The file's
 // runs must all be older than those already added.
-std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t nowMs, KeyHistory& history);
+[[nodiscard]] std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t nowMs, KeyHistory& history);
 
 // A period's overview while it is being gathered.
 struct OverviewTally {
@@ -35,7 +35,7 @@ struct OverviewTally {
 };
 
 // Adds the file's summaries and runs of the period.
-std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally);
+[[nodiscard]] std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally);
 
 // Adds a run not yet in the file, when it falls in the period.
 void addRunToOverview(const RecordedRun& run, OverviewTally& tally);

@@ -45,7 +45,7 @@ inline constexpr int historyLastChanceBusyMs = 1000;
 // Opening settings of every connection to the file: the default rollback journal (a WAL file
 // can be read neither in a read-only folder nor on a network share), full syncs and a short
 // wait for another program's lock.
-std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
+[[nodiscard]] std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
 
 // Whether the file's tables, indexes, triggers and views are exactly those this version
 // creates, and nothing else (a trigger or a view planted under this program's application id
@@ -54,6 +54,6 @@ std::variant<bool, SqlFailure> hasCurrentSchema(SqliteDatabase& db);
 
 // Brings a file of version `from` (0 ≤ from < historySchemaVersion) to the current version,
 // one transaction per step.
-std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
+[[nodiscard]] std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
 
 }  // namespace yubimaru

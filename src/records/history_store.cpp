@@ -1,8 +1,5 @@
 #include "records/history_store.h"
 
-#include <sqlite3.h>
-
-#include <cstdio>
 #include <system_error>
 #include <utility>
 
@@ -23,23 +20,18 @@ const std::string readOnlyEnd = "今回の記録は保存されず、終了す�
 std::string quoted(const fs::path& path) { return "「" + path.string() + "」"; }
 
 std::string reasonOf(const SqlFailure& failure) {
-    switch (failure.primary()) {
-    case SQLITE_FULL: return "ディスクがいっぱいです";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "ほかのプログラムが使っています";
-    case SQLITE_READONLY: return "書き込みが許されていません";
-    case SQLITE_PERM:
-    case SQLITE_AUTH: return "許可がありません";
-    case SQLITE_CANTOPEN: return "ファイルを開けないか、作れません";
-    case SQLITE_NOTADB: return "データベースではありません";
-    case SQLITE_CORRUPT: return "中身が壊れています";
-    case SQLITE_IOERR: return "読み書きに失敗しました: " + failure.text;
-    default: return failure.text;
+    switch (failure.problem) {
+    case SqlProblem::Full: return "ディスクがいっぱいです";
+    case SqlProblem::Busy: return "ほかのプログラムが使っています";
+    case SqlProblem::ReadOnly: return "書き込みが許されていません";
+    case SqlProblem::Denied: return "許可がありません";
+    case SqlProblem::CannotOpen: return "ファイルを開けないか、作れません";
+    case SqlProblem::NotADatabase: return "データベースではありません";
+    case SqlProblem::Corrupt: return "中身が壊れています";
+    case SqlProblem::InputOutput: return "読み書きに失敗しました: " + failure.text;
+    case SqlProblem::Other: break;
     }
-}
-
-bool isDamage(const SqlFailure& failure) {
-    return failure.primary() == SQLITE_NOTADB || failure.primary() == SQLITE_CORRUPT;
+    return failure.text;
 }
 
 // The tables SQLite's quick check reads at every start: all but the presses, which hold nine
@@ -57,7 +49,8 @@ struct Inspection {
 };
 
 Inspection failed(const SqlFailure& failure) {
-    return {isDamage(failure) ? Inspection::Contents::Damaged : Inspection::Contents::Unreadable, 0, reasonOf(failure)};
+    return {failure.isDamage() ? Inspection::Contents::Damaged : Inspection::Contents::Unreadable, 0,
+            reasonOf(failure)};
 }
 
 enum class Check { None, SmallTables, Whole };
@@ -133,12 +126,10 @@ bool goodAfterRecovery(Inspection::Contents contents) {
 
 // A name beside `file` that nothing has yet: "History.db.damaged-20261213-225000", then "-2", "-3" …
 fs::path freeDamagedName(const fs::path& file, std::int64_t nowMs, int utcOffsetMinutes) {
-    const LocalTime t = localTimeOf(nowMs, utcOffsetMinutes);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
-    const std::string base = file.filename().string() + ".damaged-" + stamp;
+    const LocalTime time = localTimeOf(nowMs, utcOffsetMinutes);
+    const std::string prefix = file.filename().string() + ".damaged-";
     for (int n = 1;; ++n) {
-        fs::path candidate = file.parent_path() / (n == 1 ? base : base + "-" + std::to_string(n));
+        fs::path candidate = file.parent_path() / setAsideName(prefix, time, n);
         std::error_code error;
         if (!fs::exists(fs::symlink_status(candidate, error))) return candidate;
     }
@@ -156,7 +147,12 @@ HistoryOpening HistoryStore::open(std::int64_t nowMs, int utcOffsetMinutes) {
         reported_ = true;
     }
     adopt(std::move(connection));
-    if (!pending_.empty()) writePending();
+    // Runs kept before the file was opened: when they cannot be written and nothing was said
+    // yet, that is the message.
+    if (auto problem = pending_.empty() ? std::nullopt : writePending(); problem && !reported_) {
+        opening.message = RecordsError{*problem};
+        reported_ = true;
+    }
     return opening;
 }
 
@@ -172,8 +168,9 @@ std::optional<RecordsError> HistoryStore::keepRun(RecordedRun run) {
 std::optional<RecordsError> HistoryStore::flush() {
     if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
     if (db_) db_->setBusyTimeout(historyLastChanceBusyMs);
-    writePending();
-    if (pending_.empty()) return std::nullopt;
+    const std::optional<std::string> problem = writePending();
+    // All written, but into a new file: the old one turned out damaged and was set aside.
+    if (pending_.empty()) return problem ? std::optional(RecordsError{*problem}) : std::nullopt;
     return RecordsError{"記録ファイル" + quoted(file_) + "に保存できないため、" + std::to_string(pending_.size()) +
                         "回分の練習の記録は失われます（" + reason_ + "）。"};
 }
@@ -265,8 +262,10 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
                 {}};
     }
     SqliteDatabase db = std::move(std::get<SqliteDatabase>(opened));
-    applyConnectionSettings(db);
-    const Inspection found = inspect(db, stray                       ? Check::Whole
+    // Settings that fail on this file (one that is not a database, say) tell what it holds.
+    const auto settings = applyConnectionSettings(db);
+    const Inspection found = settings ? failed(*settings)
+                             : inspect(db, stray                       ? Check::Whole
                                          : attempt == Attempt::First ? Check::SmallTables
                                                                      : Check::None);
     if (stray && !goodAfterRecovery(found.contents)) {
@@ -312,7 +311,8 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     case Contents::Current: break;
     }
     // A file another tool switched to WAL comes back to the rollback journal this program reads.
-    db.execute("PRAGMA journal_mode = DELETE");
+    // A file that refuses the switch refuses the write probe next, which says why.
+    static_cast<void>(db.execute("PRAGMA journal_mode = DELETE"));
     auto failure = found.contents == Contents::Current ? probeWrite(db) : migrateHistory(db, found.version);
     if (failure) {
         const std::string reason = reasonOf(*failure);
@@ -332,10 +332,8 @@ HistoryStore::Connection HistoryStore::create(const std::string& before) {
     auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWriteCreate);
     std::optional<SqlFailure> failure;
     if (auto* openFailure = std::get_if<SqlFailure>(&opened)) failure = std::move(*openFailure);
-    if (!failure) {
-        applyConnectionSettings(std::get<SqliteDatabase>(opened));
-        failure = migrateHistory(std::get<SqliteDatabase>(opened), 0);
-    }
+    if (!failure) failure = applyConnectionSettings(std::get<SqliteDatabase>(opened));
+    if (!failure) failure = migrateHistory(std::get<SqliteDatabase>(opened), 0);
     if (failure) {
         const std::string reason = reasonOf(*failure);
         return {HistoryState::Waiting,
@@ -424,7 +422,9 @@ std::optional<RecordsError> HistoryStore::setAsideDamaged(const FileIdentity& ch
     const std::string message = connection.message;
     adopt(std::move(connection));
     rewriteThisStartsRuns();
-    writePending();
+    // The set-aside is the one message; runs the new file does not take yet wait and are
+    // tried again at the next run's end.
+    static_cast<void>(writePending());
     reported_ = true;
     return RecordsError{message};
 }
@@ -460,7 +460,7 @@ std::optional<std::string> HistoryStore::writePending() {
     while (!pending_.empty() && db_ && state_ != HistoryState::ReadOnly) {
         const RecordedRun& run = pending_.front();
         auto failure = writeRun(*db_, run);
-        if (failure && isDamage(*failure) && !told) {
+        if (failure && failure->isDamage() && !told) {
             // The file turned out damaged where the start's check does not look: it is set
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();

@@ -74,11 +74,11 @@ public:
     // waiting, or kept in memory when the file does not take it. A run that asked no question
     // is dropped. Returns a message the first time this start that runs could not be written,
     // unless open() has already said why.
-    std::optional<RecordsError> keepRun(RecordedRun run);
+    [[nodiscard]] std::optional<RecordsError> keepRun(RecordedRun run);
 
     // Tries once more to write the runs waiting in memory (at the program's end). Returns a
     // message naming how many runs are lost when some still could not be written.
-    std::optional<RecordsError> flush();
+    [[nodiscard]] std::optional<RecordsError> flush();
 
     // The latest KeyHistory::recentLimit presses of each asked key, newest first: this
     // start's runs not yet in the file, then the file's. `nowMs` gives the presses' ages.
@@ -120,8 +120,8 @@ private:
     void moveCompanions(const std::filesystem::path& aside) const;
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);
-    std::optional<std::string> writePending();
-    std::optional<std::string> reopenIfReplaced();
+    [[nodiscard]] std::optional<std::string> writePending();
+    [[nodiscard]] std::optional<std::string> reopenIfReplaced();
     void rewriteThisStartsRuns();
 
     std::filesystem::path file_;

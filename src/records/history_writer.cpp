@@ -137,15 +137,15 @@ private:
 
 }  // namespace
 
-std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run) {
+std::optional<SqlFailure> writeRuns(SqliteDatabase& db, std::span<const RecordedRun> runs) {
     auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
     if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
-    if (auto failure = RunWriter(db, run).add()) return failure;
+    for (const RecordedRun& run : runs) {
+        if (auto failure = RunWriter(db, run).add()) return failure;
+    }
     return std::get<SqliteTransaction>(begun).commit();
 }
 
-std::optional<SqlFailure> writeRunInTransaction(SqliteDatabase& db, const RecordedRun& run) {
-    return RunWriter(db, run).add();
-}
+std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run) { return writeRuns(db, {&run, 1}); }
 
 }  // namespace yubimaru

@@ -1,18 +1,17 @@
 #pragma once
-// Writes one whole run into "History.db": the run, every press, and the run's share of the
+// Writes whole runs into "History.db": each run, every press, and the run's share of the
 // per-day summaries, in one transaction. On any failure the transaction is rolled back, so the
-// file holds the whole run or none of it.
+// file holds all of the runs or none of them.
 
 #include <optional>
+#include <span>
 
 #include "records/recorded_run.h"
 #include "records/sqlite_database.h"
 
 namespace yubimaru {
 
-std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run);
-
-// The same inside a write transaction the caller holds and commits (to add many runs at once).
-std::optional<SqlFailure> writeRunInTransaction(SqliteDatabase& db, const RecordedRun& run);
+[[nodiscard]] std::optional<SqlFailure> writeRuns(SqliteDatabase& db, std::span<const RecordedRun> runs);
+[[nodiscard]] std::optional<SqlFailure> writeRun(SqliteDatabase& db, const RecordedRun& run);
 
 }  // namespace yubimaru

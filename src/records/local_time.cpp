@@ -1,6 +1,9 @@
 #include "records/local_time.h"
 
+#include "records/history_overview.h"
+
 #include <chrono>
+#include <cstdio>
 #include <limits>
 
 namespace yubimaru {
@@ -36,6 +39,18 @@ LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes) {
     time.second = static_cast<int>(inDay / 1000 % 60);
     time.millisecond = static_cast<int>(inDay % 1000);
     return time;
+}
+
+std::string setAsideName(std::string_view prefix, const LocalTime& time, int n) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", time.year, time.month, time.day, time.hour,
+                  time.minute, time.second);
+    std::string name = std::string(prefix) + stamp;
+    if (n > 1) {
+        name += '-';
+        name += std::to_string(n);
+    }
+    return name;
 }
 
 std::int64_t periodFirstDay(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {

@@ -1,13 +1,16 @@
 #pragma once
 // Moments as the history keeps them (Unix milliseconds with the local offset from UTC in
 // minutes, both handed in by the caller) turned into local calendar days and clock times.
-// No time zone is looked up: the offset given is the one used.
+// No time zone is looked up: the offset given is the one used. Also the one way files set aside
+// are named after a moment.
 
 #include <cstdint>
-
-#include "records/history_overview.h"
+#include <string>
+#include <string_view>
 
 namespace yubimaru {
+
+enum class HistoryPeriod;  // records/history_overview.h
 
 struct LocalTime {
     int year = 1970;
@@ -24,6 +27,10 @@ std::int64_t localDay(std::int64_t unixMs, int utcOffsetMinutes);
 
 // The local date and time of the moment.
 LocalTime localTimeOf(std::int64_t unixMs, int utcOffsetMinutes);
+
+// `prefix` followed by "YYYYMMDD-HHMMSS" for the first file set aside in a second, and by
+// "YYYYMMDD-HHMMSS-n" for the nth (n from 2): digits only, so the names sort by time.
+std::string setAsideName(std::string_view prefix, const LocalTime& time, int n = 1);
 
 // The first local day of `period` as seen at `nowMs`: today's, 6 or 29 days before it, or
 // the lowest day there is for All.

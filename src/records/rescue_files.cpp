@@ -1,7 +1,6 @@
 #include "records/rescue_files.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <tuple>
 #include <utility>
 
@@ -50,19 +49,12 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
     return std::nullopt;
 }
 
-std::string rescueFileName(const LocalTime& time) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", time.year, time.month, time.day, time.hour,
-                  time.minute, time.second);
-    return std::string(rescuePrefix) + stamp;
-}
-
 RescueFiles::RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files)
     : folder_(std::move(folder)), codec_(codec), files_(files) {}
 
 std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranking& ranking, std::int16_t count,
                                                                      const LocalTime& now) const {
-    std::filesystem::path file = folder_ / rescueFileName(now);
+    std::filesystem::path file = folder_ / setAsideName(rescuePrefix, now);
     auto failed = [&](const RecordsError& error) {
         return RecordsError{"記録を「" + file.string() + "」にも残せません。" + error.message + "。"};
     };
@@ -73,7 +65,7 @@ std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranki
         auto written = files_.createFile(file, bytes);
         if (std::holds_alternative<FileStamp>(written)) return file;
         if (n > rescuesPerSecond || !files_.stamp(file)) return failed(std::get<RecordsError>(written));
-        file = folder_ / (rescueFileName(now) + "-" + std::to_string(n));
+        file = folder_ / setAsideName(rescuePrefix, now, n);
     }
 }
 
@@ -94,12 +86,12 @@ std::string rescueFilesNotice(const std::vector<std::filesystem::path>& found, c
     if (found.size() <= namedAtMost) {
         std::string text =
             "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-        for (const auto& file : found) text += "\n" + file.string();
+        for (const auto& file : found) text.append("\n").append(file.string());
         return text;
     }
     std::string text = "「Key.conf」に保存できなかった記録を、「" + folder.string() + "」の" +
                        std::to_string(found.size()) + "個のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (std::size_t i = 0; i < namedAtMost; ++i) text += "\n" + found[i].string();
+    for (std::size_t i = 0; i < namedAtMost; ++i) text.append("\n").append(found[i].string());
     return text + "\n……ほか" + std::to_string(found.size() - namedAtMost) + "個";
 }
 

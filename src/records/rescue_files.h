@@ -13,28 +13,16 @@
 #include <vector>
 
 #include "records/file_access.h"
+#include "records/local_time.h"
 #include "records/ranking.h"
 #include "records/records_error.h"
 #include "records/text_codec.h"
 
 namespace yubimaru {
 
-// A moment in local time, to the second.
-struct LocalTime {
-    int year = 0;
-    int month = 0;  // 1 to 12
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-};
-
 // "$XDG_STATE_HOME/yubimaru" when that is an absolute path, else "$HOME/.local/state/yubimaru";
 // nothing when neither is absolute (pass the empty text for a variable that is not set).
 std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome, std::string_view home);
-
-// "Key.conf.unsaved-YYYYMMDD-HHMMSS".
-std::string rescueFileName(const LocalTime& time);
 
 // What the next start tells of the rescue files `found` in `folder` (as list() gives them): every
 // path when there are at most ten; else the folder, the count and the paths of the first ten, so
@@ -47,10 +35,10 @@ public:
     RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files);
 
     // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
-    // after `now` (the folder is made when missing) and returns its path. Another rescue file of
-    // the same second is never written over: this one takes the name with "-2", "-3" … after it.
-    std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
-                                                            const LocalTime& now) const;
+    // after `now`, "Key.conf.unsaved-YYYYMMDD-HHMMSS" (the folder is made when missing) and returns its path. Another
+    // rescue file of the same second is never written over: this one takes the name with "-2", "-3" … after it.
+    [[nodiscard]] std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
+                                                                          const LocalTime& now) const;
 
     // The rescue files in the folder, oldest first ("-2" before "-10" within one second).
     std::vector<std::filesystem::path> list() const;

@@ -27,13 +27,13 @@ public:
 
     // Errors are in words for the message box: what went wrong, and with which file.
 
-    // Fills the ten places of `ranking` (the record flags stay) and returns the stored
+    // Fills the ten places of `ranking` and returns the stored
     // question count. On an error `ranking` is left as it was. The file is only read.
-    std::variant<std::int16_t, RecordsError> load(Ranking& ranking);
+    [[nodiscard]] std::variant<std::int16_t, RecordsError> load(Ranking& ranking);
 
     // Writes the ranking and `parseCount(countText)` over whatever the file holds. The new
     // content replaces the old in one step, so on an error the old file stays as it was.
-    std::optional<RecordsError> save(const Ranking& ranking, std::string_view countText);
+    [[nodiscard]] std::optional<RecordsError> save(const Ranking& ranking, std::string_view countText);
 
     enum class SaveOutcome {
         Written,
@@ -48,8 +48,9 @@ public:
     // that is gone is written anew.
     // `record` is the place of a record awaiting its name, if any: it follows its entry, and is
     // emptied when the entry fell out of the ten.
-    std::variant<SaveOutcome, RecordsError> saveMergingChanges(Ranking& ranking, std::string_view countText,
-                                                               std::optional<int>& record);
+    [[nodiscard]] std::variant<SaveOutcome, RecordsError> saveMergingChanges(Ranking& ranking,
+                                                                             std::string_view countText,
+                                                                             std::optional<int>& record);
 
     // Removes what saves cut short (by a kill, a crash, a power loss) left beside the file.
     // Call only while no other program can be saving into the same folder.
@@ -64,9 +65,9 @@ private:
         Ranking::Places places{};  // as the bytes read back
     };
 
-    std::variant<SettingsData, RecordsError> read(FileContent& content) const;
+    [[nodiscard]] std::variant<SettingsData, RecordsError> read(FileContent& content) const;
     // The file as it is now when it is no longer the version last read or written here.
-    std::variant<std::optional<Version>, RecordsError> changedVersion();
+    [[nodiscard]] std::variant<std::optional<Version>, RecordsError> changedVersion();
 
     std::filesystem::path file_;
     const TextCodec& codec_;

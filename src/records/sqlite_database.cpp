@@ -7,10 +7,31 @@
 namespace yubimaru {
 namespace {
 
+SqlProblem problemOf(int code) {
+    switch (code & 0xFF) {  // the primary result code, without its extension
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return SqlProblem::Busy;
+    case SQLITE_FULL: return SqlProblem::Full;
+    case SQLITE_READONLY: return SqlProblem::ReadOnly;
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return SqlProblem::Denied;
+    case SQLITE_CANTOPEN: return SqlProblem::CannotOpen;
+    case SQLITE_NOTADB: return SqlProblem::NotADatabase;
+    case SQLITE_CORRUPT: return SqlProblem::Corrupt;
+    case SQLITE_IOERR: return SqlProblem::InputOutput;
+    default: return SqlProblem::Other;
+    }
+}
+
 SqlFailure failureOf(sqlite3* db, int code) {
     const char* text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return SqlFailure{db != nullptr ? sqlite3_extended_errcode(db) : code, text != nullptr ? text : ""};
+    return SqlFailure{problemOf(db != nullptr ? sqlite3_extended_errcode(db) : code), text != nullptr ? text : ""};
 }
+
+// A ROLLBACK that fails needs nothing more: SQLite has then rolled the transaction back itself
+// or the connection still holds it open, which closing the connection undoes, and the next
+// BEGIN on it fails and is reported.
+void rollBack(SqliteDatabase& db) { static_cast<void>(db.execute("ROLLBACK")); }
 
 int lengthOf(std::string_view text) { return text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size()); }
 
@@ -32,6 +53,8 @@ SqliteStatement& SqliteStatement::bind(int index, std::string_view value) {
     sqlite3_bind_text(statement_.get(), index, value.data(), lengthOf(value), SQLITE_TRANSIENT);
     return *this;
 }
+
+int SqliteStatement::parameterCount() const { return sqlite3_bind_parameter_count(statement_.get()); }
 
 std::variant<bool, SqlFailure> SqliteStatement::step() {
     const int code = sqlite3_step(statement_.get());
@@ -138,7 +161,7 @@ std::variant<SqliteTransaction, SqlFailure> SqliteTransaction::begin(SqliteDatab
 }
 
 SqliteTransaction::~SqliteTransaction() {
-    if (db_ != nullptr) db_->execute("ROLLBACK");
+    if (db_ != nullptr) rollBack(*db_);
 }
 
 std::optional<SqlFailure> SqliteTransaction::commit() {
@@ -146,7 +169,7 @@ std::optional<SqlFailure> SqliteTransaction::commit() {
     if (failure) {
         // A COMMIT that failed (a full disk, an I/O error) may leave the transaction open;
         // rolling it back here leaves the file as it was before BEGIN.
-        db_->execute("ROLLBACK");
+        rollBack(*db_);
     }
     db_ = nullptr;
     return failure;

@@ -1,8 +1,9 @@
 #pragma once
 // A thin owner of SQLite's C API: a connection, a prepared statement and a transaction, each
 // released by its destructor. Nothing throws: every call that can fail returns its failure as
-// an SqlFailure, which keeps SQLite's extended result code (the caller decides by it whether
-// a file is damaged, locked or full) and SQLite's own words for it.
+// an SqlFailure, which names the kind of failure (the caller decides by it whether a file is
+// damaged, locked or full) and keeps SQLite's own words for it. Only this wrapper includes
+// <sqlite3.h>.
 //
 // A connection and its statements belong to one thread at a time; statements must be
 // destroyed before the connection that made them.
@@ -21,12 +22,25 @@ struct sqlite3_stmt;
 
 namespace yubimaru {
 
-struct SqlFailure {
-    int code = 0;  // SQLite's extended result code
-    std::string text;
+// SQLite's result codes, sorted by what the caller does about them.
+enum class SqlProblem {
+    Other,
+    Busy,          // another connection holds a lock (SQLITE_BUSY, SQLITE_LOCKED)
+    Full,          // the disk or the file-size limit is reached
+    ReadOnly,      // the file or the connection may not be written
+    Denied,        // the system refused access (SQLITE_PERM, SQLITE_AUTH)
+    CannotOpen,    // the file cannot be opened or made
+    NotADatabase,  // the file is not an SQLite database
+    Corrupt,       // the file is damaged
+    InputOutput,   // the system failed to read or write
+};
 
-    // The primary result code (SQLITE_FULL, SQLITE_CORRUPT, …) without its extension.
-    int primary() const { return code & 0xFF; }
+struct SqlFailure {
+    SqlProblem problem = SqlProblem::Other;
+    std::string text;  // SQLite's own words
+
+    // The file is not a database or is damaged: reading it again will not help.
+    bool isDamage() const { return problem == SqlProblem::NotADatabase || problem == SqlProblem::Corrupt; }
 };
 
 class SqliteStatement {
@@ -39,11 +53,13 @@ public:
     SqliteStatement& bind(int index, std::int64_t value);
     SqliteStatement& bind(int index, double value);
     SqliteStatement& bind(int index, std::string_view value);
+    // How many parameters the statement has.
+    int parameterCount() const;
 
     // One step: true when a row is ready to read, false when the statement is done.
-    std::variant<bool, SqlFailure> step();
+    [[nodiscard]] std::variant<bool, SqlFailure> step();
     // Steps a statement that returns no rows to its end.
-    std::optional<SqlFailure> run();
+    [[nodiscard]] std::optional<SqlFailure> run();
     // Makes the statement ready to run again; bound values stay.
     void reset();
 
@@ -71,18 +87,19 @@ public:
 
     // Opens `file`. SQLite reads nothing yet: a file that is not a database is found out by
     // the first statement that reads it.
-    static std::variant<SqliteDatabase, SqlFailure> open(const std::filesystem::path& file, Access access);
+    [[nodiscard]] static std::variant<SqliteDatabase, SqlFailure> open(const std::filesystem::path& file,
+                                                                       Access access);
 
     SqliteDatabase(SqliteDatabase&&) noexcept = default;
     SqliteDatabase& operator=(SqliteDatabase&&) noexcept = default;
 
-    std::variant<SqliteStatement, SqlFailure> prepare(std::string_view sql);
+    [[nodiscard]] std::variant<SqliteStatement, SqlFailure> prepare(std::string_view sql);
     // Runs one or more statements that return no rows.
-    std::optional<SqlFailure> execute(const char* sql);
+    [[nodiscard]] std::optional<SqlFailure> execute(const char* sql);
     // The first column of the first row of a query that returns one integer (a PRAGMA).
-    std::variant<std::int64_t, SqlFailure> queryInteger(std::string_view sql);
+    [[nodiscard]] std::variant<std::int64_t, SqlFailure> queryInteger(std::string_view sql);
     // The same for a query that returns a text.
-    std::variant<std::string, SqlFailure> queryText(std::string_view sql);
+    [[nodiscard]] std::variant<std::string, SqlFailure> queryText(std::string_view sql);
 
     // True when SQLite opened the file for reading only (it may not be written).
     bool readOnly() const;
@@ -106,13 +123,13 @@ private:
 class SqliteTransaction {
 public:
     enum class Kind { Read, Write };
-    static std::variant<SqliteTransaction, SqlFailure> begin(SqliteDatabase& db, Kind kind);
+    [[nodiscard]] static std::variant<SqliteTransaction, SqlFailure> begin(SqliteDatabase& db, Kind kind);
 
     SqliteTransaction(SqliteTransaction&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
     SqliteTransaction& operator=(SqliteTransaction&&) = delete;
     ~SqliteTransaction();
 
-    std::optional<SqlFailure> commit();
+    [[nodiscard]] std::optional<SqlFailure> commit();
 
 private:
     explicit SqliteTransaction(SqliteDatabase& db) : db_(&db) {}

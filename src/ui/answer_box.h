@@ -1,5 +1,5 @@
 #pragma once
-// InBox: the hidden text box that holds the keyboard focus during a run and hands every key
+// The hidden text box that holds the keyboard focus during a run and hands every key
 // press on as the drill's Keystroke.
 
 #include <QLineEdit>

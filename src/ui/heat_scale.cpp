@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "common/number_format.h"
 #include "ui/records_texts.h"
@@ -10,20 +12,16 @@ namespace yubimaru {
 
 namespace {
 
-// "0.92" -> 92; the texts are the two-decimal figures this file prints.
-std::optional<int> hundredthsOf(const std::string& text) {
-    std::string digits;
-    for (char c : text) {
-        if (c >= '0' && c <= '9') digits += c;
-    }
-    if (digits.empty() || text.find('.') == std::string::npos) return std::nullopt;
-    return std::stoi(digits);
-}
-
-KeyFigureCell cellOf(std::string text) {
+// A figure printed with two decimals, and the same figure rounded the same way in hundredths
+// (0.92 -> 92), so colour and print never disagree.
+template <typename Number>
+KeyFigureCell cellOf(Number value) {
     KeyFigureCell cell;
-    cell.hundredths = hundredthsOf(text);
-    cell.text = std::move(text);
+    cell.text = formatNumber(value, "###0.00");
+    const std::optional<std::int64_t> units = roundedUnits(value, 2);
+    if (units && *units >= std::numeric_limits<int>::min() && *units <= std::numeric_limits<int>::max()) {
+        cell.hundredths = static_cast<int>(*units);
+    }
     return cell;
 }
 
@@ -37,14 +35,14 @@ PerKey<KeyFigureCell> keyFigureCells(const HistoryOverview& overview, const KeyW
     for (const KeyIndex k : drillKeys) {
         const KeyFigures& key = overview.keys[k];
         switch (figure) {
-        case KeyFigure::Accuracy: cells[k] = cellOf(ratioText(key.hits, key.presses)); break;
+        case KeyFigure::Accuracy:
+            if (key.presses > 0) cells[k] = cellOf(hitRatio(key.hits, key.presses));
+            break;
         case KeyFigure::AverageTime:
-            if (key.timedHits > 0) cells[k] = cellOf(secondsText(key.timedHitSeconds / key.timedHits));
+            if (key.timedHits > 0) cells[k] = cellOf(key.timedHitSeconds / key.timedHits);
             break;
         case KeyFigure::Weakness:
-            if (heaviest > 0 && std::isfinite(heaviest) && weakness[k] >= 0) {
-                cells[k] = cellOf(formatNumber(weakness[k] / heaviest, "###0.00"));
-            }
+            if (heaviest > 0 && std::isfinite(heaviest) && weakness[k] >= 0) cells[k] = cellOf(weakness[k] / heaviest);
             break;
         }
     }

@@ -49,7 +49,8 @@ ProgressSeries progressSeries(const std::vector<RunSummary>& runs) {
 std::string pointTooltip(const ProgressPoint& point) {
     const RunSummary& run = point.run;
     std::string text = dateTimeText(localTimeOf(run.startedMs, run.utcOffsetMinutes));
-    text += "\n" + std::string(modeName(run.mode)) + "・" + std::to_string(run.questionCount) + "問";
+    // Appended piece by piece: "\n" + std::string(…) makes GCC 12 warn falsely (-Wrestrict).
+    text.append("\n").append(modeName(run.mode)).append("・").append(std::to_string(run.questionCount)).append("問");
     text +=
         "\nタイム " + formatNumber(run.time, "####0.0") + "秒（1問 " + secondsText(point.secondsPerQuestion) + "秒）";
     text += "\n正解率 " + ratioText(run.hits, run.presses);

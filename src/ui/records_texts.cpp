@@ -8,11 +8,13 @@
 
 namespace yubimaru {
 
+float hitRatio(std::int64_t hits, std::int64_t presses) {
+    return static_cast<float>(static_cast<double>(hits) / static_cast<double>(presses));
+}
+
 std::string ratioText(std::int64_t hits, std::int64_t presses) {
     if (presses < 1) return "---";
-    // Held as a float like the statistics window's figure, so both print the same digits.
-    const auto ratio = static_cast<float>(static_cast<double>(hits) / static_cast<double>(presses));
-    return formatNumber(ratio, "###0.00");
+    return formatNumber(hitRatio(hits, presses), "###0.00");
 }
 
 std::string secondsText(double seconds) { return formatNumber(seconds, "####0.00"); }

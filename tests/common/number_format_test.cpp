@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace yubimaru {
@@ -79,6 +81,22 @@ TEST(FormatNumber, SingleFloatsRoundOnTheirOwnShortestDecimal) {
     EXPECT_EQ(formatNumber(static_cast<float>(2.0 / 3), "###0.00"), "0.67");
     EXPECT_EQ(formatNumber(static_cast<float>(3.0 / 8), "###0.00"), "0.38");
     EXPECT_EQ(formatNumber(2.0f, "###0.00"), "2.00");
+}
+
+TEST(RoundedUnits, RoundAsTheTextIsPrinted) {
+    const struct {
+        double value;
+        int decimals;
+        std::int64_t units;
+    } cases[] = {
+        {0.05, 1, 1}, {1.005, 2, 101}, {9.995, 2, 1000}, {0.994, 2, 99}, {7, 2, 700}, {-0.125, 2, -13}, {-0.001, 1, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(roundedUnits(c.value, c.decimals), c.units) << c.value;
+    EXPECT_EQ(roundedUnits(static_cast<float>(1.0 / 200), 2), 1);  // as the float prints: "0.01"
+    EXPECT_EQ(roundedUnits(static_cast<float>(2.0 / 3), 2), 67);
+    EXPECT_EQ(roundedUnits(std::numeric_limits<double>::infinity(), 2), std::nullopt);
+    EXPECT_EQ(roundedUnits(std::numeric_limits<double>::quiet_NaN(), 2), std::nullopt);
+    EXPECT_EQ(roundedUnits(1e300, 2), std::nullopt);  // more than 64 bits hold
 }
 
 TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {

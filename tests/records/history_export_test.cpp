@@ -97,7 +97,7 @@ protected:
                                                            const CsvExportProgress& progress = {}) {
         HistoryStore store(path_);
         store.open(now, tokyo);
-        for (const RecordedRun& run : runs) store.keepRun(run);
+        for (const RecordedRun& run : runs) static_cast<void>(store.keepRun(run));
         return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_},
                                 PosixFileAccess(), progress);
     }

@@ -130,10 +130,10 @@ TEST_F(HistoryStoreTest, RecentPressesStopAtTheLimitNewestFirst) {
     std::vector<RecordedPress> presses;
     presses.reserve(50);
     for (std::int64_t i = 0; i < 50; ++i) presses.push_back(hit('Z', 2.0, i * 1000));
-    store.keepRun(makeRun(PracticeMode::Sequential, now - dayMs, tokyo, presses));
+    static_cast<void>(store.keepRun(makeRun(PracticeMode::Sequential, now - dayMs, tokyo, presses)));
     presses.clear();
     for (std::int64_t i = 0; i < 30; ++i) presses.push_back(hit('Z', 1.0, i * 1000));
-    store.keepRun(makeRun(PracticeMode::Timed, now - hourMs, tokyo, presses));
+    static_cast<void>(store.keepRun(makeRun(PracticeMode::Timed, now - hourMs, tokyo, presses)));
 
     const KeyHistory history = store.recentPresses(now);
     const auto& z = history.keys[key('Z')];
@@ -239,7 +239,7 @@ TEST_F(HistoryStoreTest, PeriodsAreCutAtLocalMidnight) {
     kept.open(now, tokyo);
     waiting.open(now, tokyo);
     for (const auto& [start, name] : starts) {
-        for (HistoryStore* store : {&kept, &waiting}) store->keepRun(shortRun(start));
+        for (HistoryStore* store : {&kept, &waiting}) static_cast<void>(store->keepRun(shortRun(start)));
     }
     ASSERT_EQ(runsIn(path_), 6);
     ASSERT_EQ(waiting.pendingRuns().size(), 6u);
@@ -298,10 +298,10 @@ TEST_F(HistoryStoreTest, PeriodsCountARunByItsMomentUnderTodaysOffset) {
             store->open(c.startedMs, c.offset);
             RecordedRun travelled = shortRun(c.startedMs);
             travelled.utcOffsetMinutes = c.offset;
-            store->keepRun(travelled);
+            static_cast<void>(store->keepRun(travelled));
             RecordedRun here = shortRun(c.nowMs - 60'000);
             here.utcOffsetMinutes = c.nowOffset;
-            store->keepRun(here);
+            static_cast<void>(store->keepRun(here));
         }
         ASSERT_EQ(runsIn(folder / "History.db"), 2);
         for (HistoryStore* store : {&kept, &waiting}) {
@@ -365,7 +365,7 @@ std::string validHistoryBytes(const fs::path& folder) {
     {
         HistoryStore store(file);
         store.open(now, tokyo);
-        for (int i = 0; i < 40; ++i) store.keepRun(shortRun(now - (i + 1) * hourMs));
+        for (int i = 0; i < 40; ++i) static_cast<void>(store.keepRun(shortRun(now - (i + 1) * hourMs)));
     }
     std::ifstream in(file, std::ios::binary);
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -549,7 +549,7 @@ void strayOfAnotherDatabase(const fs::path& folder, const char* suffix, const fs
     fs::path from = other;
     from += suffix;
     fs::copy_file(from, to);
-    if (!wal) db.execute("ROLLBACK");
+    if (!wal) static_cast<void>(db.execute("ROLLBACK"));
 }
 
 struct StrayCase {
@@ -646,7 +646,7 @@ std::string damagedFirstLeafBytes(const fs::path& folder) {
         std::vector<RecordedPress> presses;
         for (std::int64_t i = 0; i < 100; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
         for (int r = 0; r < 20; ++r)
-            store.keepRun(makeRun(PracticeMode::Timed, now - (r + 1) * hourMs, tokyo, presses));
+            static_cast<void>(store.keepRun(makeRun(PracticeMode::Timed, now - (r + 1) * hourMs, tokyo, presses)));
     }
     const std::int64_t root = integerIn(file, "SELECT rootpage FROM sqlite_master WHERE name = 'presses'");
     std::ifstream in(file, std::ios::binary);
@@ -673,7 +673,7 @@ HistoryDamage checkWhole(const fs::path& file) {
 // damaged file too, go to a new history.
 TEST_F(HistoryStoreTest, DamageFoundByTheWholeCheckSetsTheFileAsideAndKeepsThisStartsRuns) {
     EXPECT_EQ(checkWhole(path_).reason, "none") << "no file";
-    { openStore().keepRun(shortRun(now - dayMs)); }
+    { static_cast<void>(openStore().keepRun(shortRun(now - dayMs))); }
     EXPECT_EQ(checkWhole(path_).reason, "none") << "a whole file";
 
     writeBytes(path_, damagedFirstLeafBytes(folder_));
@@ -699,7 +699,7 @@ TEST_F(HistoryStoreTest, DamageFoundByTheWholeCheckSetsTheFileAsideAndKeepsThisS
 
 // Another program holds the file's lock: the runs wait and reach the file once it is free.
 TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
-    { openStore().keepRun(shortRun(now - dayMs)); }
+    { static_cast<void>(openStore().keepRun(shortRun(now - dayMs))); }
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
     auto& other = std::get<SqliteDatabase>(opened);
     ASSERT_FALSE(other.execute("BEGIN EXCLUSIVE"));
@@ -825,7 +825,7 @@ TEST_F(HistoryStoreDeathTest, AnUnreadableFileKeepsRunsInMemoryUntilItCanBeRead)
             dropRoot(folder_);
             HistoryStore first(path_);
             first.open(now, tokyo);
-            first.keepRun(shortRun(now - dayMs));
+            static_cast<void>(first.keepRun(shortRun(now - dayMs)));
             fs::permissions(path_, fs::perms::none);
             if (access(path_.c_str(), R_OK) == 0) std::_Exit(0);  // no way to make it unreadable here
             HistoryStore store(path_);
@@ -833,7 +833,7 @@ TEST_F(HistoryStoreDeathTest, AnUnreadableFileKeepsRunsInMemoryUntilItCanBeRead)
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
             expectInChild(opening.message && opening.message->message.find("開けません") != std::string::npos,
                           opening.message ? opening.message->message : "no message");
-            store.keepRun(shortRun(now));
+            static_cast<void>(store.keepRun(shortRun(now)));
             expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 1, "only this start's run");
             fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
             expectInChild(!store.keepRun(shortRun(now + 1)), "no second message");
@@ -851,7 +851,7 @@ TEST_F(HistoryStoreDeathTest, AFolderThatRefusesWritesKeepsRunsInMemoryAndShowsT
             {
                 HistoryStore first(path_);
                 first.open(now, tokyo);
-                first.keepRun(shortRun(now - dayMs));
+                static_cast<void>(first.keepRun(shortRun(now - dayMs)));
             }
             fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
             if (access(folder_.c_str(), W_OK) == 0) std::_Exit(0);
@@ -879,7 +879,7 @@ TEST_F(HistoryStoreDeathTest, AFolderThatRefusesWritesKeepsRunsInMemoryAndShowsT
 // A file-size limit (binding root too) stops a write half-way: the file is left without the
 // run, which waits and is written once the limit is lifted.
 TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
-    { openStore().keepRun(shortRun(now - dayMs)); }
+    { static_cast<void>(openStore().keepRun(shortRun(now - dayMs))); }
     EXPECT_EXIT(
         {
             signal(SIGXFSZ, SIG_IGN);
@@ -922,7 +922,8 @@ TEST_F(HistoryStoreTest, AKillDuringAWriteLeavesWholeRuns) {
         std::vector<RecordedPress> presses;
         presses.reserve(3000);
         for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(hit('K', 0.5, i * 10));
-        for (std::int64_t r = 0;; ++r) store.keepRun(makeRun(PracticeMode::Timed, now + r, tokyo, presses));
+        for (std::int64_t r = 0;; ++r)
+            static_cast<void>(store.keepRun(makeRun(PracticeMode::Timed, now + r, tokyo, presses)));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
     kill(child, SIGKILL);
