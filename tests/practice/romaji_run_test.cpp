@@ -56,6 +56,12 @@ std::string pressLog(const std::vector<JudgedPress>& presses) {
     return text;
 }
 
+// Answers the question now as the guide spells it.
+void answerByGuide(PracticeRun& run) {
+    const auto question = run.state().askedInRun;
+    while (run.running() && run.state().askedInRun == question) run.keystroke(Keystroke{run.judge()->nextKey(), ""});
+}
+
 class RomajiRunTest : public ::testing::Test {
 protected:
     RecordingView view;
@@ -78,14 +84,6 @@ protected:
         for (const char c : keys) {
             clock.advance(1.0);  // far apart: every miss sounds
             run.keystroke(press(c));
-        }
-    }
-    // Answers the question now as the guide spells it.
-    void answerByGuide() {
-        while (run.running() && run.judge() && !run.judge()->answered()) {
-            const auto before = run.state().askedInRun;
-            run.keystroke(Keystroke{run.judge()->nextKey(), ""});
-            if (run.state().askedInRun != before) return;
         }
     }
     std::vector<std::string> questionsAsked() const {
@@ -144,6 +142,164 @@ TEST_F(RomajiRunTest, EachPressIsJudgedByPlaceAndLoggedWithItsQuestionAndPlace) 
         EXPECT_EQ(view.only("showResults").size(), static_cast<std::size_t>(c.results));
         run.abort();
     }
+}
+
+TEST_F(RomajiRunTest, EachPressCountsForTheKeyItAskedTimedFromThePressBeforeIt) {
+    start(QuestionKind::Kana, PracticeMode::Timed, "2", {kanaDraw("し"), kanaDraw("ち")});
+    const struct {
+        double after;
+        char key;
+    } presses[] = {{0.4, 's'}, {0.3, 'i'}, {0.5, 'k'}, {0.2, 't'}, {0.1, 'i'}};
+    for (const auto& p : presses) {
+        clock.advance(p.after);
+        run.keystroke(press(p.key));
+    }
+    ASSERT_FALSE(run.running());
+
+    // The miss counts for the guide's key (C of "chi"), each hit for the key pressed; a time
+    // runs from the press before it in the same question, or from the question appearing; the
+    // miss sound (0.25 s) is time like any other.
+    const struct {
+        char key;
+        int strokes;
+        int timedHits;
+        double timeSum;
+    } keys[] = {{'S', 1, 1, 0.4},        {'I', 2, 2, 0.3 + 0.1}, {'C', 1, 0, 0},
+                {'T', 1, 1, 0.25 + 0.2}, {'K', 0, 0, 0},         {'H', 0, 0, 0}};
+    for (const auto& k : keys) {
+        const KeyIndex key = keyOfChar(std::string(1, k.key));
+        EXPECT_EQ(stats.strokes(key), k.strokes) << k.key;
+        EXPECT_EQ(stats.timedHits(key), k.timedHits) << k.key;
+        EXPECT_NEAR(stats.timeSum(key), k.timeSum, 1e-9) << k.key;
+    }
+
+    ASSERT_EQ(log.presses.size(), 5u);
+    const JudgedPress& missed = log.presses[2];
+    EXPECT_EQ(missed.question, "ち");
+    EXPECT_EQ(charOfKey(missed.asked), "C");
+    EXPECT_EQ(charOfKey(missed.pressed), "K");
+    EXPECT_EQ(missed.typed, "K");
+    EXPECT_FALSE(missed.hit);
+    EXPECT_TRUE(missed.missSounded);
+    EXPECT_NEAR(missed.answerSeconds, 0.5, 1e-9);
+    EXPECT_NEAR(log.presses[3].answerSeconds, 0.25 + 0.2, 1e-9);
+    EXPECT_THAT(sound.played, ElementsAre("failed.wav wait"));
+
+    ASSERT_EQ(log.openings.size(), 1u);
+    EXPECT_EQ(log.openings[0].kind, QuestionKind::Kana);
+    EXPECT_EQ(log.openings[0].questionCount, 2);
+    ASSERT_EQ(log.closings.size(), 1u);
+    EXPECT_EQ(log.closings[0].kind, QuestionKind::Kana);
+    EXPECT_TRUE(log.closings[0].finished);
+    EXPECT_EQ(log.closings[0].asked, 2);
+    EXPECT_NEAR(log.closings[0].time, 1.7, 1e-9) << "1.75 with the miss sound, cut to tenths";
+    EXPECT_THAT(view.only("message"), ::testing::Contains("message  1回目の練習が終わりました。"));
+    EXPECT_FALSE(isRanked(log.closings[0].mode, log.closings[0].kind));
+    EXPECT_TRUE(isRanked(PracticeMode::Timed, QuestionKind::Keys));
+}
+
+TEST_F(RomajiRunTest, TheGuideShowsTheNextKeyAtEachStepAndFollowsTheSpellingBegun) {
+    start(QuestionKind::Words, PracticeMode::Timed, "2", {wordDraw(1), wordDraw(0)});
+    type("shinbx");  // "sh" begun: the guide follows it; x is a miss and moves nothing
+    EXPECT_THAT(view.only("textQuestionAsked"), ElementsAre("textQuestionAsked しんぶん 新聞 |shinbunn S after A"));
+    EXPECT_THAT(view.only("guideMoved"), ElementsAre("guideMoved s|hinbunn H after S", "guideMoved sh|inbunn I after H",
+                                                     "guideMoved shi|nbunn N after I", "guideMoved shin|bunn B after N",
+                                                     "guideMoved shinb|unn U after B"));
+    EXPECT_EQ(charOfKey(run.state().currentKey), "U");
+
+    view.calls.clear();
+    type("unn");
+    EXPECT_THAT(view.calls, ElementsAre("keyTyped U", "guideMoved shinbu|nn N after U", "keyTyped N",
+                                        "guideMoved shinbun|n N after N", "keyTyped N",
+                                        "textQuestionAsked がっこう 学校 |gakkou G after N"));
+}
+
+TEST_F(RomajiRunTest, ASequentialKanaRunWalksTheKanaInOrderAndEndsWithoutResults) {
+    start(QuestionKind::Kana, PracticeMode::Sequential, "3", {});
+    ASSERT_EQ(log.openings.size(), 1u);
+    EXPECT_EQ(log.openings[0].questionCount, static_cast<std::int16_t>(kanaWalk().size()));
+    while (run.running()) answerByGuide(run);
+    const auto asked = questionsAsked();
+    ASSERT_EQ(asked.size(), kanaWalk().size());
+    EXPECT_THAT(std::vector<std::string>(asked.begin(), asked.begin() + 7),
+                ElementsAre("あ", "い", "う", "え", "お", "か", "き"));
+    EXPECT_EQ(asked.back(), kanaWalk().back());
+    EXPECT_TRUE(log.closings.at(0).finished);
+    EXPECT_TRUE(view.only("show").empty()) << "no clock and no results in a sequential run";
+}
+
+TEST(RomajiRunRandom, TimedRunsNeverAskTheSameQuestionTwiceInARow) {
+    RecordingView view;
+    RecordingLog log;
+    KeyStats stats;
+    SeededRandom random(0.456);
+    ScriptedClock clock;
+    TimedSound sound(clock, 0.25);
+    FixedWeights weights;
+    PracticeRun run(view, log, stats, random, sound, clock, weights);
+    for (const auto kind : {QuestionKind::Kana, QuestionKind::Words}) {
+        SCOPED_TRACE(std::string(kindName(kind)));
+        run.setKind(kind);
+        run.setWords(words);
+        run.setMode(PracticeMode::WeakKeys);
+        log.presses.clear();
+        run.start("2000");
+        int previous = -1;
+        std::set<int> seen;
+        while (run.running()) {
+            const int question = run.state().questionIndex;
+            ASSERT_NE(question, previous);
+            seen.insert(question);
+            previous = question;
+            answerByGuide(run);
+        }
+        EXPECT_EQ(seen.size(), kind == QuestionKind::Kana ? kanaWalk().size() : words.size());
+    }
+}
+
+TEST_F(RomajiRunTest, AWordListWithOneWordAsksItAgainAndAnEmptyOneStartsNoRun) {
+    run.setWords({{"いぬ", "犬"}});
+    run.setKind(QuestionKind::Words);
+    run.start("3");
+    for (int i = 0; i < 3; ++i) type("inu");
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(log.closings.at(0).asked, 3);
+
+    view.calls.clear();
+    run.setWords({});
+    run.start("3");
+    EXPECT_FALSE(run.running());
+    EXPECT_TRUE(view.calls.empty());
+    EXPECT_EQ(log.openings.size(), 1u);
+}
+
+TEST_F(RomajiRunTest, MissesPilingUpDuringTheMissSoundPlayNothing) {
+    start(QuestionKind::Kana, PracticeMode::Timed, "1", {kanaDraw("か")});
+    clock.advance(1.0);
+    for (int i = 0; i < 3; ++i) run.keystroke(press('j'));  // queued while the first sound played
+    EXPECT_THAT(sound.played, ElementsAre("failed.wav wait"));
+    ASSERT_EQ(log.presses.size(), 3u);
+    EXPECT_TRUE(log.presses[0].missSounded);
+    EXPECT_FALSE(log.presses[1].missSounded);
+    EXPECT_FALSE(log.presses[2].missSounded);
+    EXPECT_EQ(stats.strokes(keyOfChar("K")), 3);
+    EXPECT_EQ(charOfKey(run.state().currentKey), "K") << "a miss does not move on";
+}
+
+TEST_F(RomajiRunTest, AKeyRunAfterAKanaRunAsksKeysAsBefore) {
+    start(QuestionKind::Kana, PracticeMode::Timed, "1", {kanaDraw("あ")});
+    type("a");
+    run.setKind(QuestionKind::Keys);
+    random.script({drawFor(19, keyCount)});  // T
+    view.calls.clear();
+    run.start("1");
+    EXPECT_EQ(view.calls.back(), "questionAsked T after A");
+    EXPECT_FALSE(run.judge());
+    type("t");
+    EXPECT_EQ(log.openings.back().kind, QuestionKind::Keys);
+    EXPECT_EQ(log.closings.back().kind, QuestionKind::Keys);
+    EXPECT_EQ(log.presses.back().question, "");
+    EXPECT_TRUE(log.presses.back().hit);
 }
 
 }  // namespace
