@@ -3,7 +3,8 @@
 // closes runs. It owns no window; what it shows goes through PracticeView, what it plays
 // through SoundPlayer, and the time comes from a Clock. What happened, press by press, goes
 // to a RunLog, which hears of each event before the screen shows what follows from it. A
-// 苦手克服 run takes its weights from a WeakKeySource once, as it starts.
+// 苦手克服 run takes its weights from a WeakKeySource once, as it starts. A run asks keys, kana
+// or words (QuestionKind); kana and words are typed in romaji and judged by a RomajiJudge.
 
 #include <cstdint>
 #include <optional>
@@ -25,19 +26,20 @@
 
 namespace yubimaru {
 
-// The engine's whole state, plain data; the values are those of a fresh start.
+// The engine's whole state, plain data; the values are those of a fresh start. In a かな or
+// ことば run the current key is the guide's next key, and moves on with every hit.
 struct RunState {
     bool running = false;
     PracticeMode mode = PracticeMode::Timed;  // the mode of the run in progress, or of the last one
     QuestionKind kind = QuestionKind::Keys;   // likewise its kind
     std::int16_t questionLimit = 0;           // the count asked for, taken at each start (timed runs)
     std::int16_t askedInRun = 0;              // questions presented in the current run
-    KeyIndex currentKey = 0;     // 0 until the first question; the guide's next key in a かな or ことば run
-    KeyIndex previousKey = 1;    // its highlight is removed by the next question
-    int questionIndex = -1;      // the かな or ことば question now, in the run's questions
-    std::int16_t runNumber = 0;  // runs ended so far, finished or aborted
-    double totalTime = 0;        // the run clock as last shown, seconds; kept after the run ends
-    double runStartedAt = 0;     // clock readings, seconds
+    KeyIndex currentKey = 0;                  // 0 until the first question
+    KeyIndex previousKey = 1;                 // its highlight is removed by the next question
+    int questionIndex = -1;                   // the かな or ことば question now, in the run's questions
+    std::int16_t runNumber = 0;               // runs ended so far, finished or aborted
+    double totalTime = 0;                     // the run clock as last shown, seconds; kept after the run ends
+    double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
     double lastPressAt = 0;  // the question's last press, or its appearance before the first
     double quietUntil = 0;   // misses before this moment play no sound (see missSounds)
