@@ -1,7 +1,7 @@
 // "History.db" after five years of heavy use: 100 runs a day of 40 questions, with 5–10 %
 // misses, some of them silenced by the burst rule. Prints the file's size, the time to open
-// it, to write one run through HistoryStore (synchronous=FULL), to read the weak-key weights'
-// input, the overview of each period, and a CSV export of everything.
+// it, to write one run through HistoryStore (synchronous=FULL), to check the whole file, to
+// read the weak-key weights' input, the overview of each period, and a CSV export of everything.
 //
 //   history_scale [work folder]     (default: history_scale.work in the current folder)
 //
@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "records/history_check.h"
 #include "records/history_export.h"
 #include "records/history_schema.h"
 #include "records/history_store.h"
@@ -194,6 +196,14 @@ int measure(const fs::path& work) {
     std::sort(writes.begin(), writes.end());
     std::printf("write one run (synchronous=FULL, 200 runs): median %.2f ms, p99 %.2f ms, max %.2f ms\n",
                 writes[writes.size() / 2], writes[writes.size() * 99 / 100], writes.back());
+
+    const auto checking = Clock::now();
+    {
+        HistoryCheck check(file);
+        while (!check.ended()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::printf("quick check of the whole file (on its own thread after start): %.1f ms%s\n", msSince(checking),
+                    check.damage() ? (" — " + check.damage()->reason).c_str() : "");
+    }
 
     const std::int64_t now = endMs + 4 * 3'600'000LL;
     std::size_t presses = 0;

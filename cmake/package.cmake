@@ -55,8 +55,10 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/deb_folder_permissions.cma
 # Qt's X11 platform plugin is part of libqt6gui6 on Debian 12, so it needs no entry.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.0.31), libpulse0 (>= 16.1), fonts-ipafont-gothic, fonts-liberation")
-# Sounds are played through a PulseAudio server; without one the program runs silently.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse")
+# Sounds are played through a PulseAudio server; without one the program runs silently. Qt's
+# Wayland platform plugin lets the program run natively on a Wayland desktop (GNOME's default on
+# Debian 12); without it Qt falls back to X11 through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
 
 # The `package_source` target: the sources without build folders and version control.
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -8,11 +8,14 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-d
 # a private D-Bus session with the accessibility bus and python3-dbus to read what a screen reader
 # hears, chattr for a folder that refuses writes even to root, clang for the fuzzer, and the
 # desktop-entry and AppStream validators with dpkg-dev and lintian for the install and package test,
-# clang-tidy and cppcheck for the static analysis, and mingw-w64 to check that the plain C++ core
-# compiles for another system.
+# clang-tidy and cppcheck for the static analysis, mingw-w64 to check that the plain C++ core
+# compiles for another system, and for the Wayland lane a headless compositor (sway) with Qt's
+# Wayland plugin, grim for pictures, wl-clipboard, wtype, and the libraries and scanner the
+# tests' virtual keyboard and pointer are built with.
 test_packages=(sqlite3 libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-xkb-utils x11-xserver-utils pulseaudio
   pulseaudio-utils sox python3 dbus-bin at-spi2-core python3-dbus e2fsprogs clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev lintian clang-tidy cppcheck g++-mingw-w64-x86-64-posix)
+  desktop-file-utils appstream dpkg-dev lintian clang-tidy cppcheck g++-mingw-w64-x86-64-posix
+  qt6-wayland sway grim wl-clipboard wtype gcc libwayland-dev libxkbcommon-dev)
 
 ensure_packages() {
   local missing=() package

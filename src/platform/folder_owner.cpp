@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -23,9 +24,14 @@
 namespace yubimaru {
 namespace {
 
-constexpr std::string_view showRequest = "show\n";
+constexpr const char* lockFileName = ".yubimaru.lock";
+constexpr std::string_view showWord = "show";
+constexpr std::string_view answerLine = "ok";
 // How long the holder waits for the request of a start that has connected; it comes at once.
-constexpr int requestMilliseconds = 200;
+constexpr auto requestTime = std::chrono::milliseconds(200);
+// How long a later start waits for the holder's answer before it calls the holder unresponsive.
+constexpr auto answerTime = std::chrono::seconds(1);
+constexpr std::size_t longestLine = 1024;
 constexpr auto retryPause = std::chrono::milliseconds(20);
 constexpr auto latestListen = std::chrono::seconds(1);
 
@@ -39,25 +45,88 @@ std::string identityName(const struct stat& folder) {
     return name;
 }
 
-// Whether the other end of a connected local socket runs as this user.
-bool peerIsThisUser(int socket) {
+// The other end of a connected local socket, when it runs as this user.
+std::optional<pid_t> peerOfThisUser(int socket) {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return ::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::geteuid();
+    if (::getsockopt(socket, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0 || peer.uid != ::geteuid()) {
+        return std::nullopt;
+    }
+    return peer.pid;
 }
 
-// Whether the connected socket brings the request to show, within requestMilliseconds.
-bool readsShowRequest(int socket) {
-    pollfd ready{socket, POLLIN, 0};
-    if (::poll(&ready, 1, requestMilliseconds) != 1) return false;
-    char request[16];
-    const ssize_t got = ::recv(socket, request, sizeof request, MSG_DONTWAIT);
-    return got == static_cast<ssize_t>(showRequest.size()) &&
-           std::string_view(request, showRequest.size()) == showRequest;
+// One line from the connected socket, without its line end, within `time`; nothing when the
+// line does not come whole in time or is longer than any line of the hand-over.
+std::optional<std::string> readLine(int socket, std::chrono::milliseconds time) {
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    std::string line;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd ready{socket, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) != 1) return std::nullopt;
+        char part[256];
+        const ssize_t got = ::recv(socket, part, sizeof part, MSG_DONTWAIT);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+        if (got <= 0) return std::nullopt;
+        line.append(part, static_cast<std::size_t>(got));
+        if (const auto end = line.find('\n'); end != std::string::npos) {
+            return end + 1 == line.size() ? std::optional(line.substr(0, end)) : std::nullopt;
+        }
+        if (line.size() > longestLine) return std::nullopt;
+    }
 }
 
-// The address of the socket called name in the run folder. A path too long for an address goes
-// through the open folder's descriptor instead.
+bool sendAll(int socket, std::string_view text) {
+    return ::send(socket, text.data(), text.size(), MSG_NOSIGNAL | MSG_DONTWAIT) == static_cast<ssize_t>(text.size());
+}
+
+// "show", then " wayland=TOKEN" and " x11=ID" for what the launch brought.
+std::string showRequest(const LaunchToken& token) {
+    std::string request(showWord);
+    if (isUsableToken(token.activation)) request += " wayland=" + token.activation;
+    if (isUsableToken(token.startupId)) request += " x11=" + token.startupId;
+    return request + "\n";
+}
+
+// The launch token a request to show brings; nothing when the line is no request to show.
+// Fields it does not know, and tokens that are not usable, are passed over.
+std::optional<LaunchToken> parseShowRequest(std::string_view line) {
+    if (line.substr(0, showWord.size()) != showWord) return std::nullopt;
+    line.remove_prefix(showWord.size());
+    LaunchToken token;
+    while (!line.empty()) {
+        if (line.front() != ' ') return std::nullopt;
+        line.remove_prefix(1);
+        const std::string_view field = line.substr(0, line.find(' '));
+        line.remove_prefix(field.size());
+        const auto equals = field.find('=');
+        if (equals == std::string_view::npos || !isUsableToken(field.substr(equals + 1))) continue;
+        const std::string_view key = field.substr(0, equals);
+        const std::string value(field.substr(equals + 1));
+        if (key == "wayland") token.activation = value;
+        if (key == "x11") token.startupId = value;
+    }
+    return token;
+}
+
+// An address for the socket at path. A path too long for an address goes through an open
+// descriptor of its folder, which `folder` keeps open.
+sockaddr_un addressOf(const std::string& path, FileDescriptor& folder) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::string reachable = path;
+    if (reachable.size() >= sizeof address.sun_path) {
+        const auto slash = path.rfind('/');
+        folder.reset(::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        reachable = "/proc/self/fd/" + std::to_string(folder.get()) + path.substr(slash);
+    }
+    reachable.copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// The address of the socket called name in the run folder, through the checked folder's
+// descriptor when the path is too long.
 sockaddr_un socketAddress(const PrivateRunFolder& folder, const std::string& name) {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -66,6 +135,26 @@ sockaddr_un socketAddress(const PrivateRunFolder& folder, const std::string& nam
         path = "/proc/self/fd/" + std::to_string(folder.folder.get()) + "/" + name;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
     return address;
+}
+
+// The socket path the lock file names: its first line, when that is an absolute path.
+std::string namedSocket(int lock) {
+    char text[longestLine];
+    const ssize_t got = ::pread(lock, text, sizeof text, 0);
+    if (got <= 0) return {};
+    const std::string_view content(text, static_cast<std::size_t>(got));
+    const auto end = content.find('\n');
+    if (end == std::string_view::npos) return {};
+    const std::string_view path = content.substr(0, end);
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos) return {};
+    return std::string(path);
+}
+
+// Whether the open file is a plain file of this user's; one that others may open is closed to them.
+bool isOwnPlainFile(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid()) return false;
+    return (status.st_mode & 077) == 0 || ::fchmod(fd, 0600) == 0;
 }
 
 }  // namespace
@@ -83,7 +172,7 @@ void FolderOwner::stopListening() {
     listener_ = FileDescriptor();
 }
 
-FolderOwner::Outcome FolderOwner::take() {
+FolderOwner::Outcome FolderOwner::take(const LaunchToken& token) {
     struct stat folder {};
     if (::stat(folder_.c_str(), &folder) != 0) {
         const int error = errno;
@@ -94,19 +183,55 @@ FolderOwner::Outcome FolderOwner::take() {
     runFolder_ = std::get<PrivateRunFolder>(std::move(run));
     name_ = identityName(folder);
 
-    const std::string lockName = name_ + ".lock";
-    lock_.reset(::openat(runFolder_.folder.get(), lockName.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!lock_.valid()) {
+    if (!openLock()) {
         const int error = errno;
-        return unavailable("「" + runFolder_.path + "/" + lockName + "」を作れません" + systemReason(error));
+        return unavailable("「" + lockPath_ + "」を作れません" + systemReason(error));
     }
     switch (lockNow()) {
-    case Lock::Taken: return Outcome::Owned;
-    case Lock::Held: return handOver();
+    case Lock::Taken: publishSocket(); return Outcome::Owned;
+    case Lock::Held: return handOver(token);
     case Lock::Failed: break;
     }
     const int error = errno;
-    return unavailable("「" + runFolder_.path + "/" + lockName + "」をロックできません" + systemReason(error));
+    return unavailable("「" + lockPath_ + "」をロックできません" + systemReason(error));
+}
+
+// The folder's own lock file, made when missing and opened for reading alone in a folder that
+// refuses to make it; else the file beside the socket.
+bool FolderOwner::openLock() {
+    const std::string inFolder = (folder_ / lockFileName).string();
+    constexpr int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    FileDescriptor lock(::open(inFolder.c_str(), O_RDWR | O_CREAT | flags, 0600));
+    lockWritable_ = lock.valid();
+    if (!lock.valid() && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        lock.reset(::open(inFolder.c_str(), O_RDONLY | flags));
+    }
+    if (lock.valid() && isOwnPlainFile(lock.get())) {
+        lock_ = std::move(lock);
+        lockPath_ = inFolder;
+        lockInFolder_ = true;
+        return true;
+    }
+    if (lock.valid() || errno == ELOOP) {
+        std::fprintf(stderr, "yubimaru: %s is not a file of this user's; the folder is locked beside the socket\n",
+                     inFolder.c_str());
+    }
+    lockWritable_ = false;
+    lockPath_ = runFolder_.path + "/" + name_ + ".lock";
+    lock_.reset(
+        ::openat(runFolder_.folder.get(), (name_ + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    return lock_.valid();
+}
+
+// Names the socket in the lock file, for later starts of whatever environment.
+void FolderOwner::publishSocket() const {
+    if (!lockWritable_) return;
+    const std::string line = runFolder_.path + "/" + name_ + ".socket\n";
+    if (::ftruncate(lock_.get(), 0) != 0 ||
+        ::pwrite(lock_.get(), line.data(), line.size(), 0) != static_cast<ssize_t>(line.size())) {
+        std::fprintf(stderr, "yubimaru: %s cannot name this program's socket: %s\n", lockPath_.c_str(),
+                     std::strerror(errno));
+    }
 }
 
 FolderOwner::Lock FolderOwner::lockNow() {
@@ -120,17 +245,27 @@ FolderOwner::Lock FolderOwner::lockNow() {
 
 // Asks the holder to come to the front, again and again while it is still starting; takes the
 // folder after all when the holder ends meanwhile.
-FolderOwner::Outcome FolderOwner::handOver() {
+FolderOwner::Outcome FolderOwner::handOver(const LaunchToken& token) {
     const auto deadline = std::chrono::steady_clock::now() + handOverTime_;
     for (;;) {
-        const Delivery delivery = askToShow();
-        if (delivery == Delivery::Delivered) break;
-        if (delivery == Delivery::Stranger) {
+        const Answer answer = askToShow(token);
+        if (answer.delivery == Delivery::Delivered) break;
+        if (answer.delivery == Delivery::Silent) {
+            message_ =
+                "ゆびまるはすでに動いていますが、応答がありません。\nプロセスID：" + std::to_string(answer.holder);
+            lock_.reset();
+            return Outcome::Unresponsive;
+        }
+        if (answer.delivery == Delivery::Stranger) {
             std::fputs("yubimaru: the program's socket here belongs to another user; it is not asked\n", stderr);
         }
         const Lock lock = lockNow();
-        if (lock == Lock::Taken) return Outcome::Owned;
-        if (delivery == Delivery::Stranger || lock == Lock::Failed || std::chrono::steady_clock::now() >= deadline) {
+        if (lock == Lock::Taken) {
+            publishSocket();
+            return Outcome::Owned;
+        }
+        if (answer.delivery == Delivery::Stranger || lock == Lock::Failed ||
+            std::chrono::steady_clock::now() >= deadline) {
             message_ = "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。";
             lock_.reset();
             return Outcome::Unreachable;
@@ -141,23 +276,43 @@ FolderOwner::Outcome FolderOwner::handOver() {
     return Outcome::HandedOver;
 }
 
-FolderOwner::Delivery FolderOwner::askToShow() const {
-    const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-    const sockaddr_un address = socketAddress(runFolder_, name_ + ".socket");
-    if (!socket.valid() || ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return Delivery::Absent;
+// Tries the socket the lock file names, then the one of this environment's run folder (where a
+// holder listens whose lock file it could not write).
+FolderOwner::Answer FolderOwner::askToShow(const LaunchToken& token) const {
+    std::vector<sockaddr_un> addresses;
+    FileDescriptor namedFolder;
+    if (lockInFolder_) {
+        if (const std::string named = namedSocket(lock_.get()); !named.empty()) {
+            addresses.push_back(addressOf(named, namedFolder));
+        }
     }
-    if (!peerIsThisUser(socket.get())) return Delivery::Stranger;
-    const ssize_t sent = ::send(socket.get(), showRequest.data(), showRequest.size(), MSG_NOSIGNAL);
-    return sent == static_cast<ssize_t>(showRequest.size()) ? Delivery::Delivered : Delivery::Absent;
+    addresses.push_back(socketAddress(runFolder_, name_ + ".socket"));
+
+    Answer answer;
+    for (const sockaddr_un& address : addresses) {
+        const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+        if (!socket.valid() ||
+            ::connect(socket.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            continue;
+        }
+        const auto holder = peerOfThisUser(socket.get());
+        if (!holder) {
+            answer.delivery = Delivery::Stranger;
+            continue;
+        }
+        if (!sendAll(socket.get(), showRequest(token))) continue;
+        if (readLine(socket.get(), answerTime) == answerLine) return {Delivery::Delivered, *holder};
+        return {Delivery::Silent, *holder};
+    }
+    return answer;
 }
 
-void FolderOwner::listenAfterFirstPaint(QWindow& window, std::function<void()> show) {
+void FolderOwner::listenAfterFirstPaint(QWindow& window, Show show) {
     paintWatch_ = std::make_unique<AfterFirstPaint>(
         window, [this, show = std::move(show)]() mutable { listen(std::move(show)); }, latestListen);
 }
 
-bool FolderOwner::listen(std::function<void()> show) {
+bool FolderOwner::listen(Show show) {
     if (!lock_.valid() || listener_.valid()) return false;
     const std::string socketName = name_ + ".socket";
     // A socket left by a holder that was killed: the lock says no running program listens on it.
@@ -176,15 +331,21 @@ bool FolderOwner::listen(std::function<void()> show) {
     return true;
 }
 
-// Takes every waiting start; shows once if any of this user asked.
+// Takes every waiting start and answers each of this user's that asks; shows once, with the
+// token of the last.
 void FolderOwner::acceptLaterStarts() {
-    bool asked = false;
+    std::optional<LaunchToken> asked;
     for (;;) {
         const FileDescriptor start(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
         if (!start.valid()) break;
-        if (peerIsThisUser(start.get()) && readsShowRequest(start.get())) asked = true;
+        if (!peerOfThisUser(start.get())) continue;
+        const auto line = readLine(start.get(), requestTime);
+        const auto token = line ? parseShowRequest(*line) : std::nullopt;
+        if (!token) continue;
+        sendAll(start.get(), std::string(answerLine) + "\n");
+        asked = token;
     }
-    if (asked && show_) show_();
+    if (asked && show_) show_(*asked);
 }
 
 FolderOwner::Outcome FolderOwner::unavailable(const std::string& problem) {

@@ -4,17 +4,28 @@
 // holds it and asks it to come to the front; once this program's window shows, it listens for
 // later starts and brings the program to the front when one asks.
 //
-// The folder is held with an exclusive flock on a lock file in this user's private run folder
-// (private_run_folder.h), named by the folder's identity, its device and inode, so every path to
-// one folder meets at one lock. The folder itself is never opened: a folder the user may enter
-// but not list is held like any other, and a lock another user takes on the folder changes
-// nothing. The kernel drops the lock when the process ends, however it ends. Beside the lock
-// lies the socket the holder listens on; both ends check that the other is this same user, so a
-// later start hands over to nothing else and the holder obeys nobody else.
+// The folder is held with an exclusive flock on ".yubimaru.lock" inside it: a file of mode 0600,
+// opened without following a link and used only when it is this user's own, so every start meets
+// at one lock whatever its environment (XDG_RUNTIME_DIR, XDG_CACHE_HOME) and whatever path it
+// took to the folder, and no other user can open it to take the lock. The holder writes into it
+// the path of the socket it listens on, in this user's private run folder (private_run_folder.h),
+// named by the folder's device and inode. Where the folder refuses to make the file (read-only)
+// or another user's thing lies at its name, the lock is a file beside the socket instead, as
+// before there was one in the folder: starts of one environment still meet there. The folder
+// itself is never locked: a lock another user takes on it changes nothing. The kernel drops the
+// lock when the process ends, however it ends. Both ends of the socket check that the other is
+// this same user, so a later start hands over to nothing else and the holder obeys nobody else.
+//
+// The holder answers each request to show within the event loop's turn; a later start that
+// hears no answer within a second says that the program holds the folder but does not answer,
+// with its process id. The request carries the launch's token (launch_token.h), so that the
+// running program may come to the front on the desktop's word.
 //
 // A later start that finds the folder held by a program that is still starting (not listening
 // yet) tries again for a few seconds, and takes the folder itself if the holder ends meanwhile:
 // two starts a moment apart give one window.
+
+#include <sys/types.h>
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +34,7 @@
 #include <string>
 
 #include "platform/file_descriptor.h"
+#include "platform/launch_token.h"
 #include "platform/private_run_folder.h"
 
 class QObject;
@@ -34,10 +46,11 @@ namespace yubimaru {
 class FolderOwner {
 public:
     enum class Outcome {
-        Owned,        // this program holds the folder until the owner is destroyed
-        HandedOver,   // a program of this user holds it and was asked to come to the front
-        Unreachable,  // a program holds it but could not be reached: see message()
-        Unavailable,  // the folder cannot be locked: see message()
+        Owned,         // this program holds the folder until the owner is destroyed
+        HandedOver,    // a program of this user holds it and answered the request to come to the front
+        Unresponsive,  // a program of this user holds it but did not answer: see message()
+        Unreachable,   // a program holds it but could not be reached: see message()
+        Unavailable,   // the folder cannot be locked: see message()
     };
 
     explicit FolderOwner(std::filesystem::path folder = ".",
@@ -47,31 +60,40 @@ public:
     FolderOwner(const FolderOwner&) = delete;
     FolderOwner& operator=(const FolderOwner&) = delete;
 
-    // Takes the folder, or hands over to its holder; may wait up to handOverTime for a holder
-    // that is still starting. Call once.
-    Outcome take();
-    // What the user is told after Unreachable or Unavailable: what happened and what the
-    // program does, in Japanese.
+    // Takes the folder, or hands over to its holder with the launch's token; may wait up to
+    // handOverTime for a holder that is still starting, and a second more for its answer. Call once.
+    Outcome take(const LaunchToken& token = {});
+    // What the user is told after Unresponsive, Unreachable or Unavailable: what happened and
+    // what the program does, in Japanese.
     const std::string& message() const { return message_; }
+    // Whether this program holds the folder.
+    bool owned() const { return lock_.valid(); }
 
     // Listens for later starts from the event loop's turn after window's first paint (or a
-    // second after the call, should the window not be painted by then), calling show for each
-    // start that asks. Only after take() gave Owned.
-    void listenAfterFirstPaint(QWindow& window, std::function<void()> show);
+    // second after the call, should the window not be painted by then), calling show with the
+    // launch's token for each start that asks. Only after take() gave Owned.
+    using Show = std::function<void(const LaunchToken&)>;
+    void listenAfterFirstPaint(QWindow& window, Show show);
     // Listens from now on. False when it cannot (the reason goes to stderr): later starts then
     // see a program they cannot reach, and the folder stays held all the same.
-    bool listen(std::function<void()> show);
+    bool listen(Show show);
     // Stops listening and removes the socket (also done when the owner is destroyed): for an
     // end that skips destructors, such as a lost display. The folder stays held.
     void stopListening();
 
 private:
     enum class Lock { Taken, Held, Failed };
-    enum class Delivery { Delivered, Stranger, Absent };
+    enum class Delivery { Delivered, Stranger, Absent, Silent };
+    struct Answer {
+        Delivery delivery = Delivery::Absent;
+        pid_t holder = 0;  // the process that took a request and was silent
+    };
 
+    bool openLock();
+    void publishSocket() const;
     Lock lockNow();
-    Outcome handOver();
-    Delivery askToShow() const;
+    Outcome handOver(const LaunchToken& token);
+    Answer askToShow(const LaunchToken& token) const;
     void acceptLaterStarts();
     Outcome unavailable(const std::string& problem);
 
@@ -80,12 +102,15 @@ private:
     std::chrono::milliseconds handOverTime_;
     std::string message_;
     PrivateRunFolder runFolder_;
-    std::string name_;  // the folder's identity, which names the lock and the socket
+    std::string name_;  // the folder's identity, which names the socket (and the lock beside it)
     FileDescriptor lock_;
+    std::string lockPath_;
+    bool lockInFolder_ = false;  // the lock is the folder's own file, which names the socket
+    bool lockWritable_ = false;
     FileDescriptor listener_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QObject> paintWatch_;
-    std::function<void()> show_;
+    Show show_;
 };
 
 }  // namespace yubimaru

@@ -33,6 +33,36 @@ std::optional<char> placeChar(quint32 scanCode) {
     }
 }
 
+// The drill key a Latin letter, digit, comma, period or minus stands for, by itself.
+std::optional<char> typedChar(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return static_cast<char>(key);
+    if (key == Qt::Key_Comma || key == Qt::Key_Period || key == Qt::Key_Minus) return static_cast<char>(key);
+    return std::nullopt;
+}
+
+bool isDigitRowPlace(quint32 scanCode) { return scanCode >= 10 && scanCode <= 20; }
+
+// X keycodes of the keys that print on some usual keyboard: the main block (the digit row
+// with the key after it, the three letter rows with their signs, grave, backslash), Space,
+// the ISO key beside the left Shift, JIS ろ and ¥, the Brazilian keypad separator and the
+// keypad.
+bool isPrintingPlace(quint32 scanCode) {
+    const auto within = [scanCode](quint32 first, quint32 last) { return scanCode >= first && scanCode <= last; };
+    return within(10, 21) || within(24, 35) || within(38, 49) || within(51, 61) || within(79, 91) || scanCode == 63 ||
+           scanCode == 65 || scanCode == 94 || scanCode == 97 || scanCode == 106 || scanCode == 129 || scanCode == 132;
+}
+
+// True when no usual layout has a key at this place typing this: the press comes from a
+// keyboard whose keymap is its own.
+bool fromOwnKeymap(int key, quint32 scanCode, const QString& text) {
+    if (scanCode == 0) return false;
+    const bool latinLetter = key >= Qt::Key_A && key <= Qt::Key_Z;
+    const bool digit = key >= Qt::Key_0 && key <= Qt::Key_9;
+    if (isDigitRowPlace(scanCode)) return latinLetter || key == Qt::Key_Comma || key == Qt::Key_Period;
+    if (digit) return true;
+    return !isPrintingPlace(scanCode) && !printable(text).isEmpty();
+}
+
 // X keycodes of the letters on a US keyboard, for layouts whose letters are not Latin.
 // clang-format off
 constexpr std::array<quint32, 26> usLetterKeycodes = {
@@ -86,6 +116,10 @@ bool isEnterOrTab(int key) {
 std::optional<Keystroke> keystrokeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
                                      const QString& text) {
     if (modifiers.testFlag(Qt::KeypadModifier)) return keystroke(0, text);
+    if (fromOwnKeymap(qtKey, nativeScanCode, text)) {
+        const auto c = typedChar(qtKey);
+        return keystroke(c ? drillKey(*c) : KeyIndex{0}, text);
+    }
     if (const auto c = placeChar(nativeScanCode)) return keystroke(drillKey(*c), text);
     if (const auto c = letterChar(qtKey, nativeScanCode)) return keystroke(drillKey(*c), text);
     if (nativeScanCode == 0) {

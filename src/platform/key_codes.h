@@ -22,22 +22,31 @@ namespace yubimaru {
 //  1. Keypad keys (KeypadModifier) are all misses: a keypad "5" is not the digit row's 5,
 //     and the drill practises the main keyboard only. The text is what the key types
 //     ("5", "+"); Enter and the NumLock-off navigation keys show nothing.
-//  2. By place when the scan code is known: the digit row (keycodes 10..19) gives 1..9 and
+//  2. A press that no usual layout's key at that place can make comes from a keyboard that
+//     sends a keymap of its own (on-screen keyboards, remote-desktop servers, wtype), whose
+//     codes say nothing of a place: it is judged by what it types, a Latin letter, digit,
+//     comma, period or minus giving its drill key and anything else a miss. Such a press is
+//     a Latin letter, comma or period from the digit row's places (keycodes 10..20, where
+//     usual layouts have digits, signs and accented letters), a digit from off the digit row,
+//     or anything printable from a place where usual keyboards have no printing key (9 is
+//     Escape, 22 Backspace, 67.. the function keys). A physical keyboard with a usual layout
+//     (US, JIS, the European ones) never makes one, so it keeps being judged by place below.
+//  3. By place when the scan code is known: the digit row (keycodes 10..19) gives 1..9 and
 //     0, minus (20), comma (59) and period (60) give their keys, whatever the shift state
 //     and the layout prints on the key (they sit at the same keycodes on US and JIS
 //     keyboards). No other key gives a digit or one of these three characters.
-//  3. Letters give their upper-case letter from the layout's letter, whatever the shift or
+//  4. Letters give their upper-case letter from the layout's letter, whatever the shift or
 //     control state (Ctrl+A is A); on a layout without Latin letters, the letter keys by
 //     their US place.
-//  4. Without a scan code the place is unknown and a US keyboard is assumed: digits and
+//  5. Without a scan code the place is unknown and a US keyboard is assumed: digits and
 //     , - . by their symbol, and the US shifted symbols stand for their key ("!" is 1,
 //     "<" the comma key, "_" the minus key).
-//  5. Space, Enter and Tab (Shift+Tab too) are misses; Space shows " ", Enter and Tab
+//  6. Space, Enter and Tab (Shift+Tab too) are misses; Space shows " ", Enter and Tab
 //     show nothing.
-//  6. Any other key whose text is printable (not empty, no control character) is a miss
+//  7. Any other key whose text is printable (not empty, no control character) is a miss
 //     showing that text: [ ] ; ' ` on US, ^ @ : ¥ ろ on JIS, the ISO key beside the left
 //     Shift, and so on.
-//  7. Everything else types nothing and is ignored: modifiers, lock keys, kana, input-method
+//  8. Everything else types nothing and is ignored: modifiers, lock keys, kana, input-method
 //     and conversion keys, function, navigation and editing keys (Backspace, Delete,
 //     Insert), Escape, Menu, Print, media keys and dead keys. Control combinations of
 //     keys other than the drill's (Ctrl+[) type a control character and are ignored too.

@@ -1,5 +1,7 @@
 #include "records/history_export.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -21,7 +23,7 @@ constexpr std::size_t bufferBytes = 1 << 20;
 
 constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?";
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode FROM runs WHERE day >= ? ORDER BY day, started_ms, id";
+    "SELECT id, started_ms, utc_offset_minutes, mode, presses FROM runs WHERE day >= ? ORDER BY day, started_ms, id";
 constexpr const char* pressesSql =
     "SELECT asked, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
 
@@ -30,6 +32,7 @@ struct RunHeader {
     std::int64_t startedMs = 0;
     int utcOffsetMinutes = 0;
     PracticeMode mode = PracticeMode::Timed;
+    std::int64_t presses = 0;  // as the run counted them when it was kept
 };
 
 void appendField(std::string& out, std::string_view field) {
@@ -185,7 +188,7 @@ public:
             if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
             if (!std::get<bool>(row)) break;
             runs_.push_back({statement.integer(0), statement.integer(1), static_cast<int>(statement.integer(2)),
-                             modeOfCode(statement.integer(3))});
+                             modeOfCode(statement.integer(3)), statement.integer(4)});
         }
         return std::nullopt;
     }
@@ -211,6 +214,7 @@ public:
         for (std::size_t i = from; i < to; ++i) {
             const RunHeader& run = runs_[i];
             statement.bind(1, run.id);
+            std::int64_t read = 0;
             for (;;) {
                 auto row = statement.step();
                 if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
@@ -218,8 +222,12 @@ public:
                 const std::string typed = statement.text(1);
                 csv.row(run.startedMs, run.utcOffsetMinutes, run.mode, statement.integer(0), typed,
                         statement.integer(2) != 0, statement.real(3), statement.integer(4));
+                ++read;
             }
             statement.reset();
+            // Damage may cost rows without SQLite noticing: a run whose presses are not all
+            // there fails the export rather than leave them out.
+            if (read != run.presses) return SqlFailure{SQLITE_CORRUPT, "記録の一部が欠けています"};
         }
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace yubimaru {
 namespace {
@@ -72,7 +73,43 @@ CREATE TABLE mistake_totals (
 // Step n creates version n + 1 from version n.
 constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1};
 
+// Every entry of sqlite_master, in name order, its SQL with each run of white space made one
+// space (a file written by an earlier build of this version may differ in layout only).
+std::variant<std::vector<std::string>, SqlFailure> schemaOf(SqliteDatabase& db) {
+    auto prepared = db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+    auto& statement = std::get<SqliteStatement>(prepared);
+    std::vector<std::string> entries;
+    for (;;) {
+        auto stepped = statement.step();
+        if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+        if (!std::get<bool>(stepped)) break;
+        std::string entry = statement.text(0) + '\n' + statement.text(1) + '\n' + statement.text(2) + '\n';
+        bool space = false;
+        for (char c : statement.text(3)) {
+            const bool white = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+            if (white && !space) entry += ' ';
+            if (!white) entry += c;
+            space = white;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
 }  // namespace
+
+std::variant<bool, SqlFailure> hasCurrentSchema(SqliteDatabase& db) {
+    auto found = schemaOf(db);
+    if (auto* failure = std::get_if<SqlFailure>(&found)) return std::move(*failure);
+    auto opened = SqliteDatabase::open(":memory:", SqliteDatabase::Access::ReadWriteCreate);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) return std::move(*failure);
+    auto& fresh = std::get<SqliteDatabase>(opened);
+    if (auto failure = migrateHistory(fresh, 0)) return std::move(*failure);
+    auto expected = schemaOf(fresh);
+    if (auto* failure = std::get_if<SqlFailure>(&expected)) return std::move(*failure);
+    return std::get<std::vector<std::string>>(found) == std::get<std::vector<std::string>>(expected);
+}
 
 std::int64_t modeCode(PracticeMode mode) {
     switch (mode) {
@@ -90,7 +127,7 @@ PracticeMode modeOfCode(std::int64_t code) {
 }
 
 std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
-    db.setBusyTimeout(1000);
+    db.setBusyTimeout(historyBusyMs);
     return db.execute("PRAGMA synchronous = FULL");
 }
 

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <variant>
 
 #include "practice/practice_mode.h"
 #include "records/sqlite_database.h"
@@ -35,9 +36,21 @@ inline constexpr int historySchemaVersion = 1;
 std::int64_t modeCode(PracticeMode mode);
 PracticeMode modeOfCode(std::int64_t code);
 
+// How long a write waits for another program's lock on the file: a run's end must not freeze
+// the window for long; a run that cannot be written then waits in memory for the next chance.
+inline constexpr int historyBusyMs = 100;
+// How long the program's end waits, when it is the last chance for the runs waiting in memory.
+inline constexpr int historyLastChanceBusyMs = 1000;
+
 // Opening settings of every connection to the file: the default rollback journal (a WAL file
-// can be read neither in a read-only folder nor on a network share) and full syncs.
+// can be read neither in a read-only folder nor on a network share), full syncs and a short
+// wait for another program's lock.
 std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
+
+// Whether the file's tables, indexes, triggers and views are exactly those this version
+// creates, and nothing else (a trigger or a view planted under this program's application id
+// would delete or swallow presses).
+std::variant<bool, SqlFailure> hasCurrentSchema(SqliteDatabase& db);
 
 // Brings a file of version `from` (0 ≤ from < historySchemaVersion) to the current version,
 // one transaction per step.

@@ -60,7 +60,9 @@ Inspection failed(const SqlFailure& failure) {
     return {isDamage(failure) ? Inspection::Contents::Damaged : Inspection::Contents::Unreadable, 0, reasonOf(failure)};
 }
 
-Inspection inspect(SqliteDatabase& db, bool check) {
+enum class Check { None, SmallTables, Whole };
+
+Inspection inspect(SqliteDatabase& db, Check check) {
     using Contents = Inspection::Contents;
     auto applicationId = db.queryInteger("PRAGMA application_id");
     if (auto* failure = std::get_if<SqlFailure>(&applicationId)) return failed(*failure);
@@ -73,12 +75,22 @@ Inspection inspect(SqliteDatabase& db, bool check) {
         const bool empty = std::get<std::int64_t>(applicationId) == 0 && v == 0 && std::get<std::int64_t>(tables) == 0;
         return {empty ? Contents::Empty : Contents::Foreign, 0, {}};
     }
-    if (check) {
+    if (v == historySchemaVersion) {
+        auto same = hasCurrentSchema(db);
+        if (auto* failure = std::get_if<SqlFailure>(&same)) return failed(*failure);
+        if (!std::get<bool>(same)) return {Contents::Damaged, v, "この版の表と違うものがあります"};
+    }
+    if (check == Check::SmallTables) {
         for (const char* table : checkedTables) {
             auto result = db.queryText(std::string("PRAGMA quick_check(") + table + ")");
             if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
             if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
         }
+    }
+    if (check == Check::Whole) {
+        auto result = db.queryText("PRAGMA quick_check");
+        if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
+        if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
     }
     if (v > historySchemaVersion) return {Contents::Later, v, {}};
     return {v == historySchemaVersion ? Contents::Current : Contents::Older, v, {}};
@@ -91,6 +103,32 @@ std::optional<SqlFailure> probeWrite(SqliteDatabase& db) {
     if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
     const std::string sameVersion = "PRAGMA user_version = " + std::to_string(historySchemaVersion);
     return db.execute(sameVersion.c_str());
+}
+
+fs::path besideFile(const fs::path& file, const char* suffix) {
+    fs::path beside = file;
+    beside += suffix;
+    return beside;
+}
+
+// What SQLite would replay into the file as it opens it: a WAL file (this program never
+// makes one, so it came from elsewhere) or a journal with something in it (this program's
+// after a crash, or another database's brought by a sync tool). Nothing when there is none.
+std::optional<fs::path> strayBeside(const fs::path& file) {
+    std::error_code error;
+    const fs::path wal = besideFile(file, "-wal");
+    if (fs::exists(fs::symlink_status(wal, error))) return wal;
+    const fs::path journal = besideFile(file, "-journal");
+    const auto size = fs::file_size(journal, error);
+    if (!error && size > 0) return journal;
+    return std::nullopt;
+}
+
+// Whether what came out of a replay is a history of this program, to be kept.
+bool goodAfterRecovery(Inspection::Contents contents) {
+    using Contents = Inspection::Contents;
+    return contents == Contents::Current || contents == Contents::Older || contents == Contents::Later ||
+           contents == Contents::Unreadable;
 }
 
 // A name beside `file` that nothing has yet: "History.db.damaged-20261213-225000", then "-2", "-3" …
@@ -133,6 +171,7 @@ std::optional<RecordsError> HistoryStore::keepRun(RecordedRun run) {
 
 std::optional<RecordsError> HistoryStore::flush() {
     if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+    if (db_) db_->setBusyTimeout(historyLastChanceBusyMs);
     writePending();
     if (pending_.empty()) return std::nullopt;
     return RecordsError{"記録ファイル" + quoted(file_) + "に保存できないため、" + std::to_string(pending_.size()) +
@@ -186,6 +225,8 @@ HistoryStore::Connection HistoryStore::connect(Attempt attempt, std::int64_t now
         place = "同じ名前のフォルダーがあります";
     else if (target.type() != fs::file_type::regular)
         place = "普通のファイルではありません";
+    else if (link.type() == fs::file_type::symlink && fs::file_size(file_, error) == 0 && !error)
+        place = "リンク先が空のファイルです";  // someone's file, not to be made a database
     if (!place.empty()) {
         return {HistoryState::Waiting,
                 std::nullopt,
@@ -198,6 +239,22 @@ HistoryStore::Connection HistoryStore::connect(Attempt attempt, std::int64_t now
 
 HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes) {
     using Contents = Inspection::Contents;
+    // Before SQLite replays anything into the file, a copy of it as it is: put back when what
+    // comes out is not a good history.
+    const std::optional<fs::path> stray = strayBeside(file_);
+    const fs::path unreplayed = besideFile(file_, ".unreplayed");
+    if (stray) {
+        std::error_code error;
+        fs::copy_file(file_, unreplayed, fs::copy_options::overwrite_existing, error);
+        if (error) {
+            const std::string reason = quoted(stray->filename()) + "を読み込む前の写しを作れません: " + error.message();
+            return {HistoryState::Waiting,
+                    std::nullopt,
+                    "記録ファイル" + quoted(file_) + "を開けません（" + reason + "）。" + waitingEnd,
+                    reason,
+                    {}};
+        }
+    }
     auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWrite);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
         const std::string reason = reasonOf(*failure);
@@ -209,7 +266,17 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     }
     SqliteDatabase db = std::move(std::get<SqliteDatabase>(opened));
     applyConnectionSettings(db);
-    const Inspection found = inspect(db, attempt == Attempt::First);
+    const Inspection found = inspect(db, stray                       ? Check::Whole
+                                         : attempt == Attempt::First ? Check::SmallTables
+                                                                     : Check::None);
+    if (stray && !goodAfterRecovery(found.contents)) {
+        { SqliteDatabase closed = std::move(db); }
+        return putBackUnreplayed(*stray, unreplayed, nowMs, utcOffsetMinutes);
+    }
+    if (stray) {
+        std::error_code ignored;
+        fs::remove(unreplayed, ignored);
+    }
     switch (found.contents) {
     case Contents::Unreadable:
         return {HistoryState::Waiting,
@@ -244,6 +311,8 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     case Contents::Older:
     case Contents::Current: break;
     }
+    // A file another tool switched to WAL comes back to the rollback journal this program reads.
+    db.execute("PRAGMA journal_mode = DELETE");
     auto failure = found.contents == Contents::Current ? probeWrite(db) : migrateHistory(db, found.version);
     if (failure) {
         const std::string reason = reasonOf(*failure);
@@ -292,14 +361,7 @@ HistoryStore::Connection HistoryStore::setAsideAndCreate(const std::string& dama
                 damage,
                 {}};
     }
-    // A journal left beside the damaged file belongs to it, not to the new history.
-    fs::path journal = file_;
-    journal += "-journal";
-    if (fs::exists(fs::symlink_status(journal, error))) {
-        fs::path asideJournal = aside;
-        asideJournal += "-journal";
-        fs::rename(journal, asideJournal, error);
-    }
+    moveCompanions(aside);
     Connection created = create("記録ファイル" + quoted(file_) + "は壊れていて読めません（" + damage +
                                 "）。手を加えずに" + quoted(aside.filename()) +
                                 "という名前に変えて同じフォルダーに残し、新しい記録ファイルで記録を始めます。");
@@ -307,27 +369,106 @@ HistoryStore::Connection HistoryStore::setAsideAndCreate(const std::string& dama
     return created;
 }
 
+// A journal or WAL file left beside a file set aside belongs to it, not to the new history.
+void HistoryStore::moveCompanions(const fs::path& aside) const {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code error;
+        if (fs::exists(fs::symlink_status(besideFile(file_, suffix), error))) {
+            fs::rename(besideFile(file_, suffix), besideFile(aside, suffix), error);
+        }
+    }
+}
+
+// What SQLite made of the file with `stray` is no history of this program: it is set aside as
+// a damaged file, and the copy made before the replay goes back in its place.
+HistoryStore::Connection HistoryStore::putBackUnreplayed(const fs::path& stray, const fs::path& unreplayed,
+                                                         std::int64_t nowMs, int utcOffsetMinutes) {
+    const fs::path aside = freeDamagedName(file_, nowMs, utcOffsetMinutes);
+    std::error_code error;
+    fs::rename(file_, aside, error);
+    if (!error) {
+        moveCompanions(aside);
+        if (strayBeside(file_)) error = std::make_error_code(std::errc::file_exists);
+    }
+    if (!error) fs::rename(unreplayed, file_, error);
+    if (error) {
+        return {HistoryState::ReadOnly,
+                std::nullopt,
+                "記録ファイル" + quoted(file_) + "の横にあった" + quoted(stray.filename()) +
+                    "を読み込むと記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) +
+                    "を元に戻せません（" + error.message() + "）。ファイルには手を加えません。" + readOnlyEnd,
+                "記録ファイルを元に戻せません",
+                {}};
+    }
+    Connection restored = connectExisting(Attempt::First, nowMs, utcOffsetMinutes);
+    restored.message = "記録ファイル" + quoted(file_) + "の横にあった" + quoted(stray.filename()) +
+                       "はこの記録ファイルのものではなく、読み込むと記録が失われるため、読み込んだ結果を" +
+                       quoted(aside.filename()) +
+                       "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。" + restored.message;
+    if (restored.setAside.empty()) restored.setAside = aside;
+    return restored;
+}
+
+// This start's runs written to a file now set aside go to the new one too, before the others.
+void HistoryStore::rewriteThisStartsRuns() {
+    pending_.insert(pending_.begin(), std::make_move_iterator(written_.begin()),
+                    std::make_move_iterator(written_.end()));
+    written_.clear();
+}
+
+std::optional<RecordsError> HistoryStore::setAsideDamaged(const FileIdentity& checked, const std::string& reason,
+                                                          std::int64_t nowMs, int utcOffsetMinutes) {
+    if (!db_ || state_ == HistoryState::ReadOnly || opened_ != checked) return std::nullopt;
+    db_.reset();
+    Connection connection = setAsideAndCreate(reason, nowMs, utcOffsetMinutes);
+    const std::string message = connection.message;
+    adopt(std::move(connection));
+    rewriteThisStartsRuns();
+    writePending();
+    reported_ = true;
+    return RecordsError{message};
+}
+
 void HistoryStore::adopt(Connection connection) {
     state_ = connection.state;
     db_ = std::move(connection.db);
+    opened_ = db_ ? identityOf(file_) : std::nullopt;
     reason_ = std::move(connection.reason);
+}
+
+// A file replaced or moved away while open takes no more writes (SQLite refuses them, and
+// they would not reach the path): what the path names now is opened as at the start, a damaged
+// file there named by the end of the latest run. Returns the opening's message, if any.
+std::optional<std::string> HistoryStore::reopenIfReplaced() {
+    if (!db_ || state_ == HistoryState::ReadOnly || identityOf(file_) == opened_) return std::nullopt;
+    db_.reset();
+    written_.clear();  // they stay in the file that was open
+    const RecordedRun& latest = pending_.back();
+    const std::int64_t endMs = latest.startedMs + (latest.presses.empty() ? 0 : latest.presses.back().sinceStartMs);
+    Connection connection = connect(Attempt::First, endMs, latest.utcOffsetMinutes);
+    std::optional<std::string> message;
+    if (!connection.message.empty()) message = connection.message;
+    adopt(std::move(connection));
+    return message;
 }
 
 std::optional<std::string> HistoryStore::writePending() {
     if (state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+    if (pending_.empty()) return std::nullopt;
+    std::optional<std::string> told = reopenIfReplaced();
     if (state_ == HistoryState::Waiting && (!db_ || db_->readOnly())) adopt(connect(Attempt::Retry, 0, 0));
-    std::optional<std::string> setAside;
     while (!pending_.empty() && db_ && state_ != HistoryState::ReadOnly) {
         const RecordedRun& run = pending_.front();
         auto failure = writeRun(*db_, run);
-        if (failure && isDamage(*failure) && !setAside) {
+        if (failure && isDamage(*failure) && !told) {
             // The file turned out damaged where the start's check does not look: it is set
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();
             const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
             Connection connection = setAsideAndCreate(reasonOf(*failure), endMs, run.utcOffsetMinutes);
-            setAside = connection.message;
+            told = connection.message;
             adopt(std::move(connection));
+            rewriteThisStartsRuns();
             continue;
         }
         if (failure) {
@@ -336,9 +477,10 @@ std::optional<std::string> HistoryStore::writePending() {
             break;
         }
         state_ = HistoryState::Keeping;
+        written_.push_back(std::move(pending_.front()));
         pending_.erase(pending_.begin());
     }
-    if (setAside) return setAside;
+    if (told) return told;
     if (pending_.empty() || state_ == HistoryState::ReadOnly) return std::nullopt;
     return "今回の練習の記録を記録ファイル" + quoted(file_) + "に保存できません（" + reason_ + "）。" + waitingEnd;
 }

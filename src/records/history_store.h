@@ -16,7 +16,18 @@
 //   in both, this start's runs are kept in memory only and lost at the end;
 //   - unreadable, locked, a folder or a dangling link in its place, a folder or file that
 //     refuses writes: runs wait in memory and are tried again at every run's end and at
-//     flush(), so they reach the file once it takes them.
+//     flush(), so they reach the file once it takes them. A run's end waits for another
+//     program's lock a tenth of a second at most (the window must not freeze); flush(), the
+//     last chance, a second.
+// A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
+// the file is kept first ("History.db.unreplayed"); when what comes out is not a good history
+// of this program (another database's journal, a WAL file from elsewhere) the result is set
+// aside as a damaged file and the copy goes back in place, with one message. This program
+// itself uses the rollback journal only; a file switched to WAL by another tool comes back.
+//
+// Before each write the store makes sure the path still names the file it opened: a file
+// replaced (a sync tool's or a backup's copy moved over it) or moved away is let go, and what
+// is at the path now is opened by the rules above; a file moved away keeps what it holds.
 // A run is written in one transaction with its share of the summaries, so a full disk or a
 // file-size limit leaves the file without it, never with half of it; it then waits in memory
 // like the above.
@@ -31,6 +42,7 @@
 #include <vector>
 
 #include "practice/key_history.h"
+#include "records/file_identity.h"
 #include "records/history_overview.h"
 #include "records/recorded_run.h"
 #include "records/records_error.h"
@@ -76,6 +88,12 @@ public:
     // and the runs not yet in it (these carry run id 0).
     HistoryOverview overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
 
+    // Damage found in `checked` by the check of the whole file (HistoryCheck): when it is the
+    // file the store has open, it is set aside as at the opening, a new history starts and
+    // takes this start's runs, those written to the damaged file too. Returns the message.
+    std::optional<RecordsError> setAsideDamaged(const FileIdentity& checked, const std::string& reason,
+                                                std::int64_t nowMs, int utcOffsetMinutes);
+
     // The file to read this program's history from (for an export on its own connection), when
     // there is one; and the runs of this start not in it.
     std::optional<std::filesystem::path> readableFile() const;
@@ -97,14 +115,21 @@ private:
     Connection connect(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection connectExisting(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection create(const std::string& before);
+    Connection putBackUnreplayed(const std::filesystem::path& stray, const std::filesystem::path& unreplayed,
+                                 std::int64_t nowMs, int utcOffsetMinutes);
+    void moveCompanions(const std::filesystem::path& aside) const;
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);
     std::optional<std::string> writePending();
+    std::optional<std::string> reopenIfReplaced();
+    void rewriteThisStartsRuns();
 
     std::filesystem::path file_;
     std::optional<SqliteDatabase> db_;
+    std::optional<FileIdentity> opened_;  // the file db_ has open, as the path named it then
     HistoryState state_ = HistoryState::NotOpened;
     std::vector<RecordedRun> pending_;  // oldest first
+    std::vector<RecordedRun> written_;  // this start's runs in the file db_ has open, oldest first
     std::string reason_;                // why the pending runs are not in the file
     bool reported_ = false;             // a message about the file was given this start
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "records/settings_format.h"
@@ -28,6 +29,18 @@ bool isStampText(std::string_view text) {
 
 // Two programs (two working folders) stopped in the same second each keep their own file.
 constexpr int rescuesPerSecond = 100;
+
+constexpr std::size_t namedAtMost = 10;
+
+// Where a rescue file stands among the others: its second, then its number in that second (the
+// first has none, and counts as 1), compared as a number of any length: by its digits without
+// leading zeros, the shorter first.
+std::tuple<std::string, std::size_t, std::string> rescueOrder(const std::filesystem::path& file) {
+    const std::string stamp = file.filename().string().substr(rescuePrefix.size());
+    std::string number = stamp.size() > 16 ? stamp.substr(16) : "1";
+    number.erase(0, std::min(number.find_first_not_of('0'), number.size()));
+    return {stamp.substr(0, 15), number.size(), number};
+}
 
 }  // namespace
 
@@ -72,7 +85,22 @@ std::vector<std::filesystem::path> RescueFiles::list() const {
             found.push_back(folder_ / name);
         }
     }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return rescueOrder(a) < rescueOrder(b); });
     return found;
+}
+
+std::string rescueFilesNotice(const std::vector<std::filesystem::path>& found, const std::filesystem::path& folder) {
+    if (found.size() <= namedAtMost) {
+        std::string text =
+            "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
+        for (const auto& file : found) text += "\n" + file.string();
+        return text;
+    }
+    std::string text = "「Key.conf」に保存できなかった記録を、「" + folder.string() + "」の" +
+                       std::to_string(found.size()) + "個のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
+    for (std::size_t i = 0; i < namedAtMost; ++i) text += "\n" + found[i].string();
+    return text + "\n……ほか" + std::to_string(found.size() - namedAtMost) + "個";
 }
 
 }  // namespace yubimaru

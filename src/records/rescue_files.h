@@ -36,6 +36,11 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
 // "Key.conf.unsaved-YYYYMMDD-HHMMSS".
 std::string rescueFileName(const LocalTime& time);
 
+// What the next start tells of the rescue files `found` in `folder` (as list() gives them): every
+// path when there are at most ten; else the folder, the count and the paths of the first ten, so
+// the message stays on the screen however many there are.
+std::string rescueFilesNotice(const std::vector<std::filesystem::path>& found, const std::filesystem::path& folder);
+
 class RescueFiles {
 public:
     // `codec` and `files` must outlive this object.
@@ -47,8 +52,9 @@ public:
     std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
                                                             const LocalTime& now) const;
 
-    // The rescue files in the folder, oldest first.
+    // The rescue files in the folder, oldest first ("-2" before "-10" within one second).
     std::vector<std::filesystem::path> list() const;
+    const std::filesystem::path& folder() const { return folder_; }
 
 private:
     std::filesystem::path folder_;

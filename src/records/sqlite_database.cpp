@@ -84,6 +84,9 @@ std::variant<SqliteDatabase, SqlFailure> SqliteDatabase::open(const std::filesys
         return failure;
     }
     sqlite3_extended_result_codes(db, 1);
+    // A file's schema may come from anyone: its triggers and views may not call functions with
+    // side effects.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return SqliteDatabase(db);
 }
 
@@ -123,6 +126,11 @@ std::variant<std::string, SqlFailure> SqliteDatabase::queryText(std::string_view
 bool SqliteDatabase::readOnly() const { return sqlite3_db_readonly(db_.get(), "main") == 1; }
 
 void SqliteDatabase::setBusyTimeout(int milliseconds) { sqlite3_busy_timeout(db_.get(), milliseconds); }
+
+void SqliteDatabase::stopWhen(const std::atomic<bool>& stop) {
+    const auto stopped = [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
+    sqlite3_progress_handler(db_.get(), 1000, stopped, const_cast<std::atomic<bool>*>(&stop));
+}
 
 std::variant<SqliteTransaction, SqlFailure> SqliteTransaction::begin(SqliteDatabase& db, Kind kind) {
     if (auto failure = db.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN")) return std::move(*failure);

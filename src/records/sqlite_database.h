@@ -7,6 +7,7 @@
 // A connection and its statements belong to one thread at a time; statements must be
 // destroyed before the connection that made them.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -87,6 +88,9 @@ public:
     bool readOnly() const;
     // How long a statement waits for another connection's lock before failing with SQLITE_BUSY.
     void setBusyTimeout(int milliseconds);
+    // Makes a running statement fail with SQLITE_INTERRUPT soon after `stop` turns true (set
+    // from any thread); `stop` must outlive the connection.
+    void stopWhen(const std::atomic<bool>& stop);
 
 private:
     struct Closer {

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/frame_repaint.h"
+
 namespace yubimaru {
 
 QRect twipRect(int left, int top, int width, int height) {
@@ -95,13 +97,27 @@ void keepOnScreen(QWidget* window) {
     if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
 
+// Under Wayland the available area Qt reports is the whole output: the panels are unknown, and
+// so is the title bar where the compositor draws it (sway, KDE) rather than Qt (GNOME, weston).
+// The compositor places the window itself, so a window that only just fits loses a row under a
+// panel or its title bar above the screen. Room is left for a panel of 32 px, GNOME's top bar,
+// and, when the frame Qt reports is empty, for a title bar of 32 px (sway's is about 24, KDE's
+// about 30) and 4 px of border on each side.
+QSize roomForUnseenFrame(QSize frameExtra) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return {};
+    constexpr int panel = 32;
+    constexpr int titleBar = 32;
+    constexpr int borders = 8;
+    return {std::max(0, borders - frameExtra.width()), panel + std::max(0, titleBar - frameExtra.height())};
+}
+
 // Scales the window down when it, frame included, is larger than its screen's available area.
 void shrinkToScreen(QWidget* window) {
     QScreen* screen = QGuiApplication::screenAt(window->frameGeometry().center());
     if (!screen) screen = window->screen();
     if (!screen) return;
     const QSize frameExtra = window->frameGeometry().size() - window->size();
-    const QSize area = screen->availableGeometry().size();
+    const QSize area = screen->availableGeometry().size() - roomForUnseenFrame(frameExtra);
     if (fittingFactor(window->size(), frameExtra, area) >= 1) return;
     // A pixel to spare: the area of a scaled screen is rounded to whole logical pixels, up too.
     scaleForm(window, fittingFactor(window->size(), frameExtra, area - QSize(1, 1)));
@@ -208,6 +224,7 @@ void showInsideScreen(QWidget* window) {
     window->show();
     shrinkToScreen(window);
     keepOnScreen(window);
+    repaintOnFrameChange(window);
 }
 
 void showOnTop(QWidget* window) {

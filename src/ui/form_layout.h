@@ -59,7 +59,9 @@ double fittingFactor(QSize windowSize, QSize frameExtra, QSize area);
 
 // Shows a window wholly inside the screen, frame included where the platform reports it. A
 // window larger than the screen's available area is first drawn smaller (scaleForm) until it
-// fits, as a large scale factor on a small screen needs; one that fits keeps its design.
+// fits, as a large scale factor on a small screen needs; one that fits keeps its design. Under
+// Wayland, where the area reported is the whole output, room is kept for a panel and for a
+// title bar the compositor draws.
 void showInsideScreen(QWidget* window);
 
 // Shows a window inside the screen and brings it to the front with the keyboard, also where

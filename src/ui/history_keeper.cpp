@@ -23,6 +23,26 @@ void HistoryKeeper::open() {
     }
     setAside_ = !opening.setAside.empty();
     tell(opening.message);
+    startCheck();
+}
+
+void HistoryKeeper::startCheck() {
+    if (store_.state() == HistoryState::Keeping) check_.emplace(store_.path());
+}
+
+void HistoryKeeper::takeCheck() {
+    if (!check_ || !check_->ended()) return;
+    const std::optional<HistoryDamage> damage = check_->damage();
+    check_.reset();
+    if (!damage) return;
+    const WallTime now = wallTimeNow();
+    std::optional<RecordsError> message;
+    {
+        const std::lock_guard lock(storeLock_);
+        message = store_.setAsideDamaged(damage->file, damage->reason, now.unixMs, now.utcOffsetMinutes);
+    }
+    if (message) setAside_ = true;
+    tell(message);
 }
 
 void HistoryKeeper::runBegan(const RunOpening& opening) {
@@ -37,15 +57,20 @@ void HistoryKeeper::runEnded(const RunClosing& closing) {
     std::optional<RecordedRun> run = recorder_.end(closing);
     if (!run) return;
     open();
+    takeCheck();
+    const bool checking = check_.has_value();
+    check_.reset();
     std::optional<RecordsError> problem;
     {
         const std::lock_guard lock(storeLock_);
         problem = store_.keepRun(std::move(*run));
     }
     tell(problem);
+    if (checking) startCheck();
 }
 
 std::optional<std::string> HistoryKeeper::flush() {
+    check_.reset();  // left for the next start
     const std::lock_guard lock(storeLock_);
     if (auto lost = store_.flush()) return lost->message;
     return std::nullopt;
@@ -60,6 +85,7 @@ KeyWeights HistoryKeeper::currentWeights() {
 
 HistoryOverview HistoryKeeper::overview(HistoryPeriod period) {
     open();
+    takeCheck();
     const WallTime now = wallTimeNow();
     const std::lock_guard lock(storeLock_);
     return store_.overview(period, now.unixMs, now.utcOffsetMinutes);

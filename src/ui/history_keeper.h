@@ -9,6 +9,11 @@
 // opening's message, or else the first failure to keep a run, shows in a message box. The
 // message stays on hand for the records window until the file keeps runs again.
 //
+// Once open, the whole file is checked on a thread of its own (HistoryCheck); damage it finds
+// is handled, and told, where a message may show: at the next run's end or when the records
+// window reads. A run's end stops a check still running and starts it again after
+// the write, so the check's read never holds up the write.
+//
 // Every call comes from the GUI thread but exportCsv, which the records window runs on a worker
 // thread: it copies what it needs from the store under the lock that every other use of the
 // store holds, and reads the file on a connection of its own.
@@ -20,6 +25,7 @@
 
 #include "practice/run_log.h"
 #include "practice/weak_key_source.h"
+#include "records/history_check.h"
 #include "records/history_store.h"
 #include "records/run_recorder.h"
 #include "ui/records_source.h"
@@ -60,6 +66,8 @@ public:
 
 private:
     void tell(const std::optional<RecordsError>& message);
+    void startCheck();
+    void takeCheck();
 
     std::mutex storeLock_;  // held by every use of the store, on either thread
     HistoryStore store_;
@@ -68,6 +76,7 @@ private:
     bool onStderr_ = false;
     bool setAside_ = false;               // a damaged file was renamed aside at the opening
     std::optional<std::string> problem_;  // the message the learner was given
+    std::optional<HistoryCheck> check_;   // the whole file's check, while it runs or is not yet taken
 };
 
 }  // namespace yubimaru

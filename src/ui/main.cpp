@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/fonts.h"
+#include "platform/launch_token.h"
 #include "platform/pulse_sound_player.h"
 #include "ui/message_box.h"
 #include "ui/program.h"
@@ -13,6 +14,9 @@ int main(int argc, char* argv[]) {
     // A file-size limit is then an ordinary write error, reported like a full disk, instead of
     // a silent kill in the middle of a save.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before Qt connects to the display and takes the startup id out of the environment: a start
+    // that finds the program running hands it on.
+    const auto launch = yubimaru::LaunchToken::fromEnvironment();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("yubimaru"));
     yubimaru::setUpFonts();
@@ -24,5 +28,5 @@ int main(int argc, char* argv[]) {
     }
     yubimaru::PulseSoundPlayer sound;
     yubimaru::Program program(sound);
-    return program.exec();
+    return program.exec(launch);
 }

@@ -11,6 +11,7 @@
 
 #include "common/number_format.h"
 #include "platform/after_first_paint.h"
+#include "platform/launch_activation.h"
 #include "platform/time_of_day.h"
 #include "records/settings_format.h"
 #include "ui/form_layout.h"
@@ -88,12 +89,13 @@ RecordsWindow& Program::recordsWindow() {
     return *recordsWindow_;
 }
 
-int Program::start() {
+int Program::start(const LaunchToken& launch) {
     mainWindow_.startUp();
     // The folder is taken before "Key.conf" is read, so no other program can write it
     // between this program's reading and its writing.
-    if (const FolderOwner::Outcome folder = folder_.take(); folder != FolderOwner::Outcome::Owned) {
-        if (folder != FolderOwner::Outcome::HandedOver) showMessageBox(nullptr, folder_.message());
+    if (const FolderOwner::Outcome folder = folder_.take(launch); folder != FolderOwner::Outcome::Owned) {
+        if (folder == FolderOwner::Outcome::HandedOver) return 0;
+        showMessageBox(nullptr, folder_.message());
         return 1;
     }
     // No other program can be saving here now: what lies beside the file is left over.
@@ -108,7 +110,8 @@ int Program::start() {
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
-    folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(), [this] { bringToFront(); });
+    folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(),
+                                  [this](const LaunchToken& later) { bringToFront(later); });
     QTimer::singleShot(0, &mainWindow_, [this] { tellOfRescueFiles(); });
     openHistoryAfterFirstPaint();
     return 0;
@@ -121,18 +124,24 @@ void Program::openHistoryAfterFirstPaint() {
         *mainWindow_.windowHandle(), [this] { history_.open(); }, std::chrono::seconds(1));
 }
 
-int Program::exec() {
-    if (const int failure = start()) return failure;
+int Program::exec(const LaunchToken& launch) {
+    if (const int failure = start(launch); failure != 0 || !folder_.owned()) return failure;
     return QApplication::exec();
 }
 
-// The windows that show come to the front, a message box last so it stays on top.
-void Program::bringToFront() {
+// The windows that show come to the front, a message box last so it stays on top; the one on
+// top takes the focus by the later start's token, or asks for attention without one.
+void Program::bringToFront(const LaunchToken& launch) {
+    QWidget* top = nullptr;
     for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.get()),
-                            static_cast<QWidget*>(rankingWindow_.get()), static_cast<QWidget*>(recordsWindow_.get())}) {
-        if (window && window->isVisible()) showOnTop(window);
+                            static_cast<QWidget*>(rankingWindow_.get()), static_cast<QWidget*>(recordsWindow_.get()),
+                            QApplication::activeModalWidget()}) {
+        if (!window || !window->isVisible()) continue;
+        showInsideScreen(window);
+        window->raise();
+        top = window;
     }
-    if (QWidget* box = QApplication::activeModalWidget()) showOnTop(box);
+    if (top) activateForLaunch(*top->windowHandle(), launch);
 }
 
 void Program::runBegan(const RunOpening& opening) { history_.runBegan(opening); }
@@ -246,10 +255,7 @@ void Program::tellOfRescueFiles() {
     if (!rescueFiles_) return;
     const auto found = rescueFiles_->list();
     if (found.empty()) return;
-    std::string text =
-        "「Key.conf」に保存できなかった記録を、次のファイルに残してあります（「Key.conf」と同じ形式です）。\n";
-    for (const auto& file : found) text += "\n" + file.string();
-    showMessageBox(&mainWindow_, text);
+    showMessageBox(&mainWindow_, rescueFilesNotice(found, rescueFiles_->folder()));
 }
 
 bool Program::saveForSessionEnd() {

@@ -56,13 +56,15 @@ public:
     Program& operator=(const Program&) = delete;
 
     // The main window's load. Takes the working folder for this program, reads "Key.conf"
-    // and shows the main window: returns 0. Returns 1 without writing anything when another
-    // program holds the folder (it is brought to the front instead, or a message says so),
-    // when the folder cannot be locked, or when "Key.conf" cannot be read (a message says
-    // why; the file is left alone). Later starts are answered once the window is painted.
-    int start();
+    // and shows the main window: returns 0. Returns 0 as well without writing anything when
+    // another program holds the folder and was brought to the front, with the launch's token.
+    // Returns 1 without writing anything when that program cannot be reached or does not answer
+    // (a message says so), when the folder cannot be locked, or when "Key.conf" cannot be read
+    // (a message says why; the file is left alone). Later starts are answered once the window
+    // is painted.
+    int start(const LaunchToken& launch = {});
     // start(), then the event loop until the End command or a stop signal. Returns the exit code.
-    int exec();
+    int exec(const LaunchToken& launch = {});
 
     // RunLog: every run goes to the history as it ends; a finished timed run's time enters the
     // ranking and, when it takes a place, is saved at once, before the run's end message shows.
@@ -87,7 +89,7 @@ public:
 
 private:
     void connectWindows();
-    void bringToFront();
+    void bringToFront(const LaunchToken& launch);
 
     void recordRunTime(double seconds);
     void openHistoryAfterFirstPaint();

@@ -308,6 +308,13 @@ check_package_fields() {
     while read -r package; do
         dpkg-query -W "$package" >/dev/null 2>&1 || fail "Depends names $package, which Debian does not know here"
     done <<<"$declared"
+
+    # Qt's Wayland plugin, so that a Wayland desktop runs the program natively.
+    local recommends
+    recommends=$(dpkg-deb -f "$deb" Recommends)
+    echo "Recommends: $recommends"
+    echo "$recommends" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -qx qt6-wayland ||
+        fail "Recommends does not name qt6-wayland"
 }
 
 # lintian's errors and warnings; its informational and pedantic notes are left to taste.

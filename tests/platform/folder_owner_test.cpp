@@ -1,7 +1,9 @@
-// One program per folder: the lock and the socket in the private run folder, the hand-over to
-// the holder, and the checks that keep other users out. Several owners in one process stand for
-// several programs: a flock taken through one open file conflicts with one taken through another.
-// What another user does is done by a child process that has become "nobody" (as root only).
+// One program per folder: the lock file in the folder, the socket in the private run folder, the
+// hand-over to the holder with its answer and the launch's token, and the checks that keep other
+// users out. Several owners in one process stand for several programs: a flock taken through one
+// open file conflicts with one taken through another. A later start runs on a thread of its own
+// while the test's event loop lets the holder answer. What another user does is done by a child
+// process that has become "nobody" (as root only).
 
 #include "platform/folder_owner.h"
 
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -69,6 +72,27 @@ std::string identity(const fs::path& folder) {
     return name;
 }
 
+sockaddr_un addressOf(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+    return address;
+}
+
+// A later start's take() on a thread of its own, while this thread's event loop lets the holder
+// answer.
+Outcome takeWhileHolderRuns(FolderOwner& later, const LaunchToken& token = {}) {
+    std::atomic<bool> done{false};
+    Outcome outcome{};
+    std::thread start([&] {
+        outcome = later.take(token);
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done.load(); }, 10000);
+    start.join();
+    return outcome;
+}
+
 // A working folder and a private runtime folder of this user's, as a session gives it.
 class FolderOwnerTest : public ::testing::Test {
 protected:
@@ -95,15 +119,15 @@ TEST_F(FolderOwnerTest, ALaterStartHandsOverToTheHolderWhichComesToTheFront) {
     FolderOwner first = owner();
     ASSERT_EQ(first.take(), Outcome::Owned);
     int shown = 0;
-    ASSERT_TRUE(first.listen([&] { ++shown; }));
+    ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
 
     for (int start = 1; start <= 2; ++start) {
         FolderOwner later = owner();
-        EXPECT_EQ(later.take(), Outcome::HandedOver);
+        EXPECT_EQ(takeWhileHolderRuns(later), Outcome::HandedOver);
         EXPECT_TRUE(waitFor(shown, start));
     }
     EXPECT_EQ(shown, 2);
-    EXPECT_TRUE(fs::exists(runFolder() / (identity(work) + ".lock")));
+    EXPECT_TRUE(fs::exists(work / ".yubimaru.lock"));
     EXPECT_TRUE(fs::is_socket(socketPath()));
 }
 
@@ -128,7 +152,7 @@ TEST_F(FolderOwnerTest, ALaterStartWaitsForAHolderThatIsStillStarting) {
         Outcome outcome{};
         std::thread later([&] { outcome = owner(3000ms).take(); });
         QTest::qWait(150);
-        ASSERT_TRUE(first->listen([&] { ++shown; }));
+        ASSERT_TRUE(first->listen([&](const LaunchToken&) { ++shown; }));
         EXPECT_TRUE(waitFor(shown, 1));
         later.join();
         EXPECT_EQ(outcome, Outcome::HandedOver);
@@ -181,6 +205,139 @@ TEST_F(FolderOwnerTest, AFolderThatCannotBeLockedIsRefusedWithAMessage) {
 
     FolderOwner missing(root / "missing", places());
     EXPECT_EQ(missing.take(), Outcome::Unavailable);
+}
+
+// Starts from a session, from su or ssh without XDG_RUNTIME_DIR, or with another cache: each
+// has its own run folder, and all meet at the lock file in the working folder, which names the
+// holder's socket.
+TEST_F(FolderOwnerTest, StartsOfEveryEnvironmentMeetAtTheFoldersLock) {
+    const RunFolderPlaces session{runtime.string(), "", ""};
+    const RunFolderPlaces others[] = {
+        {"", "", root.folder("home", 0755).string()},
+        {"", root.folder("cache", 0700).string(), ""},
+        {root.folder("other-runtime", 0700).string(), "", ""},
+    };
+    FolderOwner first(work, session);
+    ASSERT_EQ(first.take(), Outcome::Owned);
+    int shown = 0;
+    ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
+
+    int asked = 0;
+    for (const RunFolderPlaces& places : others) {
+        SCOPED_TRACE(places.runtimeDir + places.cacheHome + places.home);
+        FolderOwner later(work, places, 300ms);
+        EXPECT_EQ(takeWhileHolderRuns(later), Outcome::HandedOver);
+        EXPECT_TRUE(waitFor(shown, ++asked));
+    }
+    struct stat lock {};
+    ASSERT_EQ(::lstat((work / ".yubimaru.lock").c_str(), &lock), 0);
+    EXPECT_TRUE(S_ISREG(lock.st_mode));
+    EXPECT_EQ(lock.st_mode & 07777, 0600U);
+    std::ifstream named(work / ".yubimaru.lock");
+    std::string line;
+    std::getline(named, line);
+    EXPECT_EQ(line, socketPath().string());
+}
+
+// The holder answers; one that takes the request and stays silent (stopped, hung) is reported
+// with its process id after a second, not taken for a hand-over.
+TEST_F(FolderOwnerTest, AHolderThatDoesNotAnswerIsReportedWithItsProcessId) {
+    FolderOwner first = owner();
+    ASSERT_EQ(first.take(), Outcome::Owned);
+    // A listener that accepts in the kernel's queue and never answers, as a stopped program.
+    const FileDescriptor silent(::socket(AF_UNIX, SOCK_STREAM, 0));
+    const sockaddr_un address = addressOf(socketPath());
+    ASSERT_EQ(::bind(silent.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(silent.get(), 8), 0);
+
+    FolderOwner later = owner(3000ms);
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(later.take(), Outcome::Unresponsive);
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_GE(waited, 900ms);
+    EXPECT_LT(waited, 2500ms) << "it waited for the retries as well";
+    EXPECT_EQ(later.message(),
+              "ゆびまるはすでに動いていますが、応答がありません。\nプロセスID：" + std::to_string(::getpid()));
+}
+
+// What a later start sends reaches the holder as it was meant, or not at all: the launch's
+// tokens when they are plain short texts; a line that is no request gets no answer and no show.
+TEST_F(FolderOwnerTest, TheHolderTakesTheLaunchsTokenFromAPlainRequestOnly) {
+    struct Request {
+        std::string line;
+        bool answered;
+        LaunchToken token;
+    };
+    const std::string longest(256, 'a');
+    const Request requests[] = {
+        {"show\n", true, {}},
+        {"show wayland=kwin-42_ab.c x11=gnome/yubimaru/7-0-host_TIME123\n",
+         true,
+         {"kwin-42_ab.c", "gnome/yubimaru/7-0-host_TIME123"}},
+        {"show x11=" + longest + "\n", true, {"", longest}},
+        {"show x11=" + longest + "a\n", true, {}},
+        {"show wayland=a\"b x11=\x01\n", true, {}},
+        {"show colour=blue wayland=t1\n", true, {"t1", ""}},
+        {"show wayland=t1", false, {}},
+        {"shows\n", false, {}},
+        {"hello\n", false, {}},
+        {std::string(2000, 's') + "\n", false, {}},
+    };
+    FolderOwner first = owner();
+    ASSERT_EQ(first.take(), Outcome::Owned);
+    std::vector<LaunchToken> shown;
+    ASSERT_TRUE(first.listen([&](const LaunchToken& token) { shown.push_back(token); }));
+
+    for (const Request& request : requests) {
+        SCOPED_TRACE(request.line.substr(0, 80));
+        shown.clear();
+        const FileDescriptor start(::socket(AF_UNIX, SOCK_STREAM, 0));
+        const sockaddr_un address = addressOf(socketPath());
+        ASSERT_EQ(::connect(start.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::send(start.get(), request.line.data(), request.line.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.line.size()));
+        QTest::qWait(request.answered ? 50 : 300);
+        char answer[8] = {};
+        const ssize_t got = ::recv(start.get(), answer, sizeof answer, MSG_DONTWAIT);
+        if (!request.answered) {
+            EXPECT_LE(got, 0);
+            EXPECT_TRUE(shown.empty());
+            continue;
+        }
+        EXPECT_EQ(std::string(answer, got > 0 ? static_cast<std::size_t>(got) : 0), "ok\n");
+        ASSERT_EQ(shown.size(), 1U);
+        EXPECT_EQ(shown[0].activation, request.token.activation);
+        EXPECT_EQ(shown[0].startupId, request.token.startupId);
+    }
+
+    // A later start sends what its launch brought.
+    FolderOwner later = owner();
+    shown.clear();
+    EXPECT_EQ(takeWhileHolderRuns(later, {"token-1", "id_TIME9"}), Outcome::HandedOver);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown.empty(); }, 1000));
+    EXPECT_EQ(shown[0].activation, "token-1");
+    EXPECT_EQ(shown[0].startupId, "id_TIME9");
+}
+
+// Where the folder cannot take the lock file (read-only), or a link stands at its name, the
+// lock lies beside the socket: the program still opens, one program per environment as ever,
+// and the link is not followed. (Root writes into a read-only folder: there the lock file is made.)
+TEST_F(FolderOwnerTest, AFolderWithoutItsOwnLockFileIsLockedBesideTheSocket) {
+    const fs::path target = root / "target";
+    std::ofstream(target) << "kept";
+    fs::create_symlink(target, root.folder("linked", 0755) / ".yubimaru.lock");
+    const fs::path readOnly = root.folder("read-only", 0555);
+    for (const fs::path& folder : {root / "linked", readOnly}) {
+        SCOPED_TRACE(folder.string());
+        FolderOwner first(folder, places());
+        ASSERT_EQ(first.take(), Outcome::Owned);
+        FolderOwner later(folder, places(), 50ms);
+        EXPECT_EQ(later.take(), Outcome::Unreachable);
+        const bool madeInFolder = folder == readOnly && ::geteuid() == 0;
+        EXPECT_EQ(fs::exists(runFolder() / (identity(folder) + ".lock")), !madeInFolder);
+    }
+    std::ifstream kept(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
 }
 
 // --- The private run folder ---------------------------------------------------------------------
@@ -288,13 +445,6 @@ int asNobody(Act act) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-sockaddr_un addressOf(const fs::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    path.string().copy(address.sun_path, sizeof address.sun_path - 1);
-    return address;
-}
-
 class OtherUserTest : public FolderOwnerTest {
 protected:
     void SetUp() override {
@@ -361,11 +511,58 @@ TEST_F(OtherUserTest, ASocketOfAnotherUserAtTheNameIsNotAskedToShow) {
     for (const int fd : {ready[0], ready[1], heard[0], heard[1]}) ::close(fd);
 }
 
+// In a folder open to all (mode 1777), another user's lock file at the name, locked by them,
+// neither keeps the program out nor is written; and the program's own lock file is one they
+// cannot open, so cannot lock.
+TEST_F(OtherUserTest, AnotherUsersLockFileIsNotTheProgramsAndTheProgramsIsNotTheirs) {
+    const fs::path shared = root.folder("shared", 01777);
+    const fs::path theirs = shared / ".yubimaru.lock";
+    int ready[2];
+    int taken[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(taken), 0);
+    std::thread holder([&] {
+        asNobody([&] {
+            const int lock = ::open(theirs.c_str(), O_RDWR | O_CREAT, 0666);
+            if (lock < 0 || ::write(lock, "theirs\n", 7) != 7 || ::flock(lock, LOCK_EX) != 0) {
+                (void)!::write(ready[1], "f", 1);
+                return 1;
+            }
+            (void)!::write(ready[1], "r", 1);
+            char done = 0;
+            (void)!::read(taken[0], &done, 1);  // until the test has taken the folder
+            return 0;
+        });
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    if (byte != 'r') {
+        holder.join();
+        FAIL() << "the other user could not make the lock file";
+    }
+
+    FolderOwner first(shared, places());
+    EXPECT_EQ(first.take(), Outcome::Owned);
+    (void)!::write(taken[1], "d", 1);
+    holder.join();
+    std::ifstream content(theirs);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(content), {}), "theirs\n");
+
+    // The program's own lock file, in a folder anyone may enter.
+    FolderOwner holderOfWork = owner();
+    ASSERT_EQ(holderOfWork.take(), Outcome::Owned);
+    holderOfWork.stopListening();
+    const fs::path lock = work / ".yubimaru.lock";
+    EXPECT_EQ(asNobody([&] { return ::open(lock.c_str(), O_RDONLY) < 0 ? 0 : 1; }), 0)
+        << "another user could open the lock file";
+    for (const int fd : {ready[0], ready[1], taken[0], taken[1]}) ::close(fd);
+}
+
 TEST_F(OtherUserTest, TheHolderIgnoresAnotherUsersRequestToShow) {
     FolderOwner first = owner();
     ASSERT_EQ(first.take(), Outcome::Owned);
     int shown = 0;
-    ASSERT_TRUE(first.listen([&] { ++shown; }));
+    ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
     openUp();
     ::chmod(socketPath().c_str(), 0777);
 
@@ -383,7 +580,7 @@ TEST_F(OtherUserTest, TheHolderIgnoresAnotherUsersRequestToShow) {
     EXPECT_EQ(shown, 0) << "the holder obeyed another user";
 
     FolderOwner later = owner();
-    EXPECT_EQ(later.take(), Outcome::HandedOver);
+    EXPECT_EQ(takeWhileHolderRuns(later), Outcome::HandedOver);
     EXPECT_TRUE(waitFor(shown, 1)) << "the holder stopped listening";
 }
 

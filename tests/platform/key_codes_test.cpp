@@ -148,7 +148,34 @@ INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
     KeyPress{"Dvorak s on the US semicolon key", Qt::Key_S, none, 47, "s", drill('S')},
     KeyPress{"Russian ef on the US a key", 0x0444, none, 38, "ф", drill('A')},
     KeyPress{"Russian be on the comma key", 0x0431, none, 59, "б", drill(',')},
-    KeyPress{"Russian ha on the US bracket key", 0x0445, none, 34, "х", miss("х")}));
+    KeyPress{"Russian ha on the US bracket key", 0x0445, none, 34, "х", miss("х")},
+    KeyPress{"AZERTY e acute on the 2 key", Qt::Key_Eacute, none, 11, "é", drill('2')},
+    KeyPress{"QWERTZ sharp s on the minus key", Qt::Key_ssharp, none, 20, "ß", drill('-')},
+    KeyPress{"Dvorak w on the comma key", Qt::Key_W, none, 59, "w", drill(',')},
+    KeyPress{"Dvorak period on the US e key", Qt::Key_Period, none, 26, ".", miss(".")},
+    KeyPress{"Dvorak minus on the US apostrophe key", Qt::Key_Minus, none, 48, "-", miss("-")}));
+// clang-format on
+
+// A keyboard that sends a keymap of its own (wtype, on-screen keyboards): its codes are not
+// places, and a press no usual layout could make at its code is judged by what it types.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(OwnKeymap, KeyTable, ::testing::Values(
+    KeyPress{"Y from the 1 key's place", Qt::Key_Y, none, 10, "y", drill('Y')},
+    KeyPress{"Y from the minus key's place", Qt::Key_Y, none, 20, "y", drill('Y')},
+    KeyPress{"comma from the minus key's place", Qt::Key_Comma, none, 20, ",", drill(',')},
+    KeyPress{"period from the 0 key's place", Qt::Key_Period, none, 19, ".", drill('.')},
+    KeyPress{"6 from Escape's place", Qt::Key_6, none, 9, "6", drill('6')},
+    KeyPress{"3 from the A key's place", Qt::Key_3, none, 38, "3", drill('3')},
+    KeyPress{"0 from the comma key's place", Qt::Key_0, none, 59, "0", drill('0')},
+    KeyPress{"minus from Escape's place", Qt::Key_Minus, none, 9, "-", drill('-')},
+    KeyPress{"period from F1's place", Qt::Key_Period, none, 67, ".", drill('.')},
+    KeyPress{"comma from Backspace's place", Qt::Key_Comma, none, 22, ",", drill(',')},
+    KeyPress{"Q from Escape's place", Qt::Key_Q, none, 9, "q", drill('Q')},
+    KeyPress{"exclamation mark from Escape's place", Qt::Key_Exclam, shift, 9, "!", miss("!")},
+    KeyPress{"space from Escape's place", Qt::Key_Space, none, 9, " ", miss(" ")},
+    KeyPress{"Return from Escape's place", Qt::Key_Return, none, 9, "\r", miss("")},
+    KeyPress{"minus from a letter's place (a usual layout may have it there)", Qt::Key_Minus, none, 27, "-",
+             miss("-")}));
 // clang-format on
 
 // Every keypad key is a miss: its digits and signs are not the main keyboard's.

@@ -200,6 +200,19 @@ TEST_F(HistoryExportTest, ATargetThatCannotBeWrittenIsReported) {
     EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
 }
 
+// Rows missing where SQLite reports no damage (an overwritten page can do that): the export
+// fails and leaves nothing, never a shorter file reported as written.
+TEST_F(HistoryExportTest, ARunMissingPressesFailsTheExport) {
+    writeQuickly(path_, runsOfTwoPresses(600));
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
+    ASSERT_FALSE(std::get<SqliteDatabase>(opened).execute("DELETE FROM presses WHERE run_id = 300 AND seq = 2"));
+    auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, {});
+    ASSERT_TRUE(std::holds_alternative<RecordsError>(result)) << std::get<CsvExportResult>(result).rows << " rows";
+    EXPECT_NE(std::get<RecordsError>(result).message.find("記録の一部が欠けています"), std::string::npos)
+        << std::get<RecordsError>(result).message;
+    EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
+}
+
 using HistoryExportDeathTest = HistoryExportTest;
 
 // A file-size limit (a full disk for the export) half-way: an error, and nothing left.

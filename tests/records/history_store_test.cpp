@@ -14,6 +14,7 @@
 #include <thread>
 #include <tuple>
 
+#include "records/history_check.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/run_recorder.h"
@@ -328,6 +329,12 @@ void makeSqlite(const fs::path& file, const char* sql) {
     if (auto failure = db.execute(sql)) ADD_FAILURE() << failure->text;
 }
 
+// A valid history, then `sql` run on it by another tool.
+void plantedSchema(const fs::path& file, const char* sql) {
+    std::ofstream(file, std::ios::binary) << validHistoryBytes(file.parent_path());
+    makeSqlite(file, sql);
+}
+
 enum class Outcome {
     SetAside,  // renamed aside untouched; a new history keeps the run
     Created,   // the file becomes a new history that keeps the run
@@ -378,6 +385,26 @@ const BadFileCase badFiles[] = {
      HistoryState::ReadOnly, Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
     {"ForeignTables", [](const fs::path& f) { makeSqlite(f, "CREATE TABLE runs (x)"); }, HistoryState::ReadOnly,
      Outcome::Kept, "ゆびまるの記録ファイルではない", 0},
+    {"PlantedTrigger",
+     [](const fs::path& f) {
+         plantedSchema(f, "CREATE TRIGGER t AFTER INSERT ON runs BEGIN DELETE FROM presses; END");
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"PressesAViewThatSwallowsInserts",
+     [](const fs::path& f) {
+         plantedSchema(f,
+                       "DROP TABLE presses; CREATE VIEW presses AS SELECT 1 AS run_id; "
+                       "CREATE TRIGGER swallow INSTEAD OF INSERT ON presses BEGIN SELECT 1; END");
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"MissingTable", [](const fs::path& f) { plantedSchema(f, "DROP TABLE mistake_totals"); }, HistoryState::Keeping,
+     Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"SymlinkToAnEmptyFile",
+     [](const fs::path& f) {
+         std::ofstream{f.parent_path() / "empty"};
+         fs::create_symlink("empty", f);
+     },
+     HistoryState::Waiting, Outcome::Kept, "リンク先が空のファイルです", 0},
 };
 
 class HistoryBadFile : public HistoryStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
@@ -438,6 +465,85 @@ TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryBadFile, ::testing::ValuesIn(badFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- What lies beside the file: SQLite replays a journal or WAL file into it as it opens --------
+
+// Another database of 2,000 rows, changed in a transaction that spilled into its file, so its
+// journal is hot; or written in WAL mode. `suffix` names which; the file is copied to `to`
+// while the transaction is open.
+void strayOfAnotherDatabase(const fs::path& folder, const char* suffix, const fs::path& to) {
+    const fs::path other = folder / "other.db";
+    const bool wal = std::string(suffix) == "-wal";
+    makeSqlite(other, wal ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE");
+    auto opened = SqliteDatabase::open(other, SqliteDatabase::Access::ReadWrite);
+    auto& db = std::get<SqliteDatabase>(opened);
+    const char* fill =
+        "PRAGMA wal_autocheckpoint = 0; PRAGMA cache_size = 5; CREATE TABLE t (x); "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+        "INSERT INTO t SELECT randomblob(1000) FROM n";
+    if (auto failure = db.execute(fill)) ADD_FAILURE() << failure->text;
+    if (!wal) {
+        if (auto failure = db.execute("BEGIN; UPDATE t SET x = randomblob(1000);")) ADD_FAILURE() << failure->text;
+    }
+    fs::path from = other;
+    from += suffix;
+    fs::copy_file(from, to);
+    if (!wal) db.execute("ROLLBACK");
+}
+
+struct StrayCase {
+    const char* name;
+    const char* stray;  // what lies beside History.db
+    std::function<void(const fs::path& folder, const fs::path& file)> make;
+    bool putBack;  // what came out of the replay is set aside and the copy put back
+};
+
+const StrayCase strays[] = {
+    {"AnotherDatabasesHotJournal", "History.db-journal",
+     [](const fs::path& folder, const fs::path& file) {
+         strayOfAnotherDatabase(folder, "-journal", fs::path(file) += "-journal");
+     },
+     true},
+    {"AWalFileFromElsewhere", "History.db-wal",
+     [](const fs::path& folder, const fs::path& file) {
+         strayOfAnotherDatabase(folder, "-wal", fs::path(file) += "-wal");
+     },
+     true},
+    {"SwitchedToWalByAnotherTool", "",
+     [](const fs::path&, const fs::path& file) { makeSqlite(file, "PRAGMA journal_mode = WAL"); }, false},
+};
+
+class HistoryStray : public HistoryStoreTest, public ::testing::WithParamInterface<StrayCase> {};
+
+TEST_P(HistoryStray, LeavesTheHistoryWhole) {
+    const StrayCase& c = GetParam();
+    writeBytes(path_, validHistoryBytes(folder_));
+    c.make(folder_, path_);
+
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    if (c.putBack) {
+        ASSERT_TRUE(opening.message);
+        EXPECT_NE(opening.message->message.find(std::string("「") + c.stray + "」"), std::string::npos)
+            << opening.message->message;
+        EXPECT_NE(opening.message->message.find("「History.db.damaged-20261213-230000」"), std::string::npos)
+            << opening.message->message;
+        EXPECT_TRUE(fs::exists(folder_ / "History.db.damaged-20261213-230000"));
+    } else {
+        EXPECT_FALSE(opening.message) << opening.message->message;
+    }
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 41);
+    EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 41 * 3);
+    for (const char* beside : {"History.db-journal", "History.db-wal", "History.db.unreplayed"}) {
+        EXPECT_FALSE(fs::exists(folder_ / beside)) << beside;
+    }
+    EXPECT_EQ(bytesOf(path_)[18], 1) << "the file is in WAL mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryStray, ::testing::ValuesIn(strays),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
     writeBytes(path_, garbage());
     writeBytes(folder_ / "History.db.damaged-20261213-230000", "earlier");
@@ -468,6 +574,67 @@ TEST_F(HistoryStoreTest, DamageFoundAtAWriteSetsTheFileAside) {
     EXPECT_TRUE(store.pendingRuns().empty());
 }
 
+// A history of 20 runs of 100 presses whose first leaf page of presses is overwritten: what a
+// new run writes (the last leaf, the summaries) and what the opening checks do not meet it.
+std::string damagedFirstLeafBytes(const fs::path& folder) {
+    const fs::path file = folder / "leaf.db";
+    {
+        HistoryStore store(file);
+        store.open(now, tokyo);
+        std::vector<RecordedPress> presses;
+        for (std::int64_t i = 0; i < 100; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+        for (int r = 0; r < 20; ++r)
+            store.keepRun(makeRun(PracticeMode::Timed, now - (r + 1) * hourMs, tokyo, presses));
+    }
+    const std::int64_t root = integerIn(file, "SELECT rootpage FROM sqlite_master WHERE name = 'presses'");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(file);
+    const auto byte = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<unsigned char>(bytes[at])); };
+    const std::size_t rootAt = 4096 * static_cast<std::size_t>(root - 1);
+    EXPECT_EQ(byte(rootAt), 2u) << "the presses' root is an interior page";
+    const std::size_t firstCell = rootAt + (byte(rootAt + 12) << 8 | byte(rootAt + 13));
+    const std::size_t leaf =
+        byte(firstCell) << 24 | byte(firstCell + 1) << 16 | byte(firstCell + 2) << 8 | byte(firstCell + 3);
+    for (std::size_t i = 4096 * (leaf - 1); i < 4096 * leaf; ++i) bytes[i] = static_cast<char>(i * 7 + 1);
+    return bytes;
+}
+
+HistoryDamage checkWhole(const fs::path& file) {
+    HistoryCheck check(file);
+    while (!check.ended()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return check.damage().value_or(HistoryDamage{{}, "none"});
+}
+
+// The whole file's check finds damage in the presses, which the opening does not look at: the
+// file is set aside as at the opening, and this start's runs, the one already written to the
+// damaged file too, go to a new history.
+TEST_F(HistoryStoreTest, DamageFoundByTheWholeCheckSetsTheFileAsideAndKeepsThisStartsRuns) {
+    EXPECT_EQ(checkWhole(path_).reason, "none") << "no file";
+    { openStore().keepRun(shortRun(now - dayMs)); }
+    EXPECT_EQ(checkWhole(path_).reason, "none") << "a whole file";
+
+    writeBytes(path_, damagedFirstLeafBytes(folder_));
+    HistoryStore store(path_);
+    EXPECT_FALSE(store.open(now, tokyo).message);
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 21);
+    const HistoryDamage damage = checkWhole(path_);
+    ASSERT_NE(damage.reason, "none");
+
+    const auto message = store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo);
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000000」"), std::string::npos) << message->message;
+    EXPECT_EQ(runsIn(path_), 1) << "the run written to the damaged file";
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_FALSE(store.keepRun(shortRun(now + 1))) << "one message";
+    EXPECT_EQ(runsIn(path_), 2);
+    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 2);
+    // Damage found in a file the store no longer has open changes nothing.
+    EXPECT_FALSE(store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo));
+    EXPECT_EQ(runsIn(path_), 2);
+}
+
 // Another program holds the file's lock: the runs wait and reach the file once it is free.
 TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
     { openStore().keepRun(shortRun(now - dayMs)); }
@@ -489,6 +656,83 @@ TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
     EXPECT_EQ(store.state(), HistoryState::Keeping);
     EXPECT_EQ(runsIn(path_), 3);
     EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 3);
+}
+
+// What lies at the path is changed while the store has the file open: the next run goes to
+// what the path names now, opened as at a start; a file moved away keeps what it held.
+struct ChangedPathCase {
+    const char* name;
+    std::function<void(const fs::path& file)> change;
+    const char* message;      // a part of the message; empty for none
+    std::int64_t runsAtPath;  // after the second run
+    std::int64_t runsMoved;   // in the file moved away, when there is one
+};
+
+const ChangedPathCase changedPaths[] = {
+    {"ReplacedByACopy",
+     [](const fs::path& f) {
+         fs::copy_file(f, f.parent_path() / "copy");
+         fs::rename(f.parent_path() / "copy", f);
+     },
+     "", 2, -1},
+    {"MovedAway", [](const fs::path& f) { fs::rename(f, f.parent_path() / "moved.db"); }, "", 1, 1},
+    {"ReplacedByGarbage",
+     [](const fs::path& f) {
+         std::ofstream(f.parent_path() / "copy", std::ios::binary) << std::string(8192, 'x');
+         fs::rename(f.parent_path() / "copy", f);
+     },
+     "History.db.damaged-20261214-000001", 1, -1},
+};
+
+class HistoryChangedPath : public HistoryStoreTest, public ::testing::WithParamInterface<ChangedPathCase> {};
+
+TEST_P(HistoryChangedPath, TheNextRunGoesToWhatThePathNamesNow) {
+    const ChangedPathCase& c = GetParam();
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    c.change(path_);
+
+    const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
+    if (*c.message == '\0') {
+        EXPECT_FALSE(message) << message->message;
+    } else {
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->message.find(c.message), std::string::npos) << message->message;
+    }
+    EXPECT_EQ(store.state(), HistoryState::Keeping);
+    EXPECT_TRUE(store.pendingRuns().empty());
+    EXPECT_EQ(runsIn(path_), c.runsAtPath);
+    if (c.runsMoved >= 0) {
+        EXPECT_EQ(runsIn(folder_ / "moved.db"), c.runsMoved);
+    }
+    EXPECT_FALSE(store.keepRun(shortRun(now + 2 * hourMs)));
+    EXPECT_EQ(runsIn(path_), c.runsAtPath + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryChangedPath, ::testing::ValuesIn(changedPaths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another program reading the file holds it for as long as it likes: a run's end waits for it a
+// moment only, the run waits in memory, and reaches the file once the reader lets go.
+TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
+    auto& reader = std::get<SqliteDatabase>(opened);
+    ASSERT_FALSE(reader.execute("BEGIN; SELECT count(*) FROM runs;"));
+
+    const auto before = std::chrono::steady_clock::now();
+    const auto message = store.keepRun(shortRun(now));
+    const auto waited = std::chrono::steady_clock::now() - before;
+    EXPECT_LT(waited, std::chrono::milliseconds(600)) << "the run's end waited for the reader";
+    ASSERT_TRUE(message);
+    EXPECT_NE(message->message.find("ほかのプログラムが使っています"), std::string::npos) << message->message;
+    EXPECT_EQ(store.pendingRuns().size(), 1u);
+
+    ASSERT_FALSE(reader.execute("COMMIT"));
+    EXPECT_FALSE(store.keepRun(shortRun(now + 1)));
+    EXPECT_TRUE(store.pendingRuns().empty());
+    EXPECT_EQ(runsIn(path_), 3);
 }
 
 // ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who

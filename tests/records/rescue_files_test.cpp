@@ -1,7 +1,9 @@
 #include "records/rescue_files.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <algorithm>
 
 #include <fstream>
 #include <iterator>
@@ -91,6 +93,59 @@ TEST(RescueFiles, RescuesOfOneSecondEachKeepTheirOwnFile) {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 3u) << "no temporary file is left";
     fs::remove_all(pattern);
+}
+
+// The next start's list: numbers within one second in natural order, "-2" before "-10", a
+// number too long for any integer type among them.
+TEST(RescueFiles, AreListedBySecondThenByNumber) {
+    std::string pattern = (fs::temp_directory_path() / "yubimaru-rescue-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder(pattern);
+    const std::vector<std::string> ordered = {
+        "20261214-010203",
+        "20261214-010203-2",
+        "20261214-010203-002x",
+        "20261214-010203-10",
+        "20261214-010203-99999999999999999999999",
+        "20261214-010204",
+    };
+    for (const auto& stamp : ordered) std::ofstream(folder / ("Key.conf.unsaved-" + stamp)) << "";
+    Cp932Codec codec;
+    PosixFileAccess files;
+    std::vector<std::string> listed;
+    for (const auto& file : RescueFiles(folder, codec, files).list()) listed.push_back(file.filename().string());
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Key.conf.unsaved-20261214-010203", "Key.conf.unsaved-20261214-010203-2",
+                                        "Key.conf.unsaved-20261214-010203-10",
+                                        "Key.conf.unsaved-20261214-010203-99999999999999999999999",
+                                        "Key.conf.unsaved-20261214-010204"}));
+    fs::remove_all(pattern);
+}
+
+// However many files there are, the message names ten at most, with their count and folder.
+TEST(RescueFiles, TheNoticeNamesTenAtMost) {
+    const fs::path folder = "/home/a/.local/state/yubimaru";
+    const auto files = [&](int count) {
+        std::vector<fs::path> found;
+        for (int n = 1; n <= count; ++n)
+            found.push_back(folder / ("Key.conf.unsaved-20261214-010203-" + std::to_string(n)));
+        return found;
+    };
+    const auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+
+    const std::string one = rescueFilesNotice(files(1), folder);
+    EXPECT_NE(one.find((folder / "Key.conf.unsaved-20261214-010203-1").string()), std::string::npos) << one;
+    EXPECT_EQ(lines(rescueFilesNotice(files(10), folder)), 11);
+
+    for (const int count : {11, 300}) {
+        const std::string text = rescueFilesNotice(files(count), folder);
+        SCOPED_TRACE(text);
+        EXPECT_EQ(lines(text), 12);
+        EXPECT_NE(text.find("「" + folder.string() + "」の" + std::to_string(count) + "個"), std::string::npos);
+        EXPECT_NE(text.find("\n" + folder.string() + "/Key.conf.unsaved-20261214-010203-10\n"), std::string::npos);
+        EXPECT_EQ(text.find("-11\n"), std::string::npos);
+        EXPECT_NE(text.find("ほか" + std::to_string(count - 10) + "個"), std::string::npos);
+    }
 }
 
 TEST(RescueFiles, AFolderThatCannotBeMadeIsReported) {

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <thread>
 
 #include "common/number_format.h"
 #include "platform/folder_owner.h"
@@ -91,10 +93,19 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
     const std::string saved = folder.read("Key.conf");
 
+    // The later start is another process, answered by this one's event loop: here a thread,
+    // with the startup id its launch brought.
     {
-        Program second(sound);
-        EXPECT_EQ(second.start(), 1);
-        EXPECT_FALSE(second.mainWindow().isVisible());
+        std::atomic<bool> done{false};
+        FolderOwner::Outcome outcome{};
+        std::thread second([&] {
+            FolderOwner later;
+            outcome = later.take({"", "launcher/yubimaru/1-0-host_TIME0"});
+            done = true;
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
+        second.join();
+        EXPECT_EQ(outcome, FolderOwner::Outcome::HandedOver);
         EXPECT_TRUE(boxes.seen.empty()) << "the first program came to the front instead";
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &first.mainWindow(); }));

@@ -1,9 +1,12 @@
-"""The real yubimaru program as a black box on an X display: where its controls stand on the
-screen, starting it in a working folder of its own, a recording of the sound sink, and the
-"Key.conf" bytes. Used by the x11_* tests and by scripts/screenshots.sh.
+"""The real yubimaru program as a black box on an X display or a Wayland compositor: where its
+controls stand on the screen, starting it in a working folder of its own, a recording of the
+sound sink, and the "Key.conf" bytes. Used by the x11_* tests (also in the Wayland lane) and by
+scripts/screenshots.sh.
 
-Needs DISPLAY (tests/support/with_xvfb.sh) and, for the recording, PULSE_SERVER
-(tests/support/with_pulseaudio.sh)."""
+Needs DISPLAY (tests/support/with_xvfb.sh) or, with QT_QPA_PLATFORM=wayland, WAYLAND_DISPLAY
+(tests/support/with_wayland.sh), and, for the recording, PULSE_SERVER
+(tests/support/with_pulseaudio.sh). `display` is the module that looks at and types into the
+one in use."""
 
 import array
 import json
@@ -15,7 +18,11 @@ import sys
 import tempfile
 import time
 
-import x11_display as x11
+if os.environ.get("QT_QPA_PLATFORM") == "wayland":
+    import wayland_display as x11
+else:
+    import x11_display as x11
+display = x11
 
 MAIN_TITLE = "ゆびまる"
 STATISTICS_TITLE = "成績一覧"
@@ -181,10 +188,12 @@ class Program:
             with open(self.key_conf_path, "wb") as f:
                 f.write(key_conf)
         environment = dict(os.environ)
-        environment.pop("QT_QPA_PLATFORM", None)  # the real X display, never offscreen
+        if environment.get("QT_QPA_PLATFORM") != "wayland":
+            environment.pop("QT_QPA_PLATFORM", None)  # the real X display, never offscreen
         environment.update(env or {})
         self._log = open(os.path.join(self.logs, "program.log"), "wb")
         self.main = None
+        self._main_size = None
         try:
             self.process = subprocess.Popen([os.path.abspath(binary)], cwd=self.folder, env=environment,
                                             stdin=subprocess.DEVNULL, stdout=self._log,
@@ -234,6 +243,7 @@ class Program:
             return max(windows, key=area) if windows else None
 
         self.main = x11.wait_for("the main window", shown, timeout)
+        self._main_size = x11.geometry(self.main)[2:]
         self.wait_for_image("the keyboard picture painted",
                             lambda img: self.key_colour(img, "A") == finger_colour("A"), timeout)
         return self.main
@@ -246,7 +256,12 @@ class Program:
         return x11.window_image(self.main)
 
     def main_visible(self):
-        return self.main in x11.visible_windows(MAIN_TITLE)
+        windows = x11.visible_windows(MAIN_TITLE)
+        if self.main not in windows and not x11.STABLE_WINDOW_IDS:
+            # Shown again, the main window has a new id: it is the one of the main window's size.
+            again = [w for w in windows if self._main_size and x11.geometry(w)[2:] == self._main_size]
+            self.main = again[0] if again else self.main
+        return self.main in windows
 
     def wait_for_image(self, what, test, timeout=20):
         """Polls the main window's picture until test(image) holds; returns that image."""

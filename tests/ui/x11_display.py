@@ -8,6 +8,15 @@ import subprocess
 import time
 import zlib
 
+# xdotool types any character, a kanji too (see type_text).
+TYPES_KANJI = True
+# A window keeps its id while it is hidden and shown again.
+STABLE_WINDOW_IDS = True
+# The available area an X screen reports leaves out the panels (there are none under Xvfb), so
+# a window needs no room besides it.
+PANEL_ROOM = 0
+UNREPORTED_FRAME = (0, 0)
+
 
 class Image:
     """Pixels of a screen area as packed RGB bytes, with (x, y) in screen coordinates."""
@@ -97,10 +106,22 @@ def xdotool(*args, check=True):
     return result.stdout
 
 
+def display_size():
+    """(width, height) of the screen."""
+    width, height = xdotool("getdisplaygeometry").split()
+    return int(width), int(height)
+
+
 def visible_windows(name):
     """Ids of the mapped top-level windows whose title is exactly name."""
     out = xdotool("search", "--onlyvisible", "--name", "^%s$" % name, check=False)
     return [int(w) for w in out.split()]
+
+
+def frame_geometry(window):
+    """(left, top, width, height) of a window with its frame: without a window manager, the
+    window alone."""
+    return geometry(window)
 
 
 def geometry(window):

@@ -8,7 +8,8 @@ and いいえ, each window's OK, 中断 during a run, and End, which ends the pr
     x11_on_screen_test.py PROGRAM DATA_DIR SCALE
 
 Run it through tests/support/with_pulseaudio.sh and
-tests/support/with_xvfb.sh --screen WIDTHxHEIGHTx24."""
+tests/support/with_xvfb.sh --screen WIDTHxHEIGHTx24 (or tests/support/with_wayland.sh --output
+WIDTHxHEIGHT@SCALE, where the program leaves room for a panel and a title bar it is not told of)."""
 
 import os
 import signal
@@ -18,7 +19,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-import x11_display as x11  # noqa: E402
+
+x11 = real_program.display
 
 BUTTONS_FRAME = (6240, 3060)
 STATISTICS_BUTTON = (2160, 300, 1515, 315)
@@ -41,19 +43,24 @@ def expect(condition, message):
 class Screen:
     def __init__(self, scale):
         self.scale = scale
-        width, height = x11.xdotool("getdisplaygeometry").split()
-        self.width, self.height = int(width), int(height)
+        self.width, self.height = x11.display_size()
 
     def check_window(self, window, what):
         """The window's place, wholly on the screen, and the factor it is drawn at (1 as designed)."""
         left, top, width, height = x11.geometry(window)
-        expect(left >= 0 and top >= 0 and left + width <= self.width and top + height <= self.height,
-               "%s at %d,%d %dx%d is not wholly on the %dx%d screen" % (
-                   what, left, top, width, height, self.width, self.height))
+        frame_left, frame_top, frame_width, frame_height = x11.frame_geometry(window)
+        expect(frame_left >= 0 and frame_top >= 0 and frame_left + frame_width <= self.width
+               and frame_top + frame_height <= self.height,
+               "%s at %d,%d %dx%d, frame included, is not wholly on the %dx%d screen" % (
+                   what, frame_left, frame_top, frame_width, frame_height, self.width, self.height))
+        # Where the desktop does not tell its panels, a panel's room is left beside the window.
+        expect(frame_height + x11.PANEL_ROOM <= self.height, "%s, %d high with its frame, leaves no room for a"
+               " panel of %d on a screen %d high" % (what, frame_height, x11.PANEL_ROOM, self.height))
         designed_width, designed_height = (v * self.scale for v in DESIGNED_SIZE[what])
         factor = width / designed_width
         expect(factor <= 1.01, "%s is drawn larger than designed: %.3f" % (what, factor))
-        if designed_width <= self.width and designed_height <= self.height:
+        room_width, room_height = x11.UNREPORTED_FRAME
+        if designed_width + room_width <= self.width and designed_height + room_height <= self.height:
             expect(factor >= 0.99, "%s fits as designed but is drawn at %.3f" % (what, factor))
         print("  %s at %d,%d %dx%d, drawn at %.2f of its design" % (what, left, top, width, height, factor))
         return (left, top), factor

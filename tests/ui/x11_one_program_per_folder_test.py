@@ -12,7 +12,14 @@ user does is done as "nobody" (runuser), so those cases need root and are skippe
   keeps it from opening nor receives its hand-over;
 - a folder the learner may enter and write but not list (mode 0300) is held like any other:
   a second start there hands over instead of sharing "Key.conf";
-- two starts 10 ms apart, 50 times over: one window each time and no message box."""
+- two starts 10 ms apart, 50 times over: one window each time and no message box;
+- starts with another XDG_RUNTIME_DIR, none, or another XDG_CACHE_HOME (su, ssh, a second
+  session) meet the first program all the same: one window, and they end with 0;
+- a first program that is stopped (SIGSTOP): a second start says so with its process id after
+  a second, and ends with 1;
+- the startup id a second start brings reaches the running window (_NET_STARTUP_ID), for the
+  window manager to give it the focus; without one, or with one that is no plain short text, the
+  window is marked urgent (WM_HINTS) instead, until it becomes active."""
 
 import hashlib
 import os
@@ -153,7 +160,8 @@ def check_planted_socket(binary, data_dir, runtime):
     try:
         first.wait_for_main_window()
         second = real_program.Program(binary, data_dir, None, folder=first.folder, env={"XDG_RUNTIME_DIR": runtime})
-        expect(wait_for_exit(second, "a second start beside the planted socket") == 1, "the second start did not end")
+        expect(wait_for_exit(second, "a second start beside the planted socket") == 0,
+               "the second start did not hand over")
         expect(main_windows() == [first.main], "windows titled ゆびまる: %s" % main_windows())
         first.end()
         heard = planted[0].output()
@@ -197,7 +205,7 @@ def check_unlistable_folder(binary, data_dir):
     try:
         first.wait_for_main_window()
         second = real_program.Program(binary, data_dir, None, folder=first.folder, env=env, preexec_fn=become_learner)
-        expect(wait_for_exit(second, "a second start in a 0300 folder") == 1, "the second start did not end")
+        expect(wait_for_exit(second, "a second start in a 0300 folder") == 0, "the second start did not hand over")
         expect(main_windows() == [first.main], "windows titled ゆびまる: %s" % main_windows())
         os.chmod(first.folder, 0o700)
         expect(first.read_key_conf() == KEY_CONF, "the second start wrote Key.conf")
@@ -228,7 +236,7 @@ def check_two_starts_at_once(binary, data_dir, runtime, rounds=50):
             loser = x11.wait_for("one of two starts to end",
                                  lambda: next((p for p in programs if p.process.poll() is not None), None), 10)
             winner = second if loser is first else first
-            expect(loser.process.returncode == 1, "round %d: a start ended with %d; its output:\n%s"
+            expect(loser.process.returncode == 0, "round %d: a start ended with %d; its output:\n%s"
                    % (round_number, loser.process.returncode, loser.log()))
             winner.wait_for_main_window()
             time.sleep(0.05)
@@ -242,12 +250,137 @@ def check_two_starts_at_once(binary, data_dir, runtime, rounds=50):
     print("  two starts 10 ms apart, %d times: one window, no message box" % rounds)
 
 
+# --- Starts of other environments, a stopped program, the launch's token --------------------------
+
+def other_windows(first):
+    return [w for w in main_windows() if w != first.main]
+
+
+def check_starts_of_other_environments(binary, data_dir, runtime):
+    scratch = tempfile.mkdtemp(prefix="yubimaru-environments.")
+    environments = [
+        ("another runtime folder", {"XDG_RUNTIME_DIR": private_runtime_dir()}),
+        ("no runtime folder (su, ssh)", {"XDG_RUNTIME_DIR": "", "HOME": scratch}),
+        ("another cache", {"XDG_RUNTIME_DIR": "", "XDG_CACHE_HOME": os.path.join(scratch, "cache")}),
+    ]
+    first = real_program.Program(binary, data_dir, KEY_CONF, env={"XDG_RUNTIME_DIR": runtime})
+    try:
+        first.wait_for_main_window()
+        for what, env in environments:
+            second = real_program.Program(binary, data_dir, None, folder=first.folder, env=env)
+            try:
+                code = wait_for_exit(second, "a start with " + what)
+                expect(code == 0, "a start with %s ended with %d; its output:\n%s" % (what, code, second.log()))
+                expect(main_windows() == [first.main], "windows titled ゆびまる: %s" % main_windows())
+            finally:
+                second.stop()
+        first.end()
+        expect(first.read_key_conf() == KEY_CONF, "End wrote %r" % first.read_key_conf())
+        print("  starts with another runtime folder, none, another cache: one window, each ended with 0")
+    finally:
+        first.stop()
+        shutil.rmtree(environments[0][1]["XDG_RUNTIME_DIR"], ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def check_stopped_first_program(binary, data_dir, runtime):
+    env = {"XDG_RUNTIME_DIR": runtime}
+    first = real_program.Program(binary, data_dir, KEY_CONF, env=env)
+    second = None
+    try:
+        first.wait_for_main_window()
+        time.sleep(0.3)  # listening from the turn after the first paint
+        first.process.send_signal(signal.SIGSTOP)
+        started = time.monotonic()
+        second = real_program.Program(binary, data_dir, None, folder=first.folder, env=env)
+        box = x11.wait_for("the second start's message", lambda: second.check_running() or
+                           next(iter(other_windows(first)), None), 10)
+        shown_after = time.monotonic() - started
+        text = x11.message_text(box)
+        print("  a stopped first program: the second start's message after %.2f s" % shown_after)
+        expect("ゆびまるはすでに動いていますが、応答がありません。" in text and str(first.process.pid) in text,
+               "the message does not name the stopped program %d:\n%s" % (first.process.pid, text))
+        expect(shown_after < 4, "the message took %.2f s" % shown_after)
+        x11.focus(box)
+        x11.key("Return")
+        code = wait_for_exit(second, "the message dismissed")
+        expect(code == 1, "the second start ended with %d" % code)
+        first.process.send_signal(signal.SIGCONT)
+        first.end()
+        expect(first.read_key_conf() == KEY_CONF, "End wrote %r" % first.read_key_conf())
+    finally:
+        if first.process.poll() is None:
+            first.process.send_signal(signal.SIGCONT)
+        if second:
+            second.stop()
+        first.stop()
+
+
+def window_property(window, name):
+    result = subprocess.run(["xprop", "-id", str(window), name], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            text=True, check=True)
+    return result.stdout
+
+
+def is_urgent(window):
+    return "urgency hint" in window_property(window, "WM_HINTS").lower()
+
+
+def startup_id(window):
+    text = window_property(window, "_NET_STARTUP_ID")
+    return text.partition(" = ")[2].strip().strip('"') if " = " in text else None
+
+
+def check_launch_token(binary, data_dir, runtime):
+    """Each second start finds the first window without the focus (given to the root window, as
+    when the learner works in another program)."""
+    good = "yubimaru-test/yubimaru/4242-0-host_TIME777"
+    cases = [
+        ("a startup id", {"DESKTOP_STARTUP_ID": good}, good, False),
+        ("no token", {}, None, True),
+        ("a startup id with a quote", {"DESKTOP_STARTUP_ID": 'a"b_TIME1'}, None, True),
+        ("a startup id of 300 characters", {"DESKTOP_STARTUP_ID": "x" * 300}, None, True),
+    ]
+    env = {"XDG_RUNTIME_DIR": runtime}
+    for what, token, expected_id, urgent in cases:
+        first = real_program.Program(binary, data_dir, KEY_CONF, env=env)
+        try:
+            first.wait_for_main_window()
+            time.sleep(0.3)
+            root = int(x11.xdotool("search", "--maxdepth", "0", "--name", "", check=False).split()[0])
+            x11.focus(root)
+            second_env = dict(env, DESKTOP_STARTUP_ID="", XDG_ACTIVATION_TOKEN="")
+            second_env.update(token)
+            second = real_program.Program(binary, data_dir, None, folder=first.folder, env=second_env)
+            try:
+                code = wait_for_exit(second, "a second start with " + what)
+                expect(code == 0, "the second start with %s ended with %d:\n%s" % (what, code, second.log()))
+            finally:
+                second.stop()
+            if urgent:
+                x11.wait_for("the window marked urgent", lambda: is_urgent(first.main), 5)
+            else:
+                # Whether the window manager gives the focus is its own call; here there is none.
+                x11.wait_for("the startup id on the window", lambda: startup_id(first.main), 5)
+                expect(not is_urgent(first.main), "the window is marked urgent")
+            expect(startup_id(first.main) == expected_id, "%s: _NET_STARTUP_ID is %r" % (what, startup_id(first.main)))
+            if urgent:
+                x11.focus(first.main)
+                x11.wait_for("the urgency to end once the window is active", lambda: not is_urgent(first.main), 5)
+            print("  a second start with %s: %s" % (what, "the window marked urgent" if urgent
+                                                       else "the startup id on the window"))
+            first.end()
+        finally:
+            first.stop()
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     runtime = private_runtime_dir()
     try:
-        checks = [check_planted_socket, check_two_starts_at_once]
+        checks = [check_starts_of_other_environments, check_stopped_first_program, check_launch_token,
+                  check_planted_socket, check_two_starts_at_once]
         if IS_ROOT:
             checks.insert(0, check_foreign_flock)
         else:

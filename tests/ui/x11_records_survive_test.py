@@ -64,6 +64,11 @@ def set_count(program, text):
     x11.type_text(text)
 
 
+# What a working folder holds once the program has started in it: the files it was given, and the
+# lock file by which every start meets the program that holds the folder.
+FOLDER_AS_MADE = [".yubimaru.lock", "Key.conf", "failed.wav", "newrecord.wav"]
+
+
 def only_main_windows():
     return x11.visible_windows(real_program.MAIN_TITLE)
 
@@ -111,7 +116,7 @@ def check_error_box_then_signal(binary, data_dir):
             expect(code != 0, "the program reported success after a failed start")
             expect(file_state(program.key_conf_path) == before,
                    "%s at the error box changed Key.conf (%s)" % (signal.Signals(number).name, what))
-            expect(sorted(os.listdir(program.folder)) == ["Key.conf", "failed.wav", "newrecord.wav"],
+            expect(sorted(os.listdir(program.folder)) == FOLDER_AS_MADE,
                    "the folder holds more than before: %s" % os.listdir(program.folder))
         finally:
             program.stop()
@@ -145,8 +150,7 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         history = os.path.join(program.folder, "History.db")
         if "History.db" in left and os.path.getsize(history) == 0:
             left.remove("History.db")
-        expect(left == ["Key.conf", "failed.wav", "newrecord.wav"],
-               "the failed save left something behind: %s" % os.listdir(program.folder))
+        expect(left == FOLDER_AS_MADE, "the failed save left something behind: %s" % os.listdir(program.folder))
 
         # The disk has room again: End saves what this session holds, and ends.
         resource.prlimit(program.process.pid, resource.RLIMIT_FSIZE,
@@ -169,7 +173,7 @@ def check_second_start(binary, data_dir):
         set_count(first, "7")
         second = real_program.Program(binary, data_dir, None, folder=first.folder)
         code = wait_for_exit(second, "the second start in the folder")
-        expect(code != 0, "the second program reported a normal end")
+        expect(code == 0, "the second program's hand-over ended with %d" % code)
         expect(only_main_windows() == [first.main], "windows titled ゆびまる: %s" % only_main_windows())
         expect(first.read_key_conf() == KEY_CONF, "the second program wrote Key.conf")
         first.check_running()
@@ -450,6 +454,37 @@ def check_stop_after_failed_save_rescues(binary, data_dir):
         shutil.rmtree(runtime, ignore_errors=True)
 
 
+def check_many_rescue_files_named_in_a_message_that_fits(binary, data_dir):
+    """300 rescue files of one second: the start's message names ten in natural order ("-2"
+    before "-10"), the count and the folder, and stays on the 1280x1024 screen with its OK."""
+    state_home = tempfile.mkdtemp(prefix="yubimaru-state.")
+    rescue_folder = os.path.join(state_home, "yubimaru")
+    os.makedirs(rescue_folder)
+    names = ["Key.conf.unsaved-20261214-010203"] + ["Key.conf.unsaved-20261214-010203-%d" % n
+                                                     for n in range(2, 301)]
+    for name in names:
+        with open(os.path.join(rescue_folder, name), "wb") as f:
+            f.write(KEY_CONF)
+    program = real_program.Program(binary, data_dir, KEY_CONF, env={"XDG_STATE_HOME": state_home})
+    try:
+        x11.wait_for("the main window and the message",
+                     lambda: program.check_running() or len(only_main_windows()) == 2)
+        program.main = max(only_main_windows(), key=lambda w: x11.geometry(w)[2])
+        box = program.wait_for_message()
+        _, top, _, height = x11.geometry(box)
+        text = x11.message_text(box)
+        listed = [line for line in text.splitlines() if line.startswith(rescue_folder + "/")]
+        expect(listed == [os.path.join(rescue_folder, name) for name in names[:10]], "the message lists %s" % listed)
+        expect(rescue_folder in text and "300個" in text and "ほか290個" in text, "the message says:\n" + text)
+        expect(top >= 0 and top + height <= 1024, "the message box stands at %d, %d px tall" % (top, height))
+        print("  300 rescue files: a message of %d px names ten, the count and the folder" % height)
+        program.dismiss_message()
+        program.end()
+    finally:
+        program.stop()
+        shutil.rmtree(state_home, ignore_errors=True)
+
+
 # --- 8. The display lost -------------------------------------------------------------------------
 
 def local_socket(folder):
@@ -520,7 +555,7 @@ def main():
                   check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
                   check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
                   check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues,
-                  check_killed_connection_with_a_name_typed, check_display_server_ending):
+                  check_many_rescue_files_named_in_a_message_that_fits, check_killed_connection_with_a_name_typed, check_display_server_ending):
         print(check.__name__)
         check(binary, data_dir)
     print("the records survive: ok")

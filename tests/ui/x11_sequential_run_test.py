@@ -5,7 +5,8 @@ which the statistics are opened from their command while the clocks go on, abort
 
     x11_sequential_run_test.py PROGRAM DATA_DIR
 
-Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh."""
+Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh (or
+tests/support/with_wayland.sh)."""
 
 import os
 import signal
@@ -15,7 +16,8 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-import x11_display as x11  # noqa: E402
+
+x11 = real_program.display
 
 PLACES = [("鈴木", " 12.3 "), ("ﾔﾏﾀﾞ", " 20 ")]
 COUNT = " 5 "

@@ -6,7 +6,8 @@ message, the statistics, the ranking with the new place marked, a name, OK, End;
 
     x11_timed_run_to_ranking_test.py PROGRAM DATA_DIR
 
-Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh."""
+Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh (or
+tests/support/with_wayland.sh)."""
 
 import array
 import os
@@ -19,7 +20,8 @@ import wave
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-import x11_display as x11  # noqa: E402
+
+x11 = real_program.display
 
 # Old names in code page 932: kanji, half-width katakana (single bytes) and 表/ソ, whose second
 # bytes are 0x5C, the backslash, where careless code breaks Shift_JIS text.
@@ -31,7 +33,9 @@ OLD_PLACES = [
 ]
 QUESTIONS = 3
 NEW_PLACE = 1
-TYPED_NAME = "田中"  # typed through xdotool, which maps each character to a spare key
+# Typed through xdotool, which maps each character to a spare key; on Wayland, with no input
+# method, the virtual keyboard types the letters of its keymap only.
+TYPED_NAME = "田中" if x11.TYPES_KANJI else "Tanaka"
 
 
 def fail(message):

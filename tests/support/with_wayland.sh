@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# Runs a command on a private headless Wayland compositor (sway), so window tests see a real
+# Wayland desktop without a session (also as root, with no standard input, in CI).
+#
+#   with_wayland.sh [--output WIDTHxHEIGHT[@SCALE]] [--config-line LINE]... CMD [ARGS...]
+#
+# One output, 1280x1024 at scale 1 unless --output says otherwise; every window floats at the
+# size it asks for, with sway's title bar, as on a desktop. The command sees WAYLAND_DISPLAY,
+# SWAYSOCK (for swaymsg), QT_QPA_PLATFORM=wayland and a private XDG_RUNTIME_DIR, and no X
+# display. The compositor is stopped afterwards, also on failure, and the command's exit code
+# is returned.
+#
+# sway refuses to run as root, so for root it runs in a user namespace as user 1000, which is
+# root outside. Only the compositor runs there: the command runs as the caller, so the files it
+# and the program write belong to the caller as usual.
+set -uo pipefail
+
+output=1280x1024
+config_lines=()
+while [ $# -ge 2 ]; do
+    case $1 in
+    --output) output=$2; shift 2 ;;
+    --config-line) config_lines+=("$2"); shift 2 ;;
+    *) break ;;
+    esac
+done
+if [ $# -eq 0 ]; then
+    echo "usage: $0 [--output WIDTHxHEIGHT[@SCALE]] [--config-line LINE]... CMD [ARGS...]" >&2
+    exit 2
+fi
+mode=${output%@*}
+scale=1
+[ "$mode" = "$output" ] || scale=${output#*@}
+
+work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-wayland.XXXXXX") || exit 1
+server_pid=""
+command_pid=""
+
+# shellcheck source=stop_process.sh
+source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
+
+# Runs from the EXIT trap.
+# shellcheck disable=SC2317
+cleanup() {
+    stop_process "$command_pid"
+    stop_process "$server_pid"
+    rm -rf "$work_dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+mkdir -m 0700 "$work_dir/runtime"
+export XDG_RUNTIME_DIR="$work_dir/runtime"
+{
+    echo "output HEADLESS-1 mode $mode scale $scale"
+    echo "xwayland disable"
+    echo "focus_follows_mouse no"
+    echo "for_window [title=\".*\"] floating enable"
+    printf '%s\n' "${config_lines[@]+"${config_lines[@]}"}"
+} >"$work_dir/config"
+
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK XAUTHORITY
+namespace=()
+[ "$(id -u)" -ne 0 ] || namespace=(unshare --user --map-user=1000 --map-group=1000 --)
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${namespace[@]}" sway -c "$work_dir/config" </dev/null >"$work_dir/server.log" 2>&1 &
+server_pid=$!
+
+# Ready once its IPC socket answers, which it opens after the Wayland socket.
+ready=""
+for _ in $(seq 200); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+        if [ -S "$socket" ] && SWAYSOCK=$socket swaymsg -t get_outputs >/dev/null 2>&1; then
+            export SWAYSOCK=$socket
+            ready=yes
+        fi
+    done
+    [ -n "$ready" ] && break
+    sleep 0.05
+done
+display=$(cd "$XDG_RUNTIME_DIR" && find . -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -n 1)
+if [ -z "$ready" ] || [ -z "$display" ]; then
+    echo "with_wayland.sh: sway did not start; its log:" >&2
+    cat "$work_dir/server.log" >&2
+    exit 1
+fi
+
+export WAYLAND_DISPLAY=$display
+export QT_QPA_PLATFORM=wayland
+
+# In the background so a signal to this script is handled at once (and stops the command too).
+"$@" <&0 &
+command_pid=$!
+wait "$command_pid"
+status=$?
+command_pid=""
+exit "$status"
