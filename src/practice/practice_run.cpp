@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/counter.h"
 #include "common/number_format.h"
+#include "practice/romaji_questions.h"
 #include "practice/weighted_draw.h"
 
 namespace yubimaru {
@@ -25,11 +27,22 @@ PracticeRun::PracticeRun(PracticeView& view, RunLog& log, KeyStats& stats, Rando
 
 void PracticeRun::setMode(PracticeMode mode) { selectedMode_ = mode; }
 
+void PracticeRun::setKind(QuestionKind kind) { selectedKind_ = kind; }
+
+void PracticeRun::setWords(const WordList& words) { words_ = words; }
+
 void PracticeRun::start(const std::string& countText) {
+    // A kind without questions (ことば before a word list was read) has nothing to ask.
+    WordList questions = romajiQuestions(selectedKind_, words_);
+    if (selectedKind_ != QuestionKind::Keys && questions.empty()) return;
+    questions_ = std::move(questions);
     view_.message("指をホームポジションに置いて、準備ができたら、Enter キーを押してください。");
     state_.questionLimit = parseCount(countText);
     state_.askedInRun = 0;
     state_.mode = selectedMode_;
+    state_.kind = selectedKind_;
+    state_.questionIndex = -1;
+    judge_.reset();
     state_.totalTime = 0;
     state_.quietUntil = 0;
     state_.running = true;
@@ -37,26 +50,60 @@ void PracticeRun::start(const std::string& countText) {
     questionClockText_.clear();
     // Taken once, so the whole run drills the keys that were weak as it began.
     if (drawsWeighted(state_.mode)) weights_ = weakKeys_.currentWeights();
-    log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now()});
+    log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now(), state_.kind});
     view_.runStarted(state_.mode);
     state_.runStartedAt = clock_.now();
     nextQuestion();
 }
 
-// A sequential run walks all 39 keys; a timed one asks its count, and at least the one
-// question whose hit ends it.
+// A sequential run walks all 39 keys, or all its kana or words; a timed one asks its count,
+// and at least the one question whose hit ends it.
 std::int16_t PracticeRun::questionsInRun() const {
-    if (!timed()) return keyCount;
-    return std::max<std::int16_t>(state_.questionLimit, 1);
+    if (timed()) return std::max<std::int16_t>(state_.questionLimit, 1);
+    if (state_.kind == QuestionKind::Keys) return keyCount;
+    return static_cast<std::int16_t>(std::min<std::size_t>(questions_.size(), INT16_MAX));
 }
 
 void PracticeRun::nextQuestion() {
     state_.askedInRun = saturatingIncrement(state_.askedInRun);
-    state_.currentKey = chooseKey();
-    view_.questionAsked(state_.currentKey, state_.previousKey);
+    if (state_.kind == QuestionKind::Keys) {
+        state_.currentKey = chooseKey();
+        view_.questionAsked(state_.currentKey, state_.previousKey);
+        state_.previousKey = state_.currentKey;
+        stats_.addAsked(state_.currentKey);
+    } else {
+        askRomajiQuestion();
+    }
+    state_.questionAskedAt = clock_.now();
+    state_.lastPressAt = state_.questionAskedAt;
+}
+
+// The question's judge guides from here on: the key it shows next is the key asked.
+void PracticeRun::askRomajiQuestion() {
+    state_.questionIndex = chooseQuestion();
+    const Word& question = questions_[static_cast<std::size_t>(state_.questionIndex)];
+    judge_ = RomajiJudge::forQuestion(question.kana);  // romajiQuestions() kept only such questions
+    state_.currentKey = judge_->nextKey();
+    view_.textQuestionAsked(question, guide());
     state_.previousKey = state_.currentKey;
     stats_.addAsked(state_.currentKey);
-    state_.questionAskedAt = clock_.now();
+}
+
+// In turn for a sequential run; drawn for a timed one, never the question just asked. A
+// 苦手克服 run draws them evenly too: the kana have no weights of their own yet.
+int PracticeRun::chooseQuestion() {
+    const int count = static_cast<int>(questions_.size());
+    if (!timed()) return std::min(state_.askedInRun - 1, count - 1);
+    if (count < 2) return 0;
+    int i;
+    do {
+        i = std::clamp(static_cast<int>(std::floor(random_.next() * count)), 0, count - 1);
+    } while (i == state_.questionIndex);
+    return i;
+}
+
+RomajiGuide PracticeRun::guide() const {
+    return RomajiGuide{judge_->typed(), judge_->rest(), state_.currentKey, state_.previousKey};
 }
 
 KeyIndex PracticeRun::chooseKey() {
@@ -76,6 +123,10 @@ void PracticeRun::keystroke(const Keystroke& key) {
     // a miss, even when that text looks like the asked key (a keypad "5").
     const std::string typed = key.key != 0 ? charOfKey(key.key) : key.text;
     view_.keyTyped(typed);
+    if (state_.kind != QuestionKind::Keys) {
+        romajiKeystroke(key, typed);
+        return;
+    }
     stats_.addStroke(state_.currentKey);
     const double now = clock_.now();
     JudgedPress press{
@@ -87,14 +138,41 @@ void PracticeRun::keystroke(const Keystroke& key) {
     }
 }
 
+// A press is a hit when its key continues some accepted spelling; it then counts for the key
+// pressed, which may not be the one the guide showed ("si" for し). A miss counts for the
+// guide's key and does not move on.
+void PracticeRun::romajiKeystroke(const Keystroke& key, const std::string& typed) {
+    const double now = clock_.now();
+    const bool accepted = key.key != 0 && judge_->accepts(key.key);
+    JudgedPress press{accepted ? key.key : state_.currentKey,
+                      key.key,
+                      typed,
+                      accepted,
+                      now - state_.lastPressAt,
+                      now,
+                      false,
+                      questions_[static_cast<std::size_t>(state_.questionIndex)].kana,
+                      judge_->nextPlace()};
+    state_.lastPressAt = now;
+    stats_.addStroke(press.asked);
+    if (!accepted) {
+        miss(std::move(press));
+        return;
+    }
+    judge_->press(key.key);
+    hit(press);
+}
+
 void PracticeRun::hit(const JudgedPress& press) {
     if (timed()) {
-        stats_.addTimedHit(state_.currentKey, press.answerSeconds);
+        stats_.addTimedHit(press.asked, press.answerSeconds);
     } else {
-        stats_.addHit(state_.currentKey);
+        stats_.addHit(press.asked);
     }
     log_.pressJudged(press);
-    if (lastQuestionAnswered()) {
+    if (judge_ && !judge_->answered()) {
+        moveGuide();
+    } else if (lastQuestionAnswered()) {
         endRun(Ending::Finished);
     } else {
         nextQuestion();
@@ -123,9 +201,17 @@ bool PracticeRun::missSounds(double now) {
     return true;
 }
 
+// The guide goes on to the question's next key, which is asked from now on.
+void PracticeRun::moveGuide() {
+    state_.currentKey = judge_->nextKey();
+    view_.guideMoved(guide());
+    state_.previousKey = state_.currentKey;
+    stats_.addAsked(state_.currentKey);
+}
+
 bool PracticeRun::lastQuestionAnswered() const {
     if (timed()) return state_.askedInRun >= state_.questionLimit;
-    return state_.askedInRun >= keyCount;
+    return state_.askedInRun >= questionsInRun();
 }
 
 void PracticeRun::refreshClocks() {
@@ -169,7 +255,8 @@ void PracticeRun::closeRun(Ending ending) {
         showRunClock();
     }
     state_.running = false;
-    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun});
+    log_.runEnded(
+        RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun, state_.kind});
     view_.runEnded();
     state_.runNumber = saturatingIncrement(state_.runNumber);
 }

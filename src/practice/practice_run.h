@@ -3,9 +3,11 @@
 // closes runs. It owns no window; what it shows goes through PracticeView, what it plays
 // through SoundPlayer, and the time comes from a Clock. What happened, press by press, goes
 // to a RunLog, which hears of each event before the screen shows what follows from it. A
-// 苦手克服 run takes its weights from a WeakKeySource once, as it starts.
+// 苦手克服 run takes its weights from a WeakKeySource once, as it starts. A run asks keys, kana
+// or words (QuestionKind); kana and words are typed in romaji and judged by a RomajiJudge.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "practice/clock.h"
@@ -13,27 +15,34 @@
 #include "practice/keyboard_model.h"
 #include "practice/keystroke.h"
 #include "practice/practice_view.h"
+#include "practice/question_kind.h"
 #include "practice/random_source.h"
+#include "practice/romaji_judge.h"
 #include "practice/run_log.h"
 #include "practice/sound_player.h"
 #include "practice/weak_key_source.h"
 #include "practice/weak_keys.h"
+#include "practice/word_list.h"
 
 namespace yubimaru {
 
-// The engine's whole state, plain data; the values are those of a fresh start.
+// The engine's whole state, plain data; the values are those of a fresh start. In a かな or
+// ことば run the current key is the guide's next key, and moves on with every hit.
 struct RunState {
     bool running = false;
     PracticeMode mode = PracticeMode::Timed;  // the mode of the run in progress, or of the last one
+    QuestionKind kind = QuestionKind::Keys;   // likewise its kind
     std::int16_t questionLimit = 0;           // the count asked for, taken at each start (timed runs)
     std::int16_t askedInRun = 0;              // questions presented in the current run
     KeyIndex currentKey = 0;                  // 0 until the first question
     KeyIndex previousKey = 1;                 // its highlight is removed by the next question
+    int questionIndex = -1;                   // the かな or ことば question now, in the run's questions
     std::int16_t runNumber = 0;               // runs ended so far, finished or aborted
     double totalTime = 0;                     // the run clock as last shown, seconds; kept after the run ends
     double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
-    double quietUntil = 0;  // misses before this moment play no sound (see missSounds)
+    double lastPressAt = 0;  // the question's last press, or its appearance before the first
+    double quietUntil = 0;   // misses before this moment play no sound (see missSounds)
 };
 
 class PracticeRun {
@@ -47,6 +56,11 @@ public:
 
     // The mode the next run takes; a run in progress keeps the one it started with.
     void setMode(PracticeMode mode);
+    // The kind the next run takes, likewise.
+    void setKind(QuestionKind kind);
+    // The words a ことば run asks from, in their order (as the word list's reader gives them).
+    // Without a word the judge can ask, a ことば run does not start.
+    void setWords(const WordList& words);
     void start(const std::string& countText);
     void keystroke(const Keystroke& key);
     // Shows the clocks as they read now, each only when its text changed. The window calls
@@ -59,6 +73,10 @@ public:
 
     bool running() const { return state_.running; }
     PracticeMode selectedMode() const { return selectedMode_; }
+    QuestionKind selectedKind() const { return selectedKind_; }
+    // The かな or ことば question being answered and where the learner is in it; none in a キー
+    // run or before the first question.
+    const std::optional<RomajiJudge>& judge() const { return judge_; }
     // The run clock as last shown: at a finished run's last hit, its time for the ranking.
     double totalTime() const { return state_.totalTime; }
     const RunState& state() const { return state_; }
@@ -70,6 +88,11 @@ private:
     std::int16_t questionsInRun() const;
     void nextQuestion();
     KeyIndex chooseKey();
+    void askRomajiQuestion();
+    int chooseQuestion();
+    RomajiGuide guide() const;
+    void romajiKeystroke(const Keystroke& key, const std::string& typed);
+    void moveGuide();
     void hit(const JudgedPress& press);
     void miss(JudgedPress press);
     bool missSounds(double now);
@@ -88,6 +111,10 @@ private:
     WeakKeySource& weakKeys_;
     KeyWeights weights_{};  // the weak-key run's weights, taken as it started
     PracticeMode selectedMode_ = PracticeMode::Timed;
+    QuestionKind selectedKind_ = QuestionKind::Keys;
+    WordList words_;
+    WordList questions_;  // the run's かな or ことば questions, in their order
+    std::optional<RomajiJudge> judge_;
     RunState state_;
     std::string runClockText_;  // what the clocks show, so unchanged texts are not sent again
     std::string questionClockText_;

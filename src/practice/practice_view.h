@@ -8,8 +8,17 @@
 
 #include "practice/keyboard_model.h"
 #include "practice/practice_mode.h"
+#include "practice/word_list.h"
 
 namespace yubimaru {
+
+// Where the learner stands in a かな or ことば question.
+struct RomajiGuide {
+    std::string typed;   // the romaji typed so far for this question ("gakk")
+    std::string rest;    // the rest of the spelling the guide follows ("ou"); empty once answered
+    KeyIndex next = 0;   // the key to press next, shown as an asked key is
+    KeyIndex shown = 0;  // the key shown before it, back in its finger's colours
+};
 
 class PracticeView {
 public:
@@ -24,6 +33,16 @@ public:
     // before (`previous`, the previous run's last one at a run's first question) is back in
     // its finger's colours. The typed display is emptied.
     virtual void questionAsked(KeyIndex asked, KeyIndex previous) = 0;
+    // A かな or ことば question is asked: the question box shows `question.kana` (and a word's
+    // `written` form, empty for a kana), and the guide starts on its first key with nothing
+    // typed. It takes the place of questionAsked for these kinds.
+    virtual void textQuestionAsked(const Word& question, const RomajiGuide& guide) {
+        static_cast<void>(question);
+        static_cast<void>(guide);
+    }
+    // A hit moved the guide on within the question; the hit that answers it brings the next
+    // question (or the run's end) instead.
+    virtual void guideMoved(const RomajiGuide& guide) { static_cast<void>(guide); }
     // What the last key press typed, on screen at once (before it is judged).
     virtual void keyTyped(const std::string& text) = 0;
     // The clocks as they read now; each is called only when its text changed.

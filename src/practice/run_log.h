@@ -13,23 +13,31 @@
 
 #include "practice/keyboard_model.h"
 #include "practice/practice_mode.h"
+#include "practice/question_kind.h"
 
 namespace yubimaru {
 
 struct RunOpening {
     PracticeMode mode = PracticeMode::Timed;
-    std::int16_t questionCount = 0;  // the questions the run will ask (39 for a sequential run)
+    std::int16_t questionCount = 0;  // the questions the run will ask (39 for a sequential キー run)
     double at = 0;                   // clock reading as the run began, just before its first question
+    QuestionKind kind = QuestionKind::Keys;
 };
 
 struct JudgedPress {
-    KeyIndex asked = 0;    // the key that was asked
+    // The key that was asked. In a かな or ことば run: the key pressed for a hit, the guide's
+    // next key for a miss.
+    KeyIndex asked = 0;
     KeyIndex pressed = 0;  // the drill key pressed, or 0 for a key outside the drill
     std::string typed;     // what the pressed key types (UTF-8): its character for a drill key
     bool hit = false;
-    double answerSeconds = 0;  // since the asked key was asked
+    // Since the asked key was asked; in a かな or ことば question, since the press before it in
+    // the same question, hit or miss (since the question appeared, for its first press).
+    double answerSeconds = 0;
     double at = 0;             // clock reading of the press
     bool missSounded = false;  // a miss that played the miss sound (not one silenced by the burst rule)
+    std::string question{};    // the kana or word asked (UTF-8); empty in a キー run
+    int place = 0;             // which kana of `question` the press belongs to, 0 for the first
 };
 
 struct RunClosing {
@@ -37,6 +45,7 @@ struct RunClosing {
     bool finished = false;   // the last question was answered; false when the run was aborted
     double time = 0;         // the run's time as shown, seconds; 0 for a sequential run
     std::int16_t asked = 0;  // questions asked in the run
+    QuestionKind kind = QuestionKind::Keys;
 };
 
 class RunLog {

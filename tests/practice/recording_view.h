@@ -45,11 +45,20 @@ public:
     void questionAsked(KeyIndex asked, KeyIndex previous) override {
         calls.push_back("questionAsked " + charOfKey(asked) + " after " + charOfKey(previous));
     }
+    void textQuestionAsked(const Word& question, const RomajiGuide& guide) override {
+        calls.push_back("textQuestionAsked " + question.kana + " " + question.written + " " + guideText(guide));
+    }
+    void guideMoved(const RomajiGuide& guide) override { calls.push_back("guideMoved " + guideText(guide)); }
     void keyTyped(const std::string& text) override { calls.push_back("keyTyped " + text); }
     void showRunClock(const std::string& text) override { calls.push_back("showRunClock " + text); }
     void showQuestionClock(const std::string& text) override { calls.push_back("showQuestionClock " + text); }
     void runEnded() override { calls.emplace_back("runEnded"); }
     void showResults() override { calls.emplace_back("showResults"); }
+
+    // "typed|rest N after M": the romaji typed and to type, the key shown next and the one before.
+    static std::string guideText(const RomajiGuide& guide) {
+        return guide.typed + "|" + guide.rest + " " + charOfKey(guide.next) + " after " + charOfKey(guide.shown);
+    }
 
     // The calls whose text starts with prefix, in order.
     std::vector<std::string> only(const std::string& prefix) const {
