@@ -104,7 +104,7 @@ void keepOnScreen(QWidget* window) {
 // and, when the frame Qt reports is empty, for a title bar of 32 px (sway's is about 24, KDE's
 // about 30) and 4 px of border on each side.
 QSize roomForUnseenFrame(QSize frameExtra) {
-    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return {};
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return {0, 0};
     constexpr int panel = 32;
     constexpr int titleBar = 32;
     constexpr int borders = 8;
