@@ -126,8 +126,7 @@ bool place(const std::filesystem::path& temporary, const std::filesystem::path& 
 
 // Writes `bytes` beside `target`, flushes them to the disk and puts them in place; on failure
 // nothing is left behind and what was at `target` stays.
-std::variant<FileStamp, RecordsError> writeWhole(const std::filesystem::path& target, std::string_view bytes,
-                                                 Placing placing) {
+Result<FileStamp> writeWhole(const std::filesystem::path& target, std::string_view bytes, Placing placing) {
     std::filesystem::path temporary;
     Descriptor fd(createTemporaryBeside(target, temporary));
     if (fd.get() < 0) return failure("一時ファイルを作れません");
@@ -189,8 +188,7 @@ private:
 
 }  // namespace
 
-std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std::filesystem::path& file,
-                                                                       std::size_t maxBytes) const {
+Result<FileContent> PosixFileAccess::readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) const {
     // O_NONBLOCK so a named pipe in the file's place cannot hang the start-up.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return failure("開けません");
@@ -216,18 +214,16 @@ std::variant<FileContent, RecordsError> PosixFileAccess::readSmallFile(const std
     return FileContent{std::move(content), stampOf(status)};
 }
 
-std::variant<FileStamp, RecordsError> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
-                                                                           std::string_view bytes) const {
+Result<FileStamp> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
+                                                       std::string_view bytes) const {
     return writeWhole(followSymlink(file), bytes, Placing::Replace);
 }
 
-std::variant<FileStamp, RecordsError> PosixFileAccess::createFile(const std::filesystem::path& file,
-                                                                  std::string_view bytes) const {
+Result<FileStamp> PosixFileAccess::createFile(const std::filesystem::path& file, std::string_view bytes) const {
     return writeWhole(file, bytes, Placing::New);
 }
 
-std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> PosixFileAccess::writeBeside(
-    const std::filesystem::path& target) const {
+Result<std::unique_ptr<FileBeingWritten>> PosixFileAccess::writeBeside(const std::filesystem::path& target) const {
     // Made with the replaced file's bits, so it is never more open than that while written.
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);

@@ -55,26 +55,25 @@ public:
 
     // The whole content of a regular file of at most `maxBytes` bytes, with its stamp. Reading
     // never changes the file, and a file of another kind (a folder, a pipe, a device) is refused.
-    [[nodiscard]] virtual std::variant<FileContent, RecordsError> readSmallFile(const std::filesystem::path& file,
-                                                                                std::size_t maxBytes) const = 0;
+    [[nodiscard]] virtual Result<FileContent> readSmallFile(const std::filesystem::path& file,
+                                                            std::size_t maxBytes) const = 0;
 
     // Replaces the contents of `file` (of the target of a symbolic link) with `bytes` and returns
     // the new version's stamp. A crash, a full disk or a kill at any moment leaves either the old
     // content or the new one; on failure the old one stays and nothing else is left behind. A new
     // file takes the old one's permission bits.
-    [[nodiscard]] virtual std::variant<FileStamp, RecordsError> replaceFileContents(const std::filesystem::path& file,
-                                                                                    std::string_view bytes) const = 0;
+    [[nodiscard]] virtual Result<FileStamp> replaceFileContents(const std::filesystem::path& file,
+                                                                std::string_view bytes) const = 0;
 
     // Writes a new file `bytes` whole, with the same promise, but never over another: when
     // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
-    [[nodiscard]] virtual std::variant<FileStamp, RecordsError> createFile(const std::filesystem::path& file,
-                                                                           std::string_view bytes) const = 0;
+    [[nodiscard]] virtual Result<FileStamp> createFile(const std::filesystem::path& file,
+                                                       std::string_view bytes) const = 0;
 
     // A new file beside `target` to be renamed over it when whole: made under a short name that
     // no one can guess and never through a link or over anything already there, with the
     // permission bits of the regular file at `target` (a new file gets the usual ones).
-    virtual std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> writeBeside(
-        const std::filesystem::path& target) const = 0;
+    virtual Result<std::unique_ptr<FileBeingWritten>> writeBeside(const std::filesystem::path& target) const = 0;
 
     // The stamp of what is at `file` now (following a symbolic link), without reading it; nothing
     // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp

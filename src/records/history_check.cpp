@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "records/history_messages.h"
 #include "records/sqlite_database.h"
 
 namespace yubimaru {
@@ -23,10 +24,10 @@ void HistoryCheck::run(std::filesystem::path file) {
         auto result = db.queryText("PRAGMA quick_check");
         if (const auto* failure = std::get_if<SqlFailure>(&result)) {
             if (failure->isDamage()) {
-                damage_ = HistoryDamage{*identity, "中身が壊れています"};
+                damage_ = HistoryDamage{*identity, historyReasonText(HistoryReason::Damaged)};
             }
         } else if (std::get<std::string>(result) != "ok") {
-            damage_ = HistoryDamage{*identity, "整合性の検査に失敗しました"};
+            damage_ = HistoryDamage{*identity, historyReasonText(HistoryReason::CheckFailed)};
         }
     }
     ended_ = true;

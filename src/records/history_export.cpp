@@ -222,8 +222,7 @@ private:
     std::int64_t total_ = 0;
 };
 
-std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExportRequest& request,
-                                                                    const PeriodStart& start) {
+Result<std::optional<HistoryReader>> openReader(const CsvExportRequest& request, const PeriodStart& start) {
     if (!request.history) return std::optional<HistoryReader>();
     auto opened = SqliteDatabase::open(*request.history, SqliteDatabase::Access::ReadOnly);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
@@ -238,8 +237,8 @@ std::variant<std::optional<HistoryReader>, RecordsError> openReader(const CsvExp
 
 }  // namespace
 
-std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
-                                                             const CsvExportProgress& progress) {
+Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
+                                         const CsvExportProgress& progress) {
     const PeriodStart start = periodStart(request.period, request.nowMs, request.utcOffsetMinutes);
     auto opened = openReader(request, start);
     if (auto* error = std::get_if<RecordsError>(&opened)) return std::move(*error);

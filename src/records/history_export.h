@@ -48,9 +48,8 @@ struct CsvExportResult {
 using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
 // `files` makes the file beside the target (FileAccess::writeBeside).
-[[nodiscard]] std::variant<CsvExportResult, RecordsError> exportHistoryCsv(const CsvExportRequest& request,
-                                                                           const FileAccess& files,
-                                                                           const CsvExportProgress& progress);
+[[nodiscard]] Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
+                                                       const CsvExportProgress& progress);
 
 // The header row, without its line end.
 inline constexpr std::string_view csvHeader = "日時,モード,問題,入力,正誤,時間";

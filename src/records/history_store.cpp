@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "records/history_messages.h"
 #include "records/history_queries.h"
 #include "records/history_schema.h"
 #include "records/history_writer.h"
@@ -12,27 +13,6 @@ namespace yubimaru {
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string waitingEnd =
-    "今回の記録はひとまず覚えておき、練習が終わるたびと終了するときに、もう一度保存を試みます。";
-const std::string readOnlyEnd = "今回の記録は保存されず、終了すると失われます。";
-
-std::string quoted(const fs::path& path) { return "「" + path.string() + "」"; }
-
-std::string reasonOf(const SqlFailure& failure) {
-    switch (failure.problem) {
-    case SqlProblem::Full: return "ディスクがいっぱいです";
-    case SqlProblem::Busy: return "ほかのプログラムが使っています";
-    case SqlProblem::ReadOnly: return "書き込みが許されていません";
-    case SqlProblem::Denied: return "許可がありません";
-    case SqlProblem::CannotOpen: return "ファイルを開けないか、作れません";
-    case SqlProblem::NotADatabase: return "データベースではありません";
-    case SqlProblem::Corrupt: return "中身が壊れています";
-    case SqlProblem::InputOutput: return "読み書きに失敗しました: " + failure.text;
-    case SqlProblem::Other: break;
-    }
-    return failure.text;
-}
 
 // The tables SQLite's quick check reads at every start: all but the presses, which hold nine
 // tenths of the file (checking them too took 1.5 s for five years of heavy use). Damage in
@@ -50,7 +30,7 @@ struct Inspection {
 
 Inspection failed(const SqlFailure& failure) {
     return {failure.isDamage() ? Inspection::Contents::Damaged : Inspection::Contents::Unreadable, 0,
-            reasonOf(failure)};
+            historyReasonText(failure)};
 }
 
 enum class Check { None, SmallTables, Whole };
@@ -71,19 +51,21 @@ Inspection inspect(SqliteDatabase& db, Check check) {
     if (v == historySchemaVersion) {
         auto same = hasCurrentSchema(db);
         if (auto* failure = std::get_if<SqlFailure>(&same)) return failed(*failure);
-        if (!std::get<bool>(same)) return {Contents::Damaged, v, "この版の表と違うものがあります"};
+        if (!std::get<bool>(same)) return {Contents::Damaged, v, historyReasonText(HistoryReason::TablesDiffer)};
     }
     if (check == Check::SmallTables) {
         for (const char* table : checkedTables) {
             auto result = db.queryText(std::string("PRAGMA quick_check(") + table + ")");
             if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
-            if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
+            if (std::get<std::string>(result) != "ok")
+                return {Contents::Damaged, v, historyReasonText(HistoryReason::CheckFailed)};
         }
     }
     if (check == Check::Whole) {
         auto result = db.queryText("PRAGMA quick_check");
         if (auto* failure = std::get_if<SqlFailure>(&result)) return failed(*failure);
-        if (std::get<std::string>(result) != "ok") return {Contents::Damaged, v, "整合性の検査に失敗しました"};
+        if (std::get<std::string>(result) != "ok")
+            return {Contents::Damaged, v, historyReasonText(HistoryReason::CheckFailed)};
     }
     if (v > historySchemaVersion) return {Contents::Later, v, {}};
     return {v == historySchemaVersion ? Contents::Current : Contents::Older, v, {}};
@@ -171,8 +153,7 @@ std::optional<RecordsError> HistoryStore::flush() {
     const std::optional<std::string> problem = writePending();
     // All written, but into a new file: the old one turned out damaged and was set aside.
     if (pending_.empty()) return problem ? std::optional(RecordsError{*problem}) : std::nullopt;
-    return RecordsError{"記録ファイル" + quoted(file_) + "に保存できないため、" + std::to_string(pending_.size()) +
-                        "回分の練習の記録は失われます（" + reason_ + "）。"};
+    return RecordsError{historyRunsLost(file_, pending_.size(), reason_)};
 }
 
 KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
@@ -207,29 +188,22 @@ HistoryStore::Connection HistoryStore::connect(Attempt attempt, std::int64_t now
     std::error_code error;
     const fs::file_status link = fs::symlink_status(file_, error);
     if (error && link.type() != fs::file_type::not_found) {
-        return {HistoryState::Waiting,
-                std::nullopt,
-                "記録ファイル" + quoted(file_) + "を調べられません（" + error.message() + "）。" + waitingEnd,
-                error.message(),
-                {}};
+        return {HistoryState::Waiting, std::nullopt, historyCannotExamine(file_, error.message()), error.message(), {}};
     }
     if (link.type() == fs::file_type::not_found) return create({});
     const fs::file_status target = fs::status(file_, error);
-    std::string place;
+    std::optional<HistoryReason> place;
     if (target.type() == fs::file_type::not_found)
-        place = "リンク先のファイルがありません";
+        place = HistoryReason::LinkTargetGone;
     else if (target.type() == fs::file_type::directory)
-        place = "同じ名前のフォルダーがあります";
+        place = HistoryReason::FolderInPlace;
     else if (target.type() != fs::file_type::regular)
-        place = "普通のファイルではありません";
+        place = HistoryReason::NotAFile;
     else if (link.type() == fs::file_type::symlink && fs::file_size(file_, error) == 0 && !error)
-        place = "リンク先が空のファイルです";  // someone's file, not to be made a database
-    if (!place.empty()) {
-        return {HistoryState::Waiting,
-                std::nullopt,
-                "記録ファイル" + quoted(file_) + "を開けません（" + place + "）。" + waitingEnd,
-                place,
-                {}};
+        place = HistoryReason::LinkTargetEmpty;  // someone's file, not to be made a database
+    if (place) {
+        const std::string reason = historyReasonText(*place);
+        return {HistoryState::Waiting, std::nullopt, historyCannotOpen(file_, reason), reason, {}};
     }
     return connectExisting(attempt, nowMs, utcOffsetMinutes);
 }
@@ -244,30 +218,22 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
         std::error_code error;
         fs::copy_file(file_, unreplayed, fs::copy_options::overwrite_existing, error);
         if (error) {
-            const std::string reason = quoted(stray->filename()) + "を読み込む前の写しを作れません: " + error.message();
-            return {HistoryState::Waiting,
-                    std::nullopt,
-                    "記録ファイル" + quoted(file_) + "を開けません（" + reason + "）。" + waitingEnd,
-                    reason,
-                    {}};
+            const std::string reason = unreplayedCopyReason(*stray, error.message());
+            return {HistoryState::Waiting, std::nullopt, historyCannotOpen(file_, reason), reason, {}};
         }
     }
     auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWrite);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
-        const std::string reason = reasonOf(*failure);
-        return {HistoryState::Waiting,
-                std::nullopt,
-                "記録ファイル" + quoted(file_) + "を開けません（" + reason + "）。" + waitingEnd,
-                reason,
-                {}};
+        const std::string reason = historyReasonText(*failure);
+        return {HistoryState::Waiting, std::nullopt, historyCannotOpen(file_, reason), reason, {}};
     }
     SqliteDatabase db = std::move(std::get<SqliteDatabase>(opened));
     // Settings that fail on this file (one that is not a database, say) tell what it holds.
     const auto settings = applyConnectionSettings(db);
     const Inspection found = settings ? failed(*settings)
-                             : inspect(db, stray                       ? Check::Whole
-                                         : attempt == Attempt::First ? Check::SmallTables
-                                                                     : Check::None);
+                                      : inspect(db, stray                       ? Check::Whole
+                                                    : attempt == Attempt::First ? Check::SmallTables
+                                                                                : Check::None);
     if (stray && !goodAfterRecovery(found.contents)) {
         { SqliteDatabase closed = std::move(db); }
         return putBackUnreplayed(*stray, unreplayed, nowMs, utcOffsetMinutes);
@@ -278,32 +244,21 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     }
     switch (found.contents) {
     case Contents::Unreadable:
-        return {HistoryState::Waiting,
-                std::nullopt,
-                "記録ファイル" + quoted(file_) + "を読めません（" + found.reason + "）。" + waitingEnd,
-                found.reason,
-                {}};
+        return {HistoryState::Waiting, std::nullopt, historyCannotRead(file_, found.reason), found.reason, {}};
     case Contents::Damaged:
         if (attempt == Attempt::Retry) return {HistoryState::Waiting, std::nullopt, {}, found.reason, {}};
         return setAsideAndCreate(found.reason, nowMs, utcOffsetMinutes);
     case Contents::Foreign:
-        return {HistoryState::ReadOnly,
-                std::nullopt,
-                quoted(file_) + "はゆびまるの記録ファイルではないため、手を加えずに残します。" + readOnlyEnd +
-                    "このファイルを別の場所へ移すと、次の起動から新しい記録を始めます。",
-                "ゆびまるの記録ファイルではありません",
-                {}};
+        return {
+            HistoryState::ReadOnly, std::nullopt, historyNotOurs(file_), historyReasonText(HistoryReason::NotOurs), {}};
     case Contents::Later: {
         std::optional<SqliteDatabase> reader;
         auto readOnly = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadOnly);
         if (auto* opened = std::get_if<SqliteDatabase>(&readOnly)) reader = std::move(*opened);
         return {HistoryState::ReadOnly,
                 std::move(reader),
-                "記録ファイル" + quoted(file_) +
-                    "は、このゆびまるより新しい版で作られています。これまでの記録は表示しますが、ファイルには書き込みま"
-                    "せん。" +
-                    readOnlyEnd,
-                "新しい版の記録ファイルです",
+                historyLaterVersion(file_),
+                historyReasonText(HistoryReason::LaterVersion),
                 {}};
     }
     case Contents::Empty:
@@ -315,13 +270,12 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     static_cast<void>(db.execute("PRAGMA journal_mode = DELETE"));
     auto failure = found.contents == Contents::Current ? probeWrite(db) : migrateHistory(db, found.version);
     if (failure) {
-        const std::string reason = reasonOf(*failure);
+        const std::string reason = historyReasonText(*failure);
         std::optional<SqliteDatabase> reader;
         if (found.contents == Contents::Current) reader = std::move(db);
         return {HistoryState::Waiting,
                 std::move(reader),
-                "記録ファイル" + quoted(file_) + "に書き込めません（" + reason + "）。" +
-                    (found.contents == Contents::Current ? "これまでの記録は表示できます。" : "") + waitingEnd,
+                historyCannotWrite(file_, reason, found.contents == Contents::Current),
                 reason,
                 {}};
     }
@@ -335,12 +289,8 @@ HistoryStore::Connection HistoryStore::create(const std::string& before) {
     if (!failure) failure = applyConnectionSettings(std::get<SqliteDatabase>(opened));
     if (!failure) failure = migrateHistory(std::get<SqliteDatabase>(opened), 0);
     if (failure) {
-        const std::string reason = reasonOf(*failure);
-        return {HistoryState::Waiting,
-                std::nullopt,
-                before + "記録ファイル" + quoted(file_) + "を作れません（" + reason + "）。" + waitingEnd,
-                reason,
-                {}};
+        const std::string reason = historyReasonText(*failure);
+        return {HistoryState::Waiting, std::nullopt, before + historyCannotCreate(file_, reason), reason, {}};
     }
     return {HistoryState::Keeping, std::move(std::get<SqliteDatabase>(opened)), before, {}, {}};
 }
@@ -353,16 +303,12 @@ HistoryStore::Connection HistoryStore::setAsideAndCreate(const std::string& dama
     if (error) {
         return {HistoryState::ReadOnly,
                 std::nullopt,
-                "記録ファイル" + quoted(file_) + "は壊れていて読めません（" + damage +
-                    "）。別の名前に変えることもできないため（" + error.message() + "）、ファイルには手を加えません。" +
-                    readOnlyEnd,
+                historyDamagedCannotRename(file_, damage, error.message()),
                 damage,
                 {}};
     }
     moveCompanions(aside);
-    Connection created = create("記録ファイル" + quoted(file_) + "は壊れていて読めません（" + damage +
-                                "）。手を加えずに" + quoted(aside.filename()) +
-                                "という名前に変えて同じフォルダーに残し、新しい記録ファイルで記録を始めます。");
+    Connection created = create(historyDamagedSetAside(file_, damage, aside));
     created.setAside = aside;
     return created;
 }
@@ -392,17 +338,12 @@ HistoryStore::Connection HistoryStore::putBackUnreplayed(const fs::path& stray, 
     if (error) {
         return {HistoryState::ReadOnly,
                 std::nullopt,
-                "記録ファイル" + quoted(file_) + "の横にあった" + quoted(stray.filename()) +
-                    "を読み込むと記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) +
-                    "を元に戻せません（" + error.message() + "）。ファイルには手を加えません。" + readOnlyEnd,
-                "記録ファイルを元に戻せません",
+                historyStrayCannotPutBack(file_, stray, unreplayed, error.message()),
+                historyReasonText(HistoryReason::CannotPutBack),
                 {}};
     }
     Connection restored = connectExisting(Attempt::First, nowMs, utcOffsetMinutes);
-    restored.message = "記録ファイル" + quoted(file_) + "の横にあった" + quoted(stray.filename()) +
-                       "はこの記録ファイルのものではなく、読み込むと記録が失われるため、読み込んだ結果を" +
-                       quoted(aside.filename()) +
-                       "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。" + restored.message;
+    restored.message = historyStraySetAside(file_, stray, aside) + restored.message;
     if (restored.setAside.empty()) restored.setAside = aside;
     return restored;
 }
@@ -465,7 +406,7 @@ std::optional<std::string> HistoryStore::writePending() {
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();
             const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
-            Connection connection = setAsideAndCreate(reasonOf(*failure), endMs, run.utcOffsetMinutes);
+            Connection connection = setAsideAndCreate(historyReasonText(*failure), endMs, run.utcOffsetMinutes);
             told = connection.message;
             adopt(std::move(connection));
             rewriteThisStartsRuns();
@@ -473,7 +414,7 @@ std::optional<std::string> HistoryStore::writePending() {
         }
         if (failure) {
             state_ = HistoryState::Waiting;
-            reason_ = reasonOf(*failure);
+            reason_ = historyReasonText(*failure);
             break;
         }
         state_ = HistoryState::Keeping;
@@ -482,7 +423,7 @@ std::optional<std::string> HistoryStore::writePending() {
     }
     if (told) return told;
     if (pending_.empty() || state_ == HistoryState::ReadOnly) return std::nullopt;
-    return "今回の練習の記録を記録ファイル" + quoted(file_) + "に保存できません（" + reason_ + "）。" + waitingEnd;
+    return historyRunNotSaved(file_, reason_);
 }
 
 }  // namespace yubimaru

@@ -30,7 +30,7 @@ KeyConfKeeper::KeyConfKeeper(std::filesystem::path file, const TextCodec& codec,
     if (rescueFolder) rescueFiles_.emplace(std::move(*rescueFolder), codec, files);
 }
 
-std::variant<std::int16_t, RecordsError> KeyConfKeeper::load() {
+Result<std::int16_t> KeyConfKeeper::load() {
     // No other program can be saving here now: what lies beside the file is left over.
     settings_.removeLeftovers();
     auto loaded = settings_.load(ranking_);

@@ -61,7 +61,7 @@ public:
     // Reads the file at start-up: call once no other program can be saving into its folder
     // (what earlier saves left beside the file is removed). Returns the stored question count;
     // on an error nothing is read, and nothing will be written.
-    std::variant<std::int16_t, RecordsError> load();
+    Result<std::int16_t> load();
     bool loaded() const { return loaded_; }
 
     const Ranking& ranking() const { return ranking_; }

@@ -52,8 +52,8 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
 RescueFiles::RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files)
     : folder_(std::move(folder)), codec_(codec), files_(files) {}
 
-std::variant<std::filesystem::path, RecordsError> RescueFiles::write(const Ranking& ranking, std::int16_t count,
-                                                                     const LocalTime& now) const {
+Result<std::filesystem::path> RescueFiles::write(const Ranking& ranking, std::int16_t count,
+                                                 const LocalTime& now) const {
     std::filesystem::path file = folder_ / setAsideName(rescuePrefix, now);
     auto failed = [&](const RecordsError& error) {
         return RecordsError{"記録を「" + file.string() + "」にも残せません。" + error.message + "。"};

@@ -37,8 +37,8 @@ public:
     // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
     // after `now`, "Key.conf.unsaved-YYYYMMDD-HHMMSS" (the folder is made when missing) and returns its path. Another
     // rescue file of the same second is never written over: this one takes the name with "-2", "-3" … after it.
-    [[nodiscard]] std::variant<std::filesystem::path, RecordsError> write(const Ranking& ranking, std::int16_t count,
-                                                                          const LocalTime& now) const;
+    [[nodiscard]] Result<std::filesystem::path> write(const Ranking& ranking, std::int16_t count,
+                                                      const LocalTime& now) const;
 
     // The rescue files in the folder, oldest first ("-2" before "-10" within one second).
     std::vector<std::filesystem::path> list() const;

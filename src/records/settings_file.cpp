@@ -20,7 +20,7 @@ std::string fileName(const std::filesystem::path& file) { return "設定ファ�
 SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files)
     : file_(std::move(file)), codec_(codec), files_(files) {}
 
-std::variant<SettingsData, RecordsError> SettingsFile::read(FileContent& content) const {
+Result<SettingsData> SettingsFile::read(FileContent& content) const {
     auto result = files_.readSmallFile(file_, maxFileSize);
     if (const auto* failure = std::get_if<RecordsError>(&result)) {
         return RecordsError{fileName(file_) + "を" + failure->message + "。"};
@@ -33,7 +33,7 @@ std::variant<SettingsData, RecordsError> SettingsFile::read(FileContent& content
     return std::get<SettingsData>(parsed);
 }
 
-std::variant<std::int16_t, RecordsError> SettingsFile::load(Ranking& ranking) {
+Result<std::int16_t> SettingsFile::load(Ranking& ranking) {
     FileContent content;
     auto data = read(content);
     if (auto* error = std::get_if<RecordsError>(&data)) return std::move(*error);
@@ -55,7 +55,7 @@ std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::stri
     return std::nullopt;
 }
 
-std::variant<std::optional<SettingsFile::Version>, RecordsError> SettingsFile::changedVersion() {
+Result<std::optional<SettingsFile::Version>> SettingsFile::changedVersion() {
     if (!known_) return std::nullopt;
     // The bytes are compared even when the stamp is the same: an edit in place to the same size
     // keeps the inode, and the time need not move (a coarse clock, a tool that puts it back).
@@ -71,9 +71,8 @@ std::variant<std::optional<SettingsFile::Version>, RecordsError> SettingsFile::c
     return Version{std::move(content.bytes), std::get<SettingsData>(data).places};
 }
 
-std::variant<SettingsFile::SaveOutcome, RecordsError> SettingsFile::saveMergingChanges(Ranking& ranking,
-                                                                                       std::string_view countText,
-                                                                                       std::optional<int>& record) {
+Result<SettingsFile::SaveOutcome> SettingsFile::saveMergingChanges(Ranking& ranking, std::string_view countText,
+                                                                   std::optional<int>& record) {
     auto changed = changedVersion();
     if (auto* error = std::get_if<RecordsError>(&changed)) return std::move(*error);
     auto& theirs = std::get<std::optional<Version>>(changed);

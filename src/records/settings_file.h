@@ -29,7 +29,7 @@ public:
 
     // Fills the ten places of `ranking` and returns the stored
     // question count. On an error `ranking` is left as it was. The file is only read.
-    [[nodiscard]] std::variant<std::int16_t, RecordsError> load(Ranking& ranking);
+    [[nodiscard]] Result<std::int16_t> load(Ranking& ranking);
 
     // Writes the ranking and `parseCount(countText)` over whatever the file holds. The new
     // content replaces the old in one step, so on an error the old file stays as it was.
@@ -48,9 +48,8 @@ public:
     // that is gone is written anew.
     // `record` is the place of a record awaiting its name, if any: it follows its entry, and is
     // emptied when the entry fell out of the ten.
-    [[nodiscard]] std::variant<SaveOutcome, RecordsError> saveMergingChanges(Ranking& ranking,
-                                                                             std::string_view countText,
-                                                                             std::optional<int>& record);
+    [[nodiscard]] Result<SaveOutcome> saveMergingChanges(Ranking& ranking, std::string_view countText,
+                                                         std::optional<int>& record);
 
     // Removes what saves cut short (by a kill, a crash, a power loss) left beside the file.
     // Call only while no other program can be saving into the same folder.
@@ -65,9 +64,9 @@ private:
         Ranking::Places places{};  // as the bytes read back
     };
 
-    [[nodiscard]] std::variant<SettingsData, RecordsError> read(FileContent& content) const;
+    [[nodiscard]] Result<SettingsData> read(FileContent& content) const;
     // The file as it is now when it is no longer the version last read or written here.
-    [[nodiscard]] std::variant<std::optional<Version>, RecordsError> changedVersion();
+    [[nodiscard]] Result<std::optional<Version>> changedVersion();
 
     std::filesystem::path file_;
     const TextCodec& codec_;

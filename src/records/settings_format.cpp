@@ -134,7 +134,7 @@ std::string storedName(std::string_view name, const TextCodec& codec) {
     return codec.decode(codec.encode(storableName(name)));
 }
 
-std::variant<SettingsData, RecordsError> parseSettings(std::string_view bytes, const TextCodec& codec) {
+Result<SettingsData> parseSettings(std::string_view bytes, const TextCodec& codec) {
     FieldReader reader(bytes);
     SettingsData data;
     for (int index = 0; index < settingsValueCount; ++index) {

@@ -16,7 +16,7 @@ RecordsError lineError(int line, std::string_view why) {
 
 }  // namespace
 
-std::variant<WordList, RecordsError> parseWordList(std::string_view bytes) {
+Result<WordList> parseWordList(std::string_view bytes) {
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
     WordList words;
     int lineNumber = 0;

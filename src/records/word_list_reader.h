@@ -14,6 +14,6 @@ namespace yubimaru {
 // The words of `bytes` in their order. A line without its two parts, kana the judge cannot ask
 // (kanji, letters, ゐ, ...), bytes that are not UTF-8 or a list without a word make it
 // unreadable: the error says which line and why, without the file's name.
-std::variant<WordList, RecordsError> parseWordList(std::string_view bytes);
+Result<WordList> parseWordList(std::string_view bytes);
 
 }  // namespace yubimaru

@@ -91,10 +91,9 @@ protected:
 
     // Keeps `runs` in a new history and exports `period` of it, with `pending` as runs not
     // yet in the file.
-    std::variant<CsvExportResult, RecordsError> exportRuns(const std::vector<RecordedRun>& runs,
-                                                           std::vector<RecordedRun> pending,
-                                                           HistoryPeriod period = HistoryPeriod::All,
-                                                           const CsvExportProgress& progress = {}) {
+    Result<CsvExportResult> exportRuns(const std::vector<RecordedRun>& runs, std::vector<RecordedRun> pending,
+                                       HistoryPeriod period = HistoryPeriod::All,
+                                       const CsvExportProgress& progress = {}) {
         HistoryStore store(path_);
         store.open(now, tokyo);
         for (const RecordedRun& run : runs) static_cast<void>(store.keepRun(run));

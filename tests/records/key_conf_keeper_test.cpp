@@ -27,22 +27,21 @@ class RefusingFiles final : public FileAccess {
 public:
     bool refuseWrites = false;
 
-    std::variant<FileContent, RecordsError> readSmallFile(const fs::path& file, std::size_t maxBytes) const override {
+    Result<FileContent> readSmallFile(const fs::path& file, std::size_t maxBytes) const override {
         return disk_.readSmallFile(file, maxBytes);
     }
-    std::variant<FileStamp, RecordsError> replaceFileContents(const fs::path& file,
-                                                              std::string_view bytes) const override {
+    Result<FileStamp> replaceFileContents(const fs::path& file, std::string_view bytes) const override {
         if (refuseWrites) return RecordsError{"書き込めません（No space left on device）"};
         return disk_.replaceFileContents(file, bytes);
     }
-    std::variant<FileStamp, RecordsError> createFile(const fs::path& file, std::string_view bytes) const override {
+    Result<FileStamp> createFile(const fs::path& file, std::string_view bytes) const override {
         return disk_.createFile(file, bytes);
     }
     std::optional<FileStamp> stamp(const fs::path& file) const override { return disk_.stamp(file); }
     std::optional<RecordsError> makeFolders(const fs::path& folder) const override { return disk_.makeFolders(folder); }
     std::vector<std::string> fileNames(const fs::path& folder) const override { return disk_.fileNames(folder); }
     void removeLeftovers(const fs::path& file) const override { disk_.removeLeftovers(file); }
-    std::variant<std::unique_ptr<FileBeingWritten>, RecordsError> writeBeside(const fs::path& target) const override {
+    Result<std::unique_ptr<FileBeingWritten>> writeBeside(const fs::path& target) const override {
         return disk_.writeBeside(target);
     }
 

@@ -468,9 +468,7 @@ protected:
         std::ofstream(folder_ / "restored", std::ios::binary) << bytes;
         fs::rename(folder_ / "restored", path_);
     }
-    std::variant<SettingsFile::SaveOutcome, RecordsError> save() {
-        return settings_->saveMergingChanges(ranking_, "7", record_);
-    }
+    Result<SettingsFile::SaveOutcome> save() { return settings_->saveMergingChanges(ranking_, "7", record_); }
 
     std::optional<SettingsFile> settings_;
     Ranking ranking_;
