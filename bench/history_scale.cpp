@@ -133,6 +133,7 @@ bool buildCache(const fs::path& cache) {
     for (int d = 0; d < days; ++d) {
         const std::int64_t dayStart = endMs - std::int64_t{days - d} * dayMs;
         std::vector<RecordedRun> day;
+        day.reserve(runsPerDay);
         for (int r = 0; r < runsPerDay; ++r) {
             // From 8:00 to 22:00, one run every 8.4 minutes.
             day.push_back(learner.run(dayStart + 8 * 3'600'000LL + r * 504'000LL));

@@ -14,7 +14,7 @@ HistoryCheck::~HistoryCheck() {
     thread_.join();
 }
 
-void HistoryCheck::run(std::filesystem::path file) {
+void HistoryCheck::run(const std::filesystem::path& file) {
     const std::optional<FileIdentity> identity = identityOf(file);
     auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
     if (identity && std::holds_alternative<SqliteDatabase>(opened)) {

@@ -33,7 +33,7 @@ public:
     const std::optional<HistoryDamage>& damage() const { return damage_; }
 
 private:
-    void run(std::filesystem::path file);
+    void run(const std::filesystem::path& file);
 
     std::atomic<bool> stop_ = false;
     std::atomic<bool> ended_ = false;

@@ -15,7 +15,7 @@
 // some time after the compositor adds it, too late for a click sent by a device made for it.
 //
 // Needs WAYLAND_DISPLAY; exits 1 with a message when the compositor lacks a protocol.
-#define _GNU_SOURCE
+#define _GNU_SOURCE  // NOLINT(bugprone-reserved-identifier): glibc declares memfd_create only with it
 #include <linux/input-event-codes.h>
 #include <stdio.h>
 #include <stdlib.h>
