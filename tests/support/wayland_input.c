@@ -109,7 +109,8 @@ struct devices {
 static void press_keys(struct devices* d, char* spec) {
     uint32_t codes[8];
     int held = 0;
-    for (char* part = strtok(spec, "+"); part && held < 8; part = strtok(NULL, "+"))
+    char* rest = NULL;
+    for (char* part = strtok_r(spec, "+", &rest); part && held < 8; part = strtok_r(NULL, "+", &rest))
         codes[held++] = (uint32_t)strtoul(part, NULL, 10);
     for (int k = 0; k < held; ++k) send_key(d->keyboard, d->state, codes[k], 1);
     for (int k = held - 1; k >= 0; --k) send_key(d->keyboard, d->state, codes[k], 0);
