@@ -6,7 +6,7 @@
 //
 // It prints "ready" once both devices are there, then reads commands from standard input, one a
 // line, and prints "done" after each has reached the compositor:
-//   key SPEC                     evdev codes joined by '+', pressed in order and released in
+//   key CHORD                    evdev codes joined by '+', pressed in order and released in
 //                                reverse ("29+30" is Ctrl+A)
 //   click X Y WIDTH HEIGHT       a left click at (X, Y) of the output layout of WIDTH x HEIGHT
 //   token                        asks the compositor for an activation token, as a launcher
@@ -106,11 +106,11 @@ struct devices {
 };
 
 // "29+30": the keys pressed in order and released in reverse.
-static void press_keys(struct devices* d, char* spec) {
+static void press_keys(struct devices* d, char* chord) {
     uint32_t codes[8];
     int held = 0;
     char* rest = NULL;
-    for (char* part = strtok_r(spec, "+", &rest); part && held < 8; part = strtok_r(NULL, "+", &rest))
+    for (char* part = strtok_r(chord, "+", &rest); part && held < 8; part = strtok_r(NULL, "+", &rest))
         codes[held++] = (uint32_t)strtoul(part, NULL, 10);
     for (int k = 0; k < held; ++k) send_key(d->keyboard, d->state, codes[k], 1);
     for (int k = held - 1; k >= 0; --k) send_key(d->keyboard, d->state, codes[k], 0);
@@ -185,10 +185,10 @@ int main(int argc, char** argv) {
 
     char line[512];
     while (fgets(line, sizeof line, stdin)) {
-        char spec[500];
+        char chord[500];
         uint32_t x, y, width, height;
-        if (sscanf(line, "key %499s", spec) == 1)
-            press_keys(&d, spec);
+        if (sscanf(line, "key %499s", chord) == 1)
+            press_keys(&d, chord);
         else if (sscanf(line, "click %u %u %u %u", &x, &y, &width, &height) == 4)
             click(&d, x, y, width, height);
         else if (strcmp(line, "token\n") == 0)
