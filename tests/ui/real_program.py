@@ -184,6 +184,8 @@ class CopyForOtherUsers:
             shutil.copy(binary, self.binary)
             shutil.copytree(data_dir, self.data_dir)
             shutil.copy(LAUNCHER, self.launcher)
+            self.sanitizer_options = os.environ.get("LSAN_OPTIONS")
+            self.share_leak_suppressions()
             # Readable by all, folders and programs enterable and runnable by all, whatever the
             # checkout's own modes.
             os.chmod(self.folder, 0o755)
@@ -203,7 +205,23 @@ class CopyForOtherUsers:
     def __exit__(self, *_):
         self.remove()
 
+    def share_leak_suppressions(self):
+        """In the sanitizer build the leak checker reads its suppressions at exit, and fails the
+        program when it cannot: the copy of the file goes beside the binary."""
+        if not self.sanitizer_options:
+            return
+        options = []
+        for option in self.sanitizer_options.split(":"):
+            if option.startswith("suppressions="):
+                copy = os.path.join(self.folder, "lsan.supp")
+                shutil.copy(option[len("suppressions="):], copy)
+                option = "suppressions=" + copy
+            options.append(option)
+        os.environ["LSAN_OPTIONS"] = ":".join(options)
+
     def remove(self):
+        if getattr(self, "sanitizer_options", None) is not None:
+            os.environ["LSAN_OPTIONS"] = self.sanitizer_options
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
