@@ -89,6 +89,10 @@ fi
 
 export WAYLAND_DISPLAY=$display
 export QT_QPA_PLATFORM=wayland
+# In the sanitizer build: Qt 6.4's Wayland plugin keeps the clipboard's data and its protocol
+# objects until the process ends, with no frames of its own to suppress them by. Leaks of the
+# program's own code are looked for on the X11 lane, which runs the same scripts.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # In the background so a signal to this script is handled at once (and stops the command too).
 "$@" <&0 &
