@@ -1,5 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the test wrappers: stops a background process they started, politely first.
+# Sourced by the test wrappers: runs their command, and stops a background process they
+# started, politely first.
 
 # Sends TERM, waits up to 5 s, then KILL. A stopped process ignores TERM until it runs again
 # (a sound test may leave its server stopped), so it is continued first.
@@ -17,4 +18,15 @@ stop_process() {
     done
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+}
+
+# Runs the wrapper's command in the background, so a signal to the wrapper is handled at once
+# (its EXIT trap stops the command too, found in command_pid), and returns its exit code.
+run_command() {
+    "$@" <&0 &
+    command_pid=$!
+    wait "$command_pid"
+    local status=$?
+    command_pid=""
+    return "$status"
 }

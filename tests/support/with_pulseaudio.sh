@@ -82,10 +82,4 @@ if ! kill -0 "$keep_alive_pid" 2>/dev/null; then
 fi
 
 export YUBIMARU_PULSE_PID="$server_pid"
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_command "$@"

@@ -94,10 +94,4 @@ export QT_QPA_PLATFORM=wayland
 # program's own code are looked for on the X11 lane, which runs the same scripts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_command "$@"

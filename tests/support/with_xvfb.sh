@@ -68,10 +68,4 @@ mkdir -m 0700 "$work_dir/runtime" && export XDG_RUNTIME_DIR="$work_dir/runtime"
 unset WAYLAND_DISPLAY XAUTHORITY
 export QT_QPA_PLATFORM=xcb
 
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_command "$@"
