@@ -11,11 +11,13 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-d
 # clang-tidy and cppcheck for the static analysis, mingw-w64 to check that the plain C++ core
 # compiles for another system, and for the Wayland lane a headless compositor (sway) with Qt's
 # Wayland plugin, grim for pictures, wl-clipboard, wtype, and the libraries and scanner the
-# tests' virtual keyboard and pointer are built with.
+# tests' virtual keyboard and pointer are built with; and the ibus-anthy Japanese input method
+# with what its engine and settings need, for the かな run typed with it on.
 test_packages=(sqlite3 libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-xkb-utils x11-xserver-utils pulseaudio
   pulseaudio-utils sox python3 dbus-bin at-spi2-core python3-dbus e2fsprogs clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev lintian clang-tidy cppcheck g++-mingw-w64-x86-64-posix
-  qt6-wayland sway grim wl-clipboard wtype gcc libxkbcommon-dev)
+  qt6-wayland sway grim wl-clipboard wtype gcc libxkbcommon-dev
+  ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dconf-gsettings-backend)
 
 ensure_packages() {
   local missing=() package

@@ -33,6 +33,10 @@ class Node:
         self.name = str(self._object.Get(_ACCESSIBLE, "Name", dbus_interface="org.freedesktop.DBus.Properties"))
         self.role = str(self._object.GetRoleName(dbus_interface=_ACCESSIBLE))
 
+    def current_name(self):
+        """The name as it reads now: a label's text changes while the program runs."""
+        return str(self._object.Get(_ACCESSIBLE, "Name", dbus_interface="org.freedesktop.DBus.Properties"))
+
     def children(self):
         found = self._object.GetChildren(dbus_interface=_ACCESSIBLE)
         return [Node(self._bus, str(owner), str(path)) for owner, path in found]

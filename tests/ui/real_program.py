@@ -47,8 +47,12 @@ def px(twips):
     return (twips + 7) // 15
 
 
+def finger_of(char):
+    return int(FINGER_OF_KEY[KEY_CHARS.index(char)])
+
+
 def finger_colour(char):
-    return FINGER_COLOURS[int(FINGER_OF_KEY[KEY_CHARS.index(char)])]
+    return FINGER_COLOURS[finger_of(char)]
 
 
 # Main window, in pixels from its client area's top left corner.
@@ -63,16 +67,22 @@ FRAME1 = (6240, 3060)  # the commands
 FRAME2 = (6240, 180)   # the clocks
 FRAME3 = (180, 2220)   # the keyboard picture
 FRAME5 = (6240, 1560)  # the modes
+FRAME6 = (180, 4680)   # the finger row
+FRAME7 = (180, 180)    # the kinds of question
 START_BUTTON = _main_rect(FRAME1, (180, 300, 1815, 1515))
 STATISTICS_BUTTON = _main_rect(FRAME1, (2160, 300, 1515, 315))
 END_BUTTON = _main_rect(FRAME1, (2160, 1140, 1515, 675))
 SEQUENTIAL_RADIO = _main_rect(FRAME5, (120, 300, 1275, 255))
 TIMED_RADIO = _main_rect(FRAME5, (120, 600, 1275, 255))
 WEAK_KEYS_RADIO = _main_rect(FRAME5, (120, 900, 1275, 255))
+KANA_RADIO = _main_rect(FRAME7, (120, 600, 975, 255))
+WORDS_RADIO = _main_rect(FRAME7, (120, 900, 975, 255))
 COUNT_BOX = _main_rect((7920, 1560), (960, 960, 735, 315))  # in the option frame
 TOTAL_CLOCK = _main_rect(FRAME2, (2400, 300, 1155, 315))
 QUESTION_CLOCK = _main_rect(FRAME2, (2400, 780, 1155, 315))
 TYPED_LABEL = _main_rect((0, 0), (4020, 1140, 1155, 795))
+QUESTION_BOX = _main_rect((0, 0), (1560, 420, 1995, 1515))
+FINGER_LABELS = [_main_rect(FRAME6, (left, 300, 555, 255)) for left in (180, 840, 1500, 2160, 3000, 3660, 4320, 4980)]
 
 KEY_ROWS = [(300, 180, "1234567890-"), (780, 360, "QWERTYUIOP"), (1260, 540, "ASDFGHJKL"),
             (1740, 780, "ZXCVBNM,.")]
@@ -384,6 +394,11 @@ class Program:
         """The characters whose key label stands in the asked key's black background."""
         return [c for c in KEY_CHARS if self.key_colour(image, c) == BLACK]
 
+    def inverted_fingers(self, image):
+        """The fingers whose label stands in the asked key's black background."""
+        return [f for f, rect in enumerate(FINGER_LABELS)
+                if image.pixel(*inside_corner((image.left, image.top), rect)) == BLACK]
+
     def area(self, image, rect):
         return area_pixels(image, (image.left, image.top), rect)
 
@@ -517,6 +532,7 @@ def close_results(program, ranking):
 
 HISTORY = "History.db"
 MODE_CODES = {"sequential": 0, "timed": 1, "weak keys": 2}
+KIND_CODES = {"keys": 0, "kana": 1, "words": 2}
 
 
 def sqlite(path, sql):

@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""A かな 実践モード run of 20 kana in the real program, typed with real X key events: each kana
+read from the question box as a screen reader hears it and answered with its second spelling
+where it has one (し "si", ち "ti", しゃ "sya", きゃ "kixya" …), one wrong key in the middle of a
+question. Before every key the keyboard picture and the finger row show the guide's next key.
+Then the statistics window's figures for every key, the sound the sink heard, and the run and
+each press as History.db keeps them.
+
+    x11_kana_run_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL [ibus]
+
+With "ibus" the run is typed with the ibus-anthy input method on in hiragana mode (run it
+through tests/support/with_ibus_anthy.sh); the count box then turns "ka" into か, proof that the
+method reached the program. Run it through tests/support/with_pulseaudio.sh,
+tests/support/with_xvfb.sh and dbus-run-session (which with_ibus_anthy.sh starts itself)."""
+
+import decimal
+import os
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import accessibility  # noqa: E402
+import real_program  # noqa: E402
+from real_program import KEY_CHARS, px  # noqa: E402
+import romaji_answers  # noqa: E402
+from romaji_answers import Question, key_char, key_name  # noqa: E402
+
+x11 = real_program.display
+
+COUNT = 20
+# The one wrong key goes after the first letter of the first question from this one on whose
+# spelling has two letters or more.
+MISS_FROM = 4
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+class Press:
+    """One press as History.db is to keep it."""
+
+    FIELDS = ("asked", "pressed", "typed", "hit", "miss_sounded", "question", "place", "kana")
+
+    def __init__(self, asked, pressed, hit, sounded, question, place):
+        self.values = (asked, pressed, pressed, hit, sounded, question.text, place, question.kana[place])
+
+    def __getattr__(self, name):
+        return self.values[Press.FIELDS.index(name)]
+
+    def __repr__(self):
+        return "Press%r" % (self.values,)
+
+
+def play_run(program, screen, table, recording):
+    """Answers the run's questions; returns the presses sent and the questions asked."""
+    presses, asked = [], []
+    previous = None
+    for number in range(1, COUNT + 1):
+        shown = screen.wait_for_question("question %d in the question box" % number, previous)
+        question = Question(shown, table)
+        expect(len(question.kana) <= 2, "question %d is %r, not one kana" % (number, shown))
+        spelling = question.second_spelling()
+        for at, letter in enumerate(spelling):
+            typed = spelling[:at]
+            screen.wait_for_guide(question, typed, "question %d (%s) after %r" % (number, shown, typed))
+            guide_letter, _, place = question.guide(typed)
+            if number >= MISS_FROM and at == 1 and not any(not p.hit for p in presses):
+                wrong = question.wrong_letter(typed)
+                mark = recording.seconds()
+                x11.key(key_name(wrong))
+                recording.wait_played_out(mark)
+                presses.append(Press(key_char(guide_letter), key_char(wrong), False, True, question, place))
+                screen.wait_for_guide(question, typed, "question %d (%s) after the wrong key %s" % (
+                    number, shown, key_char(wrong)), box=False)
+            x11.key(key_name(letter))
+            presses.append(Press(key_char(letter), key_char(letter), True, False, question, place))
+        asked.append(shown)
+        previous = shown
+    expect(sum(not p.hit for p in presses) == 1, "no question had two letters to miss between")
+    return presses, asked
+
+
+# --- The statistics window -----------------------------------------------------------------------
+
+def half_up(value):
+    return str(decimal.Decimal(value).quantize(decimal.Decimal("0.01"), decimal.ROUND_HALF_UP))
+
+
+def expected_figures(presses, press_rows):
+    """Each key's accuracy over the presses made for it and its average time over its hits, as
+    History.db keeps their times."""
+    accuracy = {c: "---" for c in KEY_CHARS}
+    times = {c: "---" for c in KEY_CHARS}
+    for char in {p.asked for p in presses}:
+        mine = [p for p in presses if p.asked == char]
+        accuracy[char] = half_up(decimal.Decimal(sum(p.hit for p in mine)) / len(mine))
+        seconds = [r["answer_seconds"] for r in press_rows if r["hit"] and KEY_CHARS[r["asked"] - 1] == char]
+        if seconds:
+            times[char] = half_up(repr(sum(seconds) / len(seconds)))
+    return accuracy, times
+
+
+def statistics_figures(window):
+    """The accuracy and average time the window shows for each key, found by their places: three
+    columns of 13 keys."""
+    left, top, _, _ = window.extents()
+    labels = {}
+    for node in window.descendants():
+        if node.role == "label":
+            x, y, _, _ = node.extents()
+            labels[(x - left, y - top)] = node.name
+    accuracy, times = {}, {}
+    for i, char in enumerate(KEY_CHARS):
+        column, row_top = i // 13, 600 + 300 * (i % 13)
+        accuracy[char] = labels.get((px((720, 3240, 5640)[column]), px(row_top)))
+        times[char] = labels.get((px((1500, 4020, 6420)[column]), px(row_top)))
+    return accuracy, times
+
+
+def check_statistics(program, bus, presses, press_rows):
+    def shown():
+        for window in bus.windows(program.process.pid):
+            if window.name.startswith(real_program.STATISTICS_TITLE):
+                return window
+        return None
+
+    window = x11.wait_for("the statistics on the accessibility bus", shown)
+    texts = [window.name] + [n.name for n in window.descendants() if n.role == "label"]
+    expect(any("かな" in text for text in texts), "the statistics do not say they show a かな run: %s" % texts)
+    for name, found, expected in zip(("accuracy", "average time"), statistics_figures(window),
+                                     expected_figures(presses, press_rows)):
+        wrong = {c: (found[c], expected[c]) for c in KEY_CHARS if found[c] != expected[c]}
+        expect(not wrong, "the statistics' %s (shown, typed): %s" % (name, wrong))
+    program.click_in(program.wait_for_window(window.name), real_program.STATISTICS_OK)
+    x11.wait_for("the main window back", program.main_visible)
+
+
+# --- History.db ------------------------------------------------------------------------------------
+
+def check_history(path, presses, began, ended):
+    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
+    expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
+    run = runs[0]
+    expect((run["mode"], run["kind"], run["question_count"], run["asked"], run["finished"])
+           == (real_program.MODE_CODES["timed"], real_program.KIND_CODES["kana"], COUNT, COUNT, 1),
+           "the run is kept as mode %(mode)r, kind %(kind)r, %(question_count)r questions, %(asked)r asked, "
+           "finished %(finished)r" % run)
+    expect((run["presses"], run["hits"]) == (len(presses), sum(p.hit for p in presses)),
+           "the run counts %d presses and %d hits" % (run["presses"], run["hits"]))
+    expect(began * 1000 - 1000 <= run["started_ms"] <= ended * 1000, "the run started at %d ms" % run["started_ms"])
+
+    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run["id"])
+    kept = [tuple(KEY_CHARS[r[f] - 1] if f in ("asked", "pressed") else bool(r[f]) if f in ("hit", "miss_sounded")
+                  else r[f] for f in Press.FIELDS) for r in rows]
+    typed = [p.values for p in presses]
+    expect(kept == typed, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
+                                                                       "\n  ".join(map(str, typed))))
+    moments = [r["since_start_ms"] for r in rows]
+    expect(moments == sorted(moments) and moments[0] >= 0, "press moments out of order: %s" % moments)
+    for r in rows:
+        expect(0 < r["answer_seconds"] <= r["since_start_ms"] / 1000 + 0.05,
+               "press %d answered in %.3f s, %d ms into the run" % (r["seq"], r["answer_seconds"],
+                                                                 r["since_start_ms"]))
+    return rows
+
+
+# --- The input method ------------------------------------------------------------------------------
+
+def ibus_engine():
+    return subprocess.run(["ibus", "engine"], stdout=subprocess.PIPE, text=True).stdout.strip()
+
+
+def check_input_method_on(program, bus):
+    """"ka" and Enter in the question count box read か: the program's keys went through the
+    input method in hiragana mode. The box is then emptied and its count typed again with the
+    method on (which leaves digits as they are, or not): the count is kept in Key.conf on End."""
+    program.click_main(real_program.COUNT_BOX)
+    x11.focus(program.main)
+    x11.key("ctrl+a")
+    x11.key("k", "a", "Return")
+
+    def box():
+        window = bus.window(program.process.pid, real_program.MAIN_TITLE)
+        origin = program.main_origin()
+        rect = real_program.COUNT_BOX
+        screen_rect = (origin[0] + rect[0], origin[1] + rect[1], rect[2], rect[3])
+        for node in window.descendants() if window else []:
+            if node.role == "text" and romaji_answers.inside(node.extents(), screen_rect):
+                return node
+        return None
+
+    count_box = x11.wait_for("the count box on the accessibility bus", box)
+    x11.wait_for("か in the count box", lambda: count_box.text() == "か", timeout=10)
+
+
+def main():
+    binary, data_dir, tool = sys.argv[1:4]
+    with_ibus = sys.argv[4:] == ["ibus"]
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    table = romaji_answers.table_of(tool)
+    if with_ibus:
+        expect(ibus_engine() == "anthy", "the input method's engine is %r, not anthy" % ibus_engine())
+        expect(os.environ.get("QT_IM_MODULE") == "ibus", "QT_IM_MODULE is not ibus")
+    recording = real_program.SinkRecording()
+    program = None
+    samples = None
+    try:
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " %d " % COUNT),
+                                        env=accessibility.ENVIRONMENT)
+        program.wait_for_main_window()
+        bus = accessibility.Bus()
+        screen = romaji_answers.QuestionScreen(program, bus)
+
+        began = time.time()
+        program.click_main(real_program.KANA_RADIO)
+        real_program.start_run(program, real_program.TIMED_RADIO)
+        presses, asked = play_run(program, screen, table, recording)
+        program.wait_for_message()  # finished: the run is kept before it shows
+        rows = check_history(program.history_path, presses, began, time.time())
+        program.dismiss_message()
+        check_statistics(program, bus, presses, rows)
+        expect(not x11.visible_windows(real_program.RANKING_TITLE), "a かな run opened the ranking")
+
+        if with_ibus:
+            check_input_method_on(program, bus)
+        program.end()
+        samples = recording.stop()
+        stretches = real_program.sound_stretches(samples)
+        expect(len(stretches) == 1, "one wrong key, but the sink heard %s" % stretches)
+        print("%d kana, %d presses, one miss: %s" % (COUNT, len(presses), " ".join(asked)))
+    finally:
+        if program:
+            program.stop()
+        if samples is None:
+            recording.stop()
+    print("a かな run typed in its second spellings%s: ok" % (" with ibus-anthy on" if with_ibus else ""))
+
+
+if __name__ == "__main__":
+    main()

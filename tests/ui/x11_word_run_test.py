@@ -1,0 +1,124 @@
+#!/usr/bin/env python3
+"""A ことば 練習モード run in the real program, typed with real X key events: a word list of its
+own in the working folder, walked in its order, with っ before k, s, t and p, ん before a
+consonant, a vowel, y and n and in the last place, ー in a katakana word and a contracted sound.
+Each word is read from the question box (its written form above it) and typed as the guide
+spells it; before every key the keyboard picture and the finger row show the guide's next key
+and the typed box the romaji typed and the rest. Then the run and each press as History.db
+keeps them.
+
+    x11_word_run_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL
+
+Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and
+dbus-run-session."""
+
+import os
+import signal
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import accessibility  # noqa: E402
+import real_program  # noqa: E402
+from real_program import KEY_CHARS  # noqa: E402
+import romaji_answers  # noqa: E402
+from romaji_answers import Question, key_char, key_name  # noqa: E402
+
+x11 = real_program.display
+
+# The word list, as words.txt holds it: kana, a tab, the written form.
+WORDS = [
+    ("がっこう", "学校"),      # っ before k
+    ("ざっし", "雑誌"),        # っ before s (sh)
+    ("きって", "切手"),        # っ before t
+    ("きっぷ", "切符"),        # っ before p
+    ("しんぶん", "新聞"),      # ん before a consonant, ん last
+    ("きんえん", "禁煙"),      # ん before a vowel
+    ("こんや", "今夜"),        # ん before y
+    ("こんにちは", "今日は"),  # ん before n
+    ("コーヒー", "珈琲"),      # katakana, ー
+    ("しゃしん", "写真"),      # a contracted sound
+]
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
+
+
+def write_word_list(folder):
+    with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("# The words of this test, in the order a 練習モード run asks them.\n")
+        f.writelines("%s\t%s\n" % word for word in WORDS)
+
+
+def play_run(screen, table):
+    """Types every word as the guide spells it; returns the presses as History.db is to keep
+    them: asked, pressed, typed, hit, miss sounded, question, place, kana."""
+    presses = []
+    previous = None
+    for number, (kana, written) in enumerate(WORDS, 1):
+        shown = screen.wait_for_question("word %d in the question box" % number, previous)
+        expect(shown == kana, "word %d is %r, not %r" % (number, shown, kana))
+        box = screen.question_box_text()
+        expect(written in box, "word %d's written form %s is not in the question box: %r" % (number, written, box))
+        question = Question(kana, table)
+        spelling = question.guide_spelling()
+        for at, letter in enumerate(spelling):
+            typed = spelling[:at]
+            screen.wait_for_guide(question, typed, "word %d (%s) after %r" % (number, kana, typed))
+            place = question.guide(typed)[2]
+            x11.key(key_name(letter))
+            char = key_char(letter)
+            presses.append((char, char, char, True, False, kana, place, question.kana[place]))
+        previous = shown
+    return presses
+
+
+def check_history(path, presses):
+    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
+    expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
+    run = runs[0]
+    expect((run["mode"], run["kind"], run["question_count"], run["asked"], run["finished"], run["time"])
+           == (real_program.MODE_CODES["sequential"], real_program.KIND_CODES["words"], len(WORDS), len(WORDS), 1, 0),
+           "the run is kept as mode %(mode)r, kind %(kind)r, %(question_count)r questions, %(asked)r asked, "
+           "finished %(finished)r, time %(time)r" % run)
+    expect((run["presses"], run["hits"]) == (len(presses), len(presses)),
+           "the run counts %d presses and %d hits, all %d were hits" % (run["presses"], run["hits"], len(presses)))
+    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run["id"])
+    kept = [(KEY_CHARS[r["asked"] - 1], KEY_CHARS[r["pressed"] - 1], r["typed"], bool(r["hit"]),
+             bool(r["miss_sounded"]), r["question"], r["place"], r["kana"]) for r in rows]
+    expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
+                                                                          "\n  ".join(map(str, presses))))
+
+
+def main():
+    binary, data_dir, tool = sys.argv[1:4]
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    table = romaji_answers.table_of(tool)
+    program = None
+    try:
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " 5 "),
+                                        env=accessibility.ENVIRONMENT)
+        write_word_list(program.folder)
+        program.wait_for_main_window()
+        screen = romaji_answers.QuestionScreen(program, accessibility.Bus())
+
+        started = time.monotonic()
+        program.click_main(real_program.WORDS_RADIO)
+        real_program.start_run(program, real_program.SEQUENTIAL_RADIO)
+        presses = play_run(screen, table)
+        program.wait_for_message()  # finished: the run is kept before it shows
+        check_history(program.history_path, presses)
+        program.dismiss_message()
+        program.end()
+        print("%d words, %d keys typed in %.1f s" % (len(WORDS), len(presses), time.monotonic() - started))
+    finally:
+        if program:
+            program.stop()
+    print("a ことば run with っ and ん, the guide at every key: ok")
+
+
+if __name__ == "__main__":
+    main()
