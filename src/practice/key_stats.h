@@ -1,17 +1,24 @@
 #pragma once
-// Per-key counters of every run since the program started, and the two figures the
-// statistics window shows for each key.
+// Per-key counters of every run since the program started, the kinds of question those runs
+// asked, and the two figures the statistics window shows for each key.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
+#include "practice/question_kind.h"
 
 namespace yubimaru {
 
 class KeyStats {
 public:
+    // A run of `kind` began: its presses count from now on.
+    void addRun(QuestionKind kind) { kindsCounted_.at(static_cast<std::size_t>(kind)) = true; }
+    // Some run counted here asked questions of `kind`.
+    bool counts(QuestionKind kind) const { return kindsCounted_.at(static_cast<std::size_t>(kind)); }
+
     // The key became the asked key.
     void addAsked(KeyIndex k);
     // A key was pressed, right or wrong, while k was asked.
@@ -39,6 +46,7 @@ private:
     PerKey<std::int16_t> hits_;
     PerKey<std::int16_t> timedHits_;
     PerKey<double> timeSum_;
+    std::array<bool, 3> kindsCounted_{};
 };
 
 }  // namespace yubimaru

@@ -50,6 +50,7 @@ void PracticeRun::start(const std::string& countText) {
     questionClockText_.clear();
     // Taken once, so the whole run drills the keys that were weak as it began.
     if (drawsWeighted(state_.mode)) weights_ = weakKeys_.currentWeights();
+    stats_.addRun(state_.kind);
     log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now(), state_.kind});
     view_.runStarted(state_.mode);
     state_.runStartedAt = clock_.now();

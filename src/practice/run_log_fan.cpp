@@ -13,7 +13,7 @@ void RunLogFan::pressJudged(const JudgedPress& press) { history_.pressJudged(pre
 
 void RunLogFan::runEnded(const RunClosing& closing) {
     history_.runEnded(closing);
-    if (closing.finished && isRanked(closing.mode)) rankTime_(closing.time);
+    if (closing.finished && isRanked(closing.mode, closing.kind)) rankTime_(closing.time);
 }
 
 }  // namespace yubimaru

@@ -1,6 +1,6 @@
 #pragma once
 // The run's log handed on to its two keepers: every event to the history, and the time of a
-// finished run of a ranked mode (isRanked) to the ranking.
+// finished ranked run (isRanked: a 実践 run of keys) to the ranking.
 
 #include <functional>
 

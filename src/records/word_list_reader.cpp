@@ -10,6 +10,9 @@ namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+// Far above the shipped list (a few kilobytes); a larger file is not a word list.
+constexpr std::size_t maxFileSize = 4 << 20;
+
 RecordsError lineError(int line, std::string_view why) {
     return RecordsError{"ことばの一覧の" + std::to_string(line) + "行目" + std::string(why)};
 }
@@ -43,6 +46,20 @@ Result<WordList> parseWordList(std::string_view bytes) {
     }
     if (words.empty()) return RecordsError{"ことばの一覧に、ことばが一つもありません。"};
     return words;
+}
+
+Result<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files) {
+    const std::string name = "「" + file.string() + "」";
+    auto read = files.readSmallFile(file, maxFileSize);
+    if (const auto* failure = std::get_if<RecordsError>(&read)) {
+        return RecordsError{"ことばの一覧" + name + "を" + failure->message + "。"};
+    }
+    auto parsed = parseWordList(std::get<FileContent>(read).bytes);
+    if (const auto* error = std::get_if<RecordsError>(&parsed)) {
+        // The reader's words say it is the word list, and where.
+        return RecordsError{name + "を読み込めません。" + error->message};
+    }
+    return parsed;
 }
 
 }  // namespace yubimaru

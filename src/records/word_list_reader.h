@@ -3,10 +3,12 @@
 // written form; lines that start with # and empty lines are skipped; lines may end with LF or
 // CR LF, and the file may start with a byte order mark.
 
+#include <filesystem>
 #include <string_view>
 #include <variant>
 
 #include "practice/word_list.h"
+#include "records/file_access.h"
 #include "records/records_error.h"
 
 namespace yubimaru {
@@ -15,5 +17,9 @@ namespace yubimaru {
 // (kanji, letters, ゐ, ...), bytes that are not UTF-8 or a list without a word make it
 // unreadable: the error says which line and why, without the file's name.
 Result<WordList> parseWordList(std::string_view bytes);
+
+// The words of the list in `file`; its errors name the file and say why it cannot be used: it
+// cannot be read, or parseWordList refuses it.
+Result<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files);
 
 }  // namespace yubimaru

@@ -9,10 +9,12 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
+#include "ui/fitted_font.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 
@@ -21,7 +23,7 @@ namespace {
 
 const QString programTitle = QStringLiteral("ゆびまる");
 
-QString toQString(const std::string& text) { return QString::fromStdString(text); }
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* frame(QWidget* parent, const QString& name, const QRect& place, const QString& caption) {
     return new FrameBox(parent, name, place, caption);
@@ -34,6 +36,14 @@ Widget* control(QWidget* parent, const QString& name, const QRect& place, const 
     widget->setGeometry(place);
     return widget;
 }
+
+// The romaji typed so far in the typed character's own colour, the rest of the spelling after
+// it in a lighter one.
+constexpr Color typedColor = 0x0000FF;
+constexpr Color restColor = 0x8080FF;
+
+// A word's written form takes the top of the question box, its kana the rest.
+constexpr double writtenShare = 0.36;
 
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
@@ -59,6 +69,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Custo
 
     buildQuestionArea();
     buildClockFrame();
+    buildKindFrame();
     buildModeFrame();
     buildOptionFrame();
     buildCommandFrame();
@@ -83,9 +94,18 @@ void MainWindow::buildQuestionArea() {
     captionLabel(this, QStringLiteral("Label6"), 1620, 180, QStringLiteral("問題"));
     questionLabel_ = placedLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515), QString(),
                                  {designFont(courierNew, 72, true), Qt::AlignHCenter, toQColor(0xFFFF00), Qt::black});
+    // Inside the question box, over its top: shown only with a word that has a written form.
+    writtenLabel_ = new QLabel(questionLabel_);
+    writtenLabel_->setObjectName(QStringLiteral("writtenLabel"));
+    writtenLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    QPalette writtenPalette = writtenLabel_->palette();
+    writtenPalette.setColor(QPalette::WindowText, toQColor(0xFFFF00));
+    writtenLabel_->setPalette(writtenPalette);
+    writtenLabel_->hide();
     captionLabel(this, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
     typedLabel_ = placedLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795), QString(),
-                              {designFont(courierNew, 36, true), Qt::AlignHCenter, toQColor(0x0000FF), Qt::black});
+                              {designFont(courierNew, 36, true), Qt::AlignHCenter, toQColor(typedColor), Qt::black});
+    typedLabel_->setTextFormat(Qt::PlainText);
 }
 
 void MainWindow::buildClockFrame() {
@@ -97,6 +117,16 @@ void MainWindow::buildClockFrame() {
     captionLabel(frame2, QStringLiteral("Label5"), 360, 840, QStringLiteral("現在の文字の経過時間"));
     questionClockLabel_ = placedLabel(frame2, QStringLiteral("timeLabel2"), twipRect(2400, 780, 1155, 315),
                                       QStringLiteral("0"), clockLook);
+}
+
+// In the corner left of the question, as tall as the モード frame and built like it.
+void MainWindow::buildKindFrame() {
+    auto* frame7 = frame(this, QStringLiteral("Frame7"), twipRect(180, 180, 1215, 1275), QStringLiteral("出題"));
+    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+        const int i = static_cast<int>(kind);
+        kindOptions_[i] = control<QRadioButton>(frame7, QStringLiteral("kindRadio_%1").arg(i),
+                                                twipRect(120, 300 + 300 * i, 975, 255), toQString(kindName(kind)));
+    }
 }
 
 void MainWindow::buildModeFrame() {
@@ -185,6 +215,11 @@ void MainWindow::connectEvents() {
     for (QRadioButton* option : modeOptions_) {
         connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
     }
+    for (QRadioButton* option : kindOptions_) {
+        connect(option, &QRadioButton::toggled, this, [this](bool on) {
+            if (on) kindOptionToggled();
+        });
+    }
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
     connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
     connect(clockTimer_, &QTimer::timeout, this, &MainWindow::clocksDue);
@@ -192,6 +227,7 @@ void MainWindow::connectEvents() {
 }
 
 void MainWindow::startUp() {
+    kindOptions_[0]->setChecked(true);
     modeOptions_[1]->setChecked(true);
     emit modeChosen(PracticeMode::Timed);
 
@@ -218,6 +254,28 @@ void MainWindow::modeOptionToggled() {
     }
 }
 
+void MainWindow::kindOptionToggled() {
+    for (const QuestionKind kind : {QuestionKind::Kana, QuestionKind::Words}) {
+        if (kindOptions_[static_cast<int>(kind)]->isChecked()) {
+            emit kindChosen(kind);
+            return;
+        }
+    }
+    emit kindChosen(QuestionKind::Keys);
+}
+
+void MainWindow::showKind(QuestionKind kind) {
+    if (kind == QuestionKind::Words && wordsRefused_) kind = QuestionKind::Keys;
+    kindOptions_[static_cast<int>(kind)]->setChecked(true);
+}
+
+void MainWindow::refuseWords() {
+    wordsRefused_ = true;
+    QRadioButton* words = kindOptions_[static_cast<int>(QuestionKind::Words)];
+    words->setEnabled(false);
+    if (words->isChecked()) kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
+}
+
 void MainWindow::endClicked() {
     if (runInProgress_) {
         emit abortRequested();
@@ -234,8 +292,10 @@ void MainWindow::showFingerLabels(bool shown) {
     for (QLabel* label : fingerLabels_) label->setVisible(shown);
 }
 
-void MainWindow::setModeOptionsEnabled(bool enabled) {
+void MainWindow::setChoicesEnabled(bool enabled) {
     for (QRadioButton* option : modeOptions_) option->setEnabled(enabled);
+    for (QRadioButton* option : kindOptions_) option->setEnabled(enabled);
+    if (wordsRefused_) kindOptions_[static_cast<int>(QuestionKind::Words)]->setEnabled(false);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -249,8 +309,8 @@ void MainWindow::runStarted(PracticeMode mode) {
     runInProgress_ = true;
     startButton_->setEnabled(false);
     endButton_->setText(QStringLiteral("中　断"));
-    // A run keeps the mode it started with; the options say so by standing still.
-    setModeOptionsEnabled(false);
+    // A run keeps the mode and the kind it started with; the options say so by standing still.
+    setChoicesEnabled(false);
     // The message box that came before has just closed; without a window manager to hand
     // the keyboard back, this window would not get it, and no key would reach the run.
     activateWindow();
@@ -262,6 +322,75 @@ void MainWindow::runStarted(PracticeMode mode) {
 }
 
 void MainWindow::questionAsked(KeyIndex asked, KeyIndex previous) {
+    if (textQuestion_) {
+        // Back from a かな or ことば run: the boxes take their design's faces again.
+        textQuestion_ = false;
+        questionLabel_->setFont(keyQuestionFont_);
+        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        writtenLabel_->hide();
+        typedLabel_->setFont(keyTypedFont_);
+    }
+    highlightKey(asked, previous);
+    questionLabel_->setText(toQString(charOfKey(asked)));
+    keyTyped("");
+}
+
+void MainWindow::textQuestionAsked(const Word& question, const RomajiGuide& guide) {
+    if (!textQuestion_) {
+        // The design's faces at the window's present scale, for the キー questions of a later run.
+        textQuestion_ = true;
+        keyQuestionFont_ = questionLabel_->font();
+        keyTypedFont_ = typedLabel_->font();
+    }
+    showTextQuestion(question);
+    guideMoved(guide);
+}
+
+void MainWindow::guideMoved(const RomajiGuide& guide) {
+    highlightKey(guide.next, guide.shown);
+    showRomaji(guide);
+}
+
+// The kana (or the word) as large as the box allows; a word's written form, when it differs
+// from its kana, above it in a smaller face.
+void MainWindow::showTextQuestion(const Word& question) {
+    const QString kana = toQString(question.kana);
+    const QString written = toQString(question.written);
+    const QRect room = questionLabel_->contentsRect().adjusted(3, 2, -3, -2);
+    const QFont face = designFont(msGothic, 72, true);
+    if (written.isEmpty() || written == kana) {
+        writtenLabel_->hide();
+        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        questionLabel_->setFont(fittedFont(face, kana, room.size(), room.height()));
+    } else {
+        const int writtenHeight = static_cast<int>(room.height() * writtenShare);
+        const QRect writtenRoom(room.left(), room.top(), room.width(), writtenHeight);
+        const QSize kanaRoom(room.width(), room.height() - writtenHeight);
+        writtenLabel_->setGeometry(writtenRoom);
+        writtenLabel_->setFont(fittedFont(face, written, writtenRoom.size(), writtenHeight));
+        writtenLabel_->setText(written);
+        writtenLabel_->show();
+        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        questionLabel_->setFont(fittedFont(face, kana, kanaRoom, kanaRoom.height()));
+    }
+    questionLabel_->setText(kana);
+}
+
+// What is typed of the spelling, then the rest of it in the lighter colour, together as large
+// as the design's face allows in the box.
+void MainWindow::showRomaji(const RomajiGuide& guide) {
+    const QString typed = toQString(guide.typed);
+    const QString rest = toQString(guide.rest);
+    const QRect room = typedLabel_->contentsRect().adjusted(2, 0, -2, 0);
+    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), keyTypedFont_.pixelSize()));
+    typedLabel_->setTextFormat(Qt::RichText);
+    typedLabel_->setText(
+        QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
+            .arg(toQColor(typedColor).name(), typed.toHtmlEscaped(), toQColor(restColor).name(), rest.toHtmlEscaped()));
+    typedLabel_->repaint();
+}
+
+void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     const FingerIndex previousFinger = fingerOf(previous);
     paintKey(previous, black, fingerColors[previousFinger]);
     paintFinger(previousFinger, black, fingerColors[previousFinger]);
@@ -270,11 +399,13 @@ void MainWindow::questionAsked(KeyIndex asked, KeyIndex previous) {
     paintFinger(finger, fingerColors[finger], black);
     paintKey(asked, fingerColors[finger], black);
     if (isDrillKey(asked)) keyLabels_[asked]->repaint();
-    questionLabel_->setText(toQString(charOfKey(asked)));
-    keyTyped("");
 }
 
+// In a かな or ことば question the box shows the romaji of the guide instead, which a hit moves
+// on at once; a miss leaves it as it is.
 void MainWindow::keyTyped(const std::string& text) {
+    if (textQuestion_) return;
+    typedLabel_->setTextFormat(Qt::PlainText);
     typedLabel_->setText(toQString(text));
     typedLabel_->repaint();
 }
@@ -289,7 +420,7 @@ void MainWindow::runEnded() {
     endButton_->setText(QStringLiteral("終　了"));
     startButton_->setEnabled(true);
     endButton_->setEnabled(true);
-    setModeOptionsEnabled(true);
+    setChoicesEnabled(true);
 }
 
 void MainWindow::showResults() {

@@ -1,10 +1,12 @@
 #pragma once
 // Form1, "ゆびまる": the question, the typed character, the two clocks, the keyboard picture
-// and the finger row, the options and the commands. It shows the drill (it is the run
+// and the finger row, the options (the kind of question, the mode, what is shown) and the
+// commands. It shows the drill (it is the run
 // engine's view) and reports the user's commands as signals; the program owns the run and
 // the records. Its End command, when no run is in progress, is the only way out of the
 // program, which saves the records first.
 
+#include <QFont>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "practice/keystroke.h"
 #include "practice/per_key.h"
 #include "practice/practice_view.h"
+#include "practice/question_kind.h"
 #include "ui/later_messages.h"
 
 class QCloseEvent;
@@ -43,6 +46,11 @@ public:
     void showCount(std::int16_t count);
     std::string countText() const;
 
+    // Chooses a kind of question as its option would (a kind remembered from the last start).
+    void showKind(QuestionKind kind);
+    // The word list cannot be used: "ことば" can no longer be chosen, and キー is chosen if it was.
+    void refuseWords();
+
     // A message from inside a call of the engine's log: it shows once that call has returned,
     // and before the engine's next message (LaterMessages).
     void messageLater(const std::string& text) { laterMessages_.post(text); }
@@ -51,6 +59,8 @@ public:
     void message(const std::string& text) override;
     void runStarted(PracticeMode mode) override;
     void questionAsked(KeyIndex asked, KeyIndex previous) override;
+    void textQuestionAsked(const Word& question, const RomajiGuide& guide) override;
+    void guideMoved(const RomajiGuide& guide) override;
     void keyTyped(const std::string& text) override;
     void showRunClock(const std::string& text) override;
     void showQuestionClock(const std::string& text) override;
@@ -67,6 +77,8 @@ signals:
     void abortRequested();
     // A mode option was chosen (also at start-up, for the timed mode).
     void modeChosen(yubimaru::PracticeMode mode);
+    // A kind of question was chosen (also at start-up, for キー, and by showKind and refuseWords).
+    void kindChosen(yubimaru::QuestionKind kind);
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
     // "成績一覧" was clicked; the window stays shown.
@@ -87,6 +99,7 @@ protected:
 private:
     void buildQuestionArea();
     void buildClockFrame();
+    void buildKindFrame();
     void buildModeFrame();
     void buildOptionFrame();
     void buildCommandFrame();
@@ -97,20 +110,30 @@ private:
     void connectEvents();
 
     void modeOptionToggled();
+    void kindOptionToggled();
     void endClicked();
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
-    void setModeOptionsEnabled(bool enabled);
+    void setChoicesEnabled(bool enabled);
+    void highlightKey(KeyIndex asked, KeyIndex previous);
+    void showTextQuestion(const Word& question);
+    void showRomaji(const RomajiGuide& guide);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
     bool runInProgress_ = false;
+    bool textQuestion_ = false;  // the question shown is a かな or ことば one, answered in romaji
+    bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
+    QFont keyQuestionFont_;      // the faces of a キー question, kept while a かな or ことば one shows
+    QFont keyTypedFont_;
     LaterMessages laterMessages_{*this};
 
     QLabel* questionLabel_ = nullptr;             // MondaiLabel
+    QLabel* writtenLabel_ = nullptr;              // a word's written form, above its kana
     QLabel* typedLabel_ = nullptr;                // kaitoLabel
     QLabel* runClockLabel_ = nullptr;             // timelabel
     QLabel* questionClockLabel_ = nullptr;        // timeLabel2
+    std::array<QRadioButton*, 3> kindOptions_{};  // kindRadio(0..2): keys, kana, words
     std::array<QRadioButton*, 3> modeOptions_{};  // modeRadio(0..2): sequential, timed, weak keys
     QCheckBox* keyboardOption_ = nullptr;         // keyboardCheck
     QCheckBox* fingerOption_ = nullptr;           // fingerCheck

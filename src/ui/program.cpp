@@ -12,6 +12,7 @@
 #include "platform/after_first_paint.h"
 #include "platform/launch_activation.h"
 #include "platform/time_of_day.h"
+#include "records/word_list_reader.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 #include "ui/run_connection.h"
@@ -32,7 +33,8 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
-      history_("History.db", files_, wallTimeNow, [this](const std::string& message) { mainWindow_.messageLater(message); }),
+      history_("History.db", files_, wallTimeNow,
+               [this](const std::string& message) { mainWindow_.messageLater(message); }),
       run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -42,7 +44,9 @@ Program::Program(SoundPlayer& sound)
 Program::~Program() = default;
 
 void Program::connectWindows() {
-    connectRun(mainWindow_, run_);
+    connectRun(mainWindow_, run_, [this] { return readyToStart(); });
+    QObject::connect(&mainWindow_, &MainWindow::kindChosen, &mainWindow_,
+                     [this](QuestionKind kind) { rememberKind(kind); });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
                      [this] { statisticsWindow().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
@@ -99,6 +103,7 @@ int Program::start(const LaunchToken& launch) {
         return 1;
     }
     mainWindow_.showCount(std::get<std::int16_t>(loaded));
+    mainWindow_.showKind(options_.load());
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
     folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(),
@@ -135,6 +140,27 @@ void Program::bringToFront(const LaunchToken& launch) {
     if (top) activateForLaunch(*top->windowHandle(), launch);
 }
 
+// A ことば run needs the word list, read from the working folder when the first one starts (the
+// start-up does not wait for it). A list that cannot be used is said once, and ことば is off.
+bool Program::readyToStart() {
+    if (run_.selectedKind() != QuestionKind::Words || wordsRead_) return true;
+    auto words = readWordList("words.txt", files_);
+    if (const auto* problem = std::get_if<RecordsError>(&words)) {
+        showMessageBox(&mainWindow_, problem->message + "「ことば」は選べません。");
+        mainWindow_.refuseWords();
+        return false;
+    }
+    run_.setWords(std::get<WordList>(words));
+    wordsRead_ = true;
+    return true;
+}
+
+// The kind chosen is the next start's too. Not kept, it costs one click at that start: a line on
+// stderr is all that is said.
+void Program::rememberKind(QuestionKind kind) {
+    if (const auto failure = options_.remember(kind)) printLine(failure->message);
+}
+
 // Told from inside the engine's end of a run: the save is made at once, its word once the
 // engine's call has returned.
 void Program::recordRunTime(double seconds) {
@@ -143,10 +169,10 @@ void Program::recordRunTime(double seconds) {
     if (const auto message = saved.message()) mainWindow_.messageLater(*message);
 }
 
-// OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服)
-// back to the main window.
+// OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服, or
+// かな and ことば) back to the main window.
 void Program::continueAfterResults() {
-    if (!isRanked(run_.state().mode)) {
+    if (!isRanked(run_.state().mode, run_.state().kind)) {
         mainWindow_.show();
         return;
     }

@@ -36,6 +36,7 @@
 #include "practice/sound_player.h"
 #include "records/history_keeper.h"
 #include "records/key_conf_keeper.h"
+#include "records/options_file.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -45,14 +46,15 @@ namespace yubimaru {
 
 class Program {
 public:
-    // Needs a running QApplication. "Key.conf" is read from and written to the working folder.
+    // Needs a running QApplication. "Key.conf" and "Options.conf" (the kind of question chosen
+    // last) are read from and written to the working folder; "words.txt" is read from it.
     explicit Program(SoundPlayer& sound);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    // The main window's load. Takes the working folder for this program, reads "Key.conf"
-    // and shows the main window: returns 0. Returns 0 as well without writing anything when
+    // The main window's load. Takes the working folder for this program, reads "Key.conf" and
+    // "Options.conf" and shows the main window: returns 0. Returns 0 as well without writing anything when
     // another program holds the folder and was brought to the front, with the launch's token.
     // Returns 1 without writing anything when that program cannot be reached or does not answer
     // (a message says so), when the folder cannot be locked, or when "Key.conf" cannot be read
@@ -63,8 +65,8 @@ public:
     int exec(const LaunchToken& launch = {});
 
     // The run's log, as the engine tells it: every run goes to the history as it ends; a
-    // finished timed run's time enters the ranking and, when it takes a place, is saved at once,
-    // before the run's end message shows.
+    // finished 実践 run of keys enters the ranking with its time and, when it takes a place, is
+    // saved at once, before the run's end message shows.
     RunLog& runLog() { return runLog_; }
 
     // The desktop session is ending (or a stop signal came): a run in progress is aborted and
@@ -86,6 +88,8 @@ private:
     void connectWindows();
     void bringToFront(const LaunchToken& launch);
 
+    bool readyToStart();
+    void rememberKind(QuestionKind kind);
     void recordRunTime(double seconds);
     void openHistoryAfterFirstPaint();
     void continueAfterResults();
@@ -107,6 +111,7 @@ private:
     Cp932Codec codec_;
     PosixFileAccess files_;
     KeyConfKeeper keeper_;
+    OptionsFile options_{"Options.conf", files_};
     FolderOwner folder_;
     SoundPlayer& sound_;
     SteadyClock clock_;
@@ -114,6 +119,7 @@ private:
     RunLogFan runLog_{history_, [this](double seconds) { recordRunTime(seconds); }};
     MainWindow mainWindow_;
     PracticeRun run_;
+    bool wordsRead_ = false;  // the word list went to the engine; read when a ことば run first starts
     std::unique_ptr<StatisticsWindow> statisticsWindow_;
     std::unique_ptr<RankingWindow> rankingWindow_;
     std::unique_ptr<RecordsWindow> recordsWindow_;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
+#include <string_view>
 
 #include "platform/fonts.h"
 
@@ -51,6 +53,10 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
 
     addColumnHeads(this);
 
+    // Right of OK: which kinds of question the figures come from.
+    kindLabel_ = placedLabel(this, "kindLabel", twipRect(4920, 4860, 2880, 315), QString(),
+                             {designFont(msGothic, 11.25, true), Qt::AlignLeft, {}, {}});
+
     // Three columns of 13 keys in keyChars order: character, accuracy, average time.
     static constexpr std::array<int, 3> charLeft{420, 2940, 5340};
     static constexpr std::array<int, 3> accuracyLeft{720, 3240, 5640};
@@ -73,6 +79,12 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
 }
 
 void StatisticsWindow::fillStatistics() {
+    QStringList kinds;
+    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+        const std::string_view name = kindName(kind);
+        if (stats_.counts(kind)) kinds.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    }
+    kindLabel_->setText("出題：" + (kinds.isEmpty() ? QStringLiteral("なし") : kinds.join("・")));
     for (const KeyIndex key : drillKeys) {
         timeLabels_[key]->setText(QString::fromStdString(stats_.averageTimeText(key)));
         accuracyLabels_[key]->setText(QString::fromStdString(stats_.accuracyText(key)));

@@ -1,5 +1,6 @@
 #pragma once
-// Form2, "成績一覧": the accuracy and the average answer time of all 39 keys. It opens
+// Form2, "成績一覧": the accuracy and the average answer time of all 39 keys, and the kinds of
+// question (キー, かな, ことば) of the runs they come from. It opens
 // from the main window's command, just to look, or at the end of a finished timed run,
 // where its OK leads on to the ranking. From either opening, "これまでの記録" asks for the
 // records window beside it.
@@ -43,6 +44,7 @@ private:
     const KeyStats& stats_;
     PerKey<QLabel*> accuracyLabels_;  // Label1(KeyIndex - 1)
     PerKey<QLabel*> timeLabels_;      // timeLabel(KeyIndex - 1)
+    QLabel* kindLabel_ = nullptr;     // "出題：キー・かな"
     bool openedFromCommand_ = false;
 };
 

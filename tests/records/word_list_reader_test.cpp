@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "platform/posix_file_access.h"
 #include "practice/kana_spelling.h"
 #include "practice/kana_walk.h"
 
@@ -101,6 +105,45 @@ TEST(WordListReader, ReadsItsFormAndSaysWhereADamagedListIsWrong) {
             EXPECT_EQ(std::get<RecordsError>(parsed).message, c.error);
         }
     }
+}
+
+// The list as the program reads it from the disk: the words, or one message that names the file
+// and says why.
+TEST(WordListReader, ReadsTheFileAndNamesItWhenItCannot) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "yubimaru-words-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path folder = pattern;
+    const struct {
+        const char* what;
+        void (*prepare)(const fs::path& file);
+        const char* error;  // empty: read as one word
+    } cases[] = {
+        {"a list", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "あさ\t朝\n"; }, ""},
+        {"missing", [](const fs::path&) {}, "ことばの一覧「words.txt」を開けません（No such file or directory）。"},
+        {"a folder", [](const fs::path& file) { fs::create_directory(file); }, "ことばの一覧「words.txt」を"},
+        {"damaged", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << "あさ 朝\n"; },
+         "「words.txt」を読み込めません。ことばの一覧の1行目が「かな、タブ、書き方」の形ではありません。"},
+    };
+    PosixFileAccess files;
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all("words.txt");
+        c.prepare("words.txt");
+        const auto read = readWordList("words.txt", files);
+        if (std::string_view(c.error).empty()) {
+            ASSERT_TRUE(std::holds_alternative<WordList>(read)) << std::get<RecordsError>(read).message;
+            EXPECT_EQ(std::get<WordList>(read), (WordList{{"あさ", "朝"}}));
+        } else {
+            ASSERT_TRUE(std::holds_alternative<RecordsError>(read));
+            EXPECT_TRUE(std::get<RecordsError>(read).message.starts_with(c.error))
+                << std::get<RecordsError>(read).message;
+        }
+    }
+    fs::current_path(previous);
+    fs::remove_all(folder);
 }
 
 }  // namespace
