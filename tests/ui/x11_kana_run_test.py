@@ -42,12 +42,13 @@ def expect(condition, message):
 
 
 class Press:
-    """One press as History.db is to keep it."""
+    """One press as History.db is to keep it; its kana is the question itself, however many
+    characters it has (しゃ)."""
 
     FIELDS = ("asked", "pressed", "typed", "hit", "miss_sounded", "question", "place", "kana")
 
     def __init__(self, asked, pressed, hit, sounded, question, place):
-        self.values = (asked, pressed, pressed, hit, sounded, question.text, place, question.kana[place])
+        self.values = (asked, pressed, pressed, hit, sounded, question.text, place, question.text)
 
     def __getattr__(self, name):
         return self.values[Press.FIELDS.index(name)]
