@@ -13,6 +13,7 @@ import html
 import re
 import subprocess
 
+import accessibility
 import real_program
 
 x11 = real_program.display
@@ -192,9 +193,7 @@ class QuestionScreen:
             if not any(texts):  # perhaps not shown yet: look again next time
                 self._labels.pop(rect, None)
             return texts
-        except Exception as error:  # the window changed while it was read: look the labels up again
-            if type(error).__name__ != "DBusException":
-                raise
+        except accessibility.dbus.DBusException:  # the window changed while it was read: look again
             self._labels.pop(rect, None)
             return []
 
@@ -214,7 +213,12 @@ class QuestionScreen:
         return "".join("".join(lines) for lines in self.box_texts(real_program.TYPED_LABEL)).replace(" ", "").lower()
 
     def wait_for_question(self, what, previous):
-        return x11.wait_for(what, lambda: (lambda q: q if q and q != previous else None)(self.question()))
+        """The question the box shows once it is another than `previous`."""
+        def changed():
+            question = self.question()
+            return question if question != previous else None
+
+        return x11.wait_for(what, changed)
 
     def guide_shown(self, image, letter):
         """Whether the keyboard picture asks exactly `letter`'s key and the finger row inverts
