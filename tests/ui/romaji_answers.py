@@ -227,16 +227,15 @@ class QuestionScreen:
         return (self.program.asked_keys(image) == [char]
                 and self.program.inverted_fingers(image) == [real_program.finger_of(char)])
 
-    def wait_for_guide(self, question, typed, what, box=True):
+    def wait_for_guide(self, question, typed, what):
         """Waits until the screen shows the guide after `typed`: the next key on the picture and
-        the finger row, and (with `box`) the typed box the romaji typed and the rest of the
-        spelling."""
+        the finger row, and the typed box the romaji typed and the rest of the spelling."""
         letter, rest, _ = question.guide(typed)
         expected_box = typed + rest
 
         def shown():
             image = self.program.main_image()
-            return self.guide_shown(image, letter) and (not box or self.typed_box_text() == expected_box)
+            return self.guide_shown(image, letter) and self.typed_box_text() == expected_box
 
         try:
             x11.wait_for(what, shown, timeout=10)

@@ -76,8 +76,9 @@ def play_run(program, screen, table, recording):
                 x11.key(key_name(wrong))
                 recording.wait_played_out(mark)
                 presses.append(Press(key_char(guide_letter), key_char(wrong), False, True, question, place))
+                # A miss does not move on: the guide stays, and the typed box holds only what was hit.
                 screen.wait_for_guide(question, typed, "question %d (%s) after the wrong key %s" % (
-                    number, shown, key_char(wrong)), box=False)
+                    number, shown, key_char(wrong)))
             x11.key(key_name(letter))
             presses.append(Press(key_char(letter), key_char(letter), True, False, question, place))
         asked.append(shown)
