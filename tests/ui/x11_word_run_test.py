@@ -3,9 +3,10 @@
 own in the working folder, walked in its order, with っ before k, s, t and p, ん before a
 consonant, a vowel, y and n and in the last place, ー in a katakana word and a contracted sound.
 Each word is read from the question box (its written form above it) and typed as the guide
-spells it; before every key the keyboard picture and the finger row show the guide's next key
-and the typed box the romaji typed and the rest. Then the run and each press as History.db
-keeps them.
+spells it, or in other spellings mixed within the word (ざっし "zaxtusi", しゃしん "syasixn");
+before every key the keyboard picture and the finger row show the guide's next key, which
+follows the spelling being typed, and the typed box the romaji typed and the rest. Then the run
+and each press as History.db keeps them.
 
     x11_word_run_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL
 
@@ -27,18 +28,19 @@ from romaji_answers import Question, key_char, key_name  # noqa: E402
 
 x11 = real_program.display
 
-# The word list, as words.txt holds it: kana, a tab, the written form.
+# The word list, as words.txt holds it: kana, a tab, the written form; and what the test types,
+# when not the guide's spelling.
 WORDS = [
-    ("がっこう", "学校"),      # っ before k
-    ("ざっし", "雑誌"),        # っ before s (sh)
-    ("きって", "切手"),        # っ before t
-    ("きっぷ", "切符"),        # っ before p
-    ("しんぶん", "新聞"),      # ん before a consonant, ん last
-    ("きんえん", "禁煙"),      # ん before a vowel
-    ("こんや", "今夜"),        # ん before y
-    ("こんにちは", "今日は"),  # ん before n
-    ("コーヒー", "珈琲"),      # katakana, ー
-    ("しゃしん", "写真"),      # a contracted sound
+    ("がっこう", "学校", None),           # っ before k
+    ("ざっし", "雑誌", "zaxtusi"),        # っ alone, し as "si"
+    ("きって", "切手", None),             # っ before t
+    ("きっぷ", "切符", "kiltsupu"),       # っ alone
+    ("しんぶん", "新聞", None),           # ん before a consonant, ん last
+    ("きんえん", "禁煙", "kixnenn"),      # ん before a vowel
+    ("こんや", "今夜", None),             # ん before y
+    ("こんにちは", "今日は", None),       # ん before n
+    ("コーヒー", "珈琲", None),           # katakana, ー
+    ("しゃしん", "写真", "syasixn"),      # a contracted sound; ん last
 ]
 
 
@@ -50,21 +52,22 @@ def expect(condition, message):
 def write_word_list(folder):
     with open(os.path.join(folder, "words.txt"), "w", encoding="utf-8", newline="\n") as f:
         f.write("# The words of this test, in the order a 練習モード run asks them.\n")
-        f.writelines("%s\t%s\n" % word for word in WORDS)
+        f.writelines("%s\t%s\n" % (kana, written) for kana, written, _ in WORDS)
 
 
 def play_run(screen, table):
-    """Types every word as the guide spells it; returns the presses as History.db is to keep
-    them: asked, pressed, typed, hit, miss sounded, question, place, kana."""
+    """Types every word; returns the presses as History.db is to keep them: asked, pressed,
+    typed, hit, miss sounded, question, place, kana."""
     presses = []
     previous = None
-    for number, (kana, written) in enumerate(WORDS, 1):
+    for number, (kana, written, typed_as) in enumerate(WORDS, 1):
         shown = screen.wait_for_question("word %d in the question box" % number, previous)
         expect(shown == kana, "word %d is %r, not %r" % (number, shown, kana))
         box = screen.question_box_text()
         expect(written in box, "word %d's written form %s is not in the question box: %r" % (number, written, box))
         question = Question(kana, table)
-        spelling = question.guide_spelling()
+        spelling = typed_as or question.guide_spelling()
+        expect(spelling in question.all_typed(), "%r is no spelling of %s" % (spelling, kana))
         for at, letter in enumerate(spelling):
             typed = spelling[:at]
             screen.wait_for_guide(question, typed, "word %d (%s) after %r" % (number, kana, typed))
