@@ -37,12 +37,9 @@ if [ -z "${YUBIMARU_IBUS_HOME:-}" ]; then
         stop_process "$command_pid"
         rm -rf "$home"
     }
-    trap cleanup EXIT
-    trap 'exit 130' INT
-    trap 'exit 143' TERM
+    trap_wrapper_exit
     HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_CACHE_HOME="$home/.cache" XDG_DATA_HOME="$home/.local/share" \
-        YUBIMARU_IBUS_HOME="$home" run_command dbus-run-session -- "$0" "$@"
-    exit
+        YUBIMARU_IBUS_HOME="$home" run_wrapped dbus-run-session -- "$0" "$@"
 fi
 
 echo $$ >"$YUBIMARU_IBUS_HOME/inner.pid"
@@ -54,9 +51,7 @@ cleanup() {
     stop_process "$command_pid"
     stop_process "$daemon_pid"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap_wrapper_exit
 
 # The engine is a python3 script that needs the system's python3 and its GObject bindings.
 export PATH="/usr/bin:/bin:$PATH"
@@ -85,4 +80,4 @@ if [ "$engine" != anthy ]; then
 fi
 
 export QT_IM_MODULE=ibus
-run_command "$@"
+run_wrapped "$@"
