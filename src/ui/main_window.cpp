@@ -364,14 +364,16 @@ void MainWindow::showTextQuestion(const Word& question) {
         questionLabel_->setFont(fittedFont(face, kana, room.size(), room.height()));
     } else {
         const int writtenHeight = static_cast<int>(room.height() * writtenShare);
-        const QRect writtenRoom(room.left(), room.top(), room.width(), writtenHeight);
         const QSize kanaRoom(room.width(), room.height() - writtenHeight);
+        const QFont kanaFont = fittedFont(face, kana, kanaRoom, kanaRoom.height());
+        const QRect writtenRoom(room.left(), room.top(), room.width(), writtenHeight);
+        const int writtenLargest = std::min(writtenHeight, kanaFont.pixelSize() * 2 / 3);
         writtenLabel_->setGeometry(writtenRoom);
-        writtenLabel_->setFont(fittedFont(face, written, writtenRoom.size(), writtenHeight));
+        writtenLabel_->setFont(fittedFont(face, written, writtenRoom.size(), writtenLargest));
         writtenLabel_->setText(written);
         writtenLabel_->show();
         questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        questionLabel_->setFont(fittedFont(face, kana, kanaRoom, kanaRoom.height()));
+        questionLabel_->setFont(kanaFont);
     }
     questionLabel_->setText(kana);
 }

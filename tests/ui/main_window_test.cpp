@@ -14,7 +14,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTimer>
+#include <cctype>
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
@@ -83,6 +86,43 @@ protected:
         EXPECT_EQ(keyLabel(k).palette().color(QPalette::WindowText), rgb(black)) << charOfKey(k);
     }
 
+    void startKind(QuestionKind kind, PracticeMode mode, const QString& count = QStringLiteral(" 30")) {
+        child<QRadioButton>(QStringLiteral("kindRadio_%1").arg(static_cast<int>(kind))).click();
+        start(mode, count);
+    }
+
+    // The 入力された文字 box as drawn: the text in the typed colour, then the text in the lighter one.
+    struct Romaji {
+        std::string typed;
+        std::string rest;
+    };
+    Romaji romajiShown() {
+        QTextDocument document;
+        document.setHtml(child<QLabel>("kaitoLabel").text());
+        Romaji shown;
+        for (QTextBlock::iterator part = document.firstBlock().begin(); !part.atEnd(); ++part) {
+            const QColor color = part.fragment().charFormat().foreground().color();
+            const std::string text = part.fragment().text().toStdString();
+            if (color == rgb(0x0000FF)) {
+                EXPECT_TRUE(shown.rest.empty()) << "typed text after the rest";
+                shown.typed += text;
+            } else if (color == rgb(0x8080FF)) {
+                shown.rest += text;
+            } else {
+                ADD_FAILURE() << text << " in " << color.name().toStdString();
+            }
+        }
+        return shown;
+    }
+
+    // A label's text, `plain` when given (for rich text), fits the label in the face it is drawn in.
+    static void expectFits(const QLabel& label, const QString& plain = {}) {
+        const QString text = plain.isEmpty() ? label.text() : plain;
+        const QFontMetrics metrics(label.font());
+        EXPECT_LE(metrics.horizontalAdvance(text), label.contentsRect().width()) << text.toStdString();
+        EXPECT_LE(metrics.height(), label.contentsRect().height()) << text.toStdString();
+    }
+
     WorkingFolder folder;
     KeyStats stats;
     SeededRandom random{0.25};
@@ -101,6 +141,9 @@ TEST_F(MainWindowTest, StartsInTimedModeWithEverythingShownAndTheStoredCount) {
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
     EXPECT_FALSE(child<QRadioButton>("modeRadio_0").isChecked());
     EXPECT_EQ(run.selectedMode(), PracticeMode::Timed);
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked());
+    EXPECT_EQ(run.selectedKind(), QuestionKind::Keys);
+    EXPECT_FALSE(child<QLabel>("writtenLabel").isVisible());
     EXPECT_TRUE(child<QCheckBox>("keyboardCheck").isChecked());
     EXPECT_TRUE(child<QCheckBox>("fingerCheck").isChecked());
     for (KeyIndex k = 1; k <= keyCount; ++k) {
@@ -136,6 +179,8 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     // clang-format off
     const Place places[] = {
         {"MondaiLabel", {104, 28, 133, 101}},      {"kaitoLabel", {268, 76, 77, 53}},
+        {"Frame7", {12, 12, 81, 85}},              {"kindRadio_0", {8, 20, 65, 17}},
+        {"kindRadio_1", {8, 40, 65, 17}},          {"kindRadio_2", {8, 60, 65, 17}},
         {"Frame2", {416, 12, 257, 85}},            {"timelabel", {160, 20, 77, 21}},
         {"timeLabel2", {160, 52, 77, 21}},         {"Frame5", {416, 104, 101, 85}},
         {"modeRadio_0", {8, 20, 85, 17}},          {"modeRadio_1", {8, 40, 85, 17}},
@@ -159,6 +204,10 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     }
     EXPECT_LT(child<QWidget>("Frame5").geometry().bottom(), child<QWidget>("Frame1").geometry().top())
         << "the モード frame ends above the 動作 frame";
+    EXPECT_LT(child<QWidget>("Frame7").geometry().right(), child<QWidget>("MondaiLabel").geometry().left())
+        << "the 出題 frame stands left of the question";
+    EXPECT_LT(child<QWidget>("Frame7").geometry().bottom(), child<QWidget>("Frame3").geometry().top())
+        << "and above the keyboard";
     EXPECT_EQ(child<QLabel>("Label8").pos(), QPoint(468, 348));
     EXPECT_LE(child<QLabel>("Label8").geometry().right(), 690);
     // The answer box lies wholly below the client area.
@@ -340,13 +389,17 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
 }
 
 TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
-    const QString options[] = {"modeRadio_0", "modeRadio_1", "modeRadio_2"};
+    const QString options[] = {"modeRadio_0", "modeRadio_1", "modeRadio_2",
+                               "kindRadio_0", "kindRadio_1", "kindRadio_2"};
     start(PracticeMode::Timed);
     for (const QString& option : options) EXPECT_FALSE(child<QRadioButton>(option).isEnabled()) << option.toStdString();
     child<QRadioButton>("modeRadio_0").click();
     child<QRadioButton>("modeRadio_2").click();
+    child<QRadioButton>("kindRadio_1").click();
     EXPECT_TRUE(child<QRadioButton>("modeRadio_1").isChecked());
     EXPECT_EQ(run.selectedMode(), PracticeMode::Timed);
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked());
+    EXPECT_EQ(run.selectedKind(), QuestionKind::Keys);
     EXPECT_EQ(QApplication::focusWidget(), &child<QWidget>("InBox"));
 
     child<QPushButton>("EndButton").click();
@@ -369,6 +422,170 @@ TEST_F(MainWindowTest, EachModeOptionChoosesItsMode) {
         option.click();
         EXPECT_EQ(run.selectedMode(), c.mode) << c.option;
     }
+}
+
+TEST_F(MainWindowTest, EachKindOptionChoosesItsKind) {
+    QSignalSpy chosen(&window, &MainWindow::kindChosen);
+    const struct {
+        const char* option;
+        const char* text;
+        QuestionKind kind;
+    } cases[] = {
+        {"kindRadio_1", "かな", QuestionKind::Kana},
+        {"kindRadio_2", "ことば", QuestionKind::Words},
+        {"kindRadio_0", "キー", QuestionKind::Keys},
+    };
+    for (const auto& c : cases) {
+        auto& option = child<QRadioButton>(QString::fromLatin1(c.option));
+        EXPECT_EQ(option.text(), QString::fromUtf8(c.text));
+        option.click();
+        EXPECT_EQ(run.selectedKind(), c.kind) << c.option;
+        ASSERT_FALSE(chosen.isEmpty());
+        EXPECT_EQ(chosen.takeLast().at(0).value<QuestionKind>(), c.kind) << c.option;
+        EXPECT_TRUE(chosen.isEmpty()) << c.option << " was told once";
+    }
+    window.showKind(QuestionKind::Kana);
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_1").isChecked());
+    EXPECT_EQ(run.selectedKind(), QuestionKind::Kana);
+}
+
+// The word list cannot be used: ことば is off for good, through runs that lock and free the options.
+TEST_F(MainWindowTest, RefusedWordsLeaveTheWordsOptionOff) {
+    child<QRadioButton>("kindRadio_2").click();
+    window.refuseWords();
+    EXPECT_FALSE(child<QRadioButton>("kindRadio_2").isEnabled());
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked());
+    EXPECT_EQ(run.selectedKind(), QuestionKind::Keys);
+    window.showKind(QuestionKind::Words);
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked()) << "a remembered ことば is キー then";
+
+    start(PracticeMode::Timed);
+    child<QPushButton>("EndButton").click();
+    EXPECT_TRUE(child<QRadioButton>("kindRadio_1").isEnabled());
+    EXPECT_FALSE(child<QRadioButton>("kindRadio_2").isEnabled());
+}
+
+// Each step of a かな run as the learner sees it, and the key pressed there: the kana asked, the
+// romaji typed and still to type, and the key the keyboard picture and the finger row show.
+struct KanaStep {
+    const char* question;
+    const char* typed;
+    const char* rest;
+    char press;
+};
+
+TEST_F(MainWindowTest, AKanaRunShowsEachKanaAndTheGuideMovesOnWithEveryHit) {
+    // The walk's first kana in order; し taken as "si", the second spelling, which the guide then follows.
+    const KanaStep steps[] = {
+        {"あ", "", "a", 'A'},  {"い", "", "i", 'I'},   {"う", "", "u", 'U'},   {"え", "", "e", 'E'},
+        {"お", "", "o", 'O'},  {"か", "", "ka", 'K'},  {"か", "k", "a", 'A'},  {"き", "", "ki", 'K'},
+        {"き", "k", "i", 'I'}, {"く", "", "ku", 'K'},  {"く", "k", "u", 'U'},  {"け", "", "ke", 'K'},
+        {"け", "k", "e", 'E'}, {"こ", "", "ko", 'K'},  {"こ", "k", "o", 'O'},  {"さ", "", "sa", 'S'},
+        {"さ", "s", "a", 'A'}, {"し", "", "shi", 'S'}, {"し", "s", "hi", 'I'}, {"す", "", "su", 'S'},
+    };
+    startKind(QuestionKind::Kana, PracticeMode::Sequential);
+    KeyIndex before = 0;
+    for (const KanaStep& step : steps) {
+        SCOPED_TRACE(std::string(step.question) + " " + step.typed + "|" + step.rest);
+        ASSERT_EQ(question().toStdString(), step.question);
+        EXPECT_FALSE(child<QLabel>("writtenLabel").isVisible());
+        expectFits(child<QLabel>("MondaiLabel"));
+        const Romaji shown = romajiShown();
+        EXPECT_EQ(shown.typed, step.typed);
+        EXPECT_EQ(shown.rest, step.rest);
+        const KeyIndex next = keyOfChar(std::string(1, static_cast<char>(std::toupper(step.rest[0]))));
+        expectHighlighted(next);
+        if (before != 0 && before != next) {
+            expectResting(before);
+            if (fingerOf(before) != fingerOf(next)) {
+                EXPECT_EQ(fingerLabel(fingerOf(before)).palette().color(QPalette::Window),
+                          rgb(fingerColors[fingerOf(before)]));
+            }
+        }
+        before = next;
+        testing::pressChar(step.press);
+    }
+    EXPECT_TRUE(sound.played.empty());
+    EXPECT_TRUE(run.running());
+
+    // A wrong key plays the miss sound and moves nothing on.
+    ASSERT_EQ(question(), "す");
+    testing::pressChar('S');
+    ASSERT_EQ(romajiShown().rest, "u");
+    testing::pressChar('X');
+    ASSERT_EQ(sound.played.size(), 1U);
+    EXPECT_EQ(sound.played[0].path, "failed.wav");
+    EXPECT_EQ(question(), "す");
+    EXPECT_EQ(romajiShown().typed, "s");
+    EXPECT_EQ(romajiShown().rest, "u");
+    expectHighlighted(keyOfChar("U"));
+    expectResting(keyOfChar("X"));
+}
+
+TEST_F(MainWindowTest, AWordShowsItsWrittenFormAboveItsKana) {
+    run.setWords({{"がっこう", "学校"}, {"コーヒー", "コーヒー"}, {"しんかんせん", "新幹線"}});
+    startKind(QuestionKind::Words, PracticeMode::Sequential);
+    auto& written = child<QLabel>("writtenLabel");
+    auto& kana = child<QLabel>("MondaiLabel");
+
+    ASSERT_EQ(question(), "がっこう");
+    EXPECT_TRUE(written.isVisible());
+    EXPECT_EQ(written.text(), "学校");
+    EXPECT_LT(written.font().pixelSize(), kana.font().pixelSize()) << "a smaller face";
+    expectFits(written);
+    // Above the kana, which the rest of the box holds.
+    const int kanaTop = kana.contentsRect().bottom() - QFontMetrics(kana.font()).height();
+    EXPECT_LE(written.geometry().bottom(), kanaTop);
+    expectFits(kana);
+
+    // っ doubles the next key: the guide shows K twice, and stays on it between the two.
+    for (const char* typed : {"", "g", "ga", "gak", "gakk", "gakko"}) {
+        const std::string spelling = "gakkou";
+        ASSERT_EQ(romajiShown().typed, typed);
+        EXPECT_EQ(romajiShown().rest, spelling.substr(std::string_view(typed).size()));
+        const char next = static_cast<char>(std::toupper(spelling[std::string_view(typed).size()]));
+        expectHighlighted(keyOfChar(std::string(1, next)));
+        testing::pressChar(next);
+    }
+
+    // A word written as it is spelled has no written form above it.
+    ASSERT_EQ(question(), "コーヒー");
+    EXPECT_FALSE(written.isVisible());
+    EXPECT_EQ(romajiShown().rest, "ko-hi-");
+    for (const char c : std::string("KO-HI-")) testing::pressChar(c);
+
+    ASSERT_EQ(question(), "しんかんせん");
+    EXPECT_EQ(written.text(), "新幹線");
+    expectFits(kana);
+    EXPECT_TRUE(sound.played.empty());
+}
+
+// One kana fills the box; a longer word gets a smaller face that still fits; a キー question
+// afterwards is in the design's face again.
+TEST_F(MainWindowTest, AQuestionIsAsLargeAsItsBoxAllowsAndKeysGetTheirFaceBack) {
+    const QFont keyFace = child<QLabel>("MondaiLabel").font();
+    const QFont typedFace = child<QLabel>("kaitoLabel").font();
+    run.setWords({{"ぎゅうにゅう", "ぎゅうにゅう"}});
+    startKind(QuestionKind::Words, PracticeMode::Sequential);
+    auto& kana = child<QLabel>("MondaiLabel");
+    expectFits(kana);
+    const int wordSize = kana.font().pixelSize();
+    expectFits(child<QLabel>("kaitoLabel"), QStringLiteral("gyuunyuu"));
+    child<QPushButton>("EndButton").click();
+
+    startKind(QuestionKind::Kana, PracticeMode::Sequential);
+    ASSERT_EQ(question(), "あ");
+    expectFits(kana);
+    EXPECT_GT(kana.font().pixelSize(), 2 * wordSize);
+    EXPECT_GE(kana.font().pixelSize(), kana.contentsRect().height() * 3 / 4);
+    child<QPushButton>("EndButton").click();
+
+    startKind(QuestionKind::Keys, PracticeMode::Sequential);
+    ASSERT_EQ(question(), "6");
+    EXPECT_EQ(kana.font(), keyFace);
+    EXPECT_EQ(child<QLabel>("kaitoLabel").font(), typedFace);
+    testing::pressChar('Q');
+    EXPECT_EQ(child<QLabel>("kaitoLabel").text(), "Q") << "the key typed shows again";
 }
 
 TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {

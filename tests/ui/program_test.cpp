@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <atomic>
 #include <csignal>
@@ -159,6 +160,102 @@ TEST(ProgramTest, AFolderThatCannotBeLockedIsNotRunUnlocked) {
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 30 "));
 }
 
+TEST(ProgramTest, TheKindChosenIsTheNextStartsToo) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    {
+        Program first(sound);
+        ASSERT_EQ(first.start(), 0);
+        EXPECT_TRUE(child<QRadioButton>(first.mainWindow(), "kindRadio_0").isChecked()) << "キー at the first start";
+        EXPECT_FALSE(std::filesystem::exists(folder.file("Options.conf"))) << "nothing chosen, nothing written";
+        child<QRadioButton>(first.mainWindow(), "kindRadio_1").click();
+        EXPECT_EQ(folder.read("Options.conf"), "kind=kana\n");
+        EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 30 ")) << "Key.conf keeps its format";
+    }
+    Program second(sound);
+    ASSERT_EQ(second.start(), 0);
+    EXPECT_TRUE(child<QRadioButton>(second.mainWindow(), "kindRadio_1").isChecked());
+    EXPECT_EQ(second.run().selectedKind(), QuestionKind::Kana);
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+// A kind that cannot be read is キー, without a word; a file that could not be read is left as it is.
+TEST(ProgramTest, AnOptionsFileThatCannotBeReadMeansKeys) {
+    const Unreadable cases[] = {
+        {"a folder",
+         [](const WorkingFolder& folder) { std::filesystem::create_directory(folder.file("Options.conf")); }},
+        {"an unknown kind", [](const WorkingFolder& folder) { folder.write("Options.conf", "kind=romaji\n"); }},
+    };
+    for (const Unreadable& unreadable : cases) {
+        SCOPED_TRACE(unreadable.what);
+        WorkingFolder folder;
+        folder.write("Key.conf", testing::keyConf({}, " 30 "));
+        unreadable.prepare(folder);
+        RecordingSound sound;
+        MessageBoxHand boxes;
+        Program program(sound);
+        ASSERT_EQ(program.start(), 0);
+        EXPECT_TRUE(child<QRadioButton>(program.mainWindow(), "kindRadio_0").isChecked());
+        EXPECT_EQ(program.run().selectedKind(), QuestionKind::Keys);
+        EXPECT_TRUE(boxes.seen.empty());
+        if (std::filesystem::is_regular_file(folder.file("Options.conf"))) {
+            EXPECT_EQ(folder.read("Options.conf"), "kind=romaji\n");
+        }
+
+        child<QRadioButton>(program.mainWindow(), "kindRadio_1").click();
+        EXPECT_EQ(program.run().selectedKind(), QuestionKind::Kana);
+        EXPECT_TRUE(boxes.seen.empty());
+        if (std::filesystem::is_directory(folder.file("Options.conf"))) continue;
+        EXPECT_EQ(folder.read("Options.conf"), "kind=kana\n") << "a file that was read takes the choice";
+    }
+}
+
+// ことば needs the word list: one message naming the file and why, ことば off, キー chosen, no run.
+TEST(ProgramTest, AWordListThatCannotBeUsedTurnsTheWordsOptionOff) {
+    const struct {
+        const char* what;
+        const char* words;  // nullptr: no file
+        QString said;
+    } cases[] = {
+        {"missing", nullptr, QStringLiteral("ことばの一覧「words.txt」を開けません（No such file or directory）。")},
+        {"damaged", "がっこう\t学校\nasa\t朝\n", QStringLiteral("「words.txt」を読み込めません。ことばの一覧の2行目")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder;
+        folder.write("Key.conf", testing::keyConf({}, " 30 "));
+        if (c.words) folder.write("words.txt", c.words);
+        RecordingSound sound;
+        MessageBoxHand boxes;
+        Program program(sound);
+        ASSERT_EQ(program.start(), 0);
+        MainWindow& main = program.mainWindow();
+        child<QRadioButton>(main, "kindRadio_2").click();
+
+        child<QPushButton>(main, "StartButton").click();
+
+        ASSERT_EQ(boxes.seen.size(), 1U);
+        EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
+        EXPECT_TRUE(boxes.seen[0].text.startsWith(c.said)) << boxes.seen[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen[0].text.endsWith(QStringLiteral("「ことば」は選べません。")))
+            << boxes.seen[0].text.toStdString();
+        EXPECT_FALSE(program.run().running());
+        EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
+        EXPECT_TRUE(child<QRadioButton>(main, "kindRadio_0").isChecked());
+        EXPECT_EQ(program.run().selectedKind(), QuestionKind::Keys);
+        EXPECT_EQ(folder.read("Options.conf"), "kind=keys\n");
+        EXPECT_TRUE(main.isVisible());
+
+        // The program goes on: a キー run starts as ever.
+        child<QPushButton>(main, "StartButton").click();
+        EXPECT_TRUE(program.run().running());
+        program.run().abort();
+        EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
+    }
+}
+
 TEST(ProgramTest, LeftoversOfEarlierSavesAreRemovedAtStart) {
     WorkingFolder folder;
     folder.write("Key.conf", testing::keyConf({}, " 30 "));
@@ -180,6 +277,24 @@ protected:
     }
 
     MainWindow& main() { return program.mainWindow(); }
+    // Start, then the keyboard back at the window once the start message has closed.
+    void startRun() {
+        child<QPushButton>(main(), "StartButton").click();
+        ASSERT_TRUE(program.run().running());
+        ASSERT_TRUE(
+            QTest::qWaitFor([this] { return QApplication::focusWidget() == &child<QWidget>(main(), "InBox"); }));
+    }
+    // Presses the key the keyboard picture shows as the one to press: the one in inverted colours.
+    void pressShownKey() {
+        for (const KeyIndex k : drillKeys) {
+            auto& key = child<QLabel>(main(), QStringLiteral("Label1_%1").arg(k - 1));
+            if (key.palette().color(QPalette::Window) == Qt::black) {
+                testing::pressChar(charOfKey(k)[0]);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no key shown";
+    }
     RankingWindow& rankingWindow() { return program.rankingWindow(); }
     void clickRankingOk() { rankingWindow().findChild<QPushButton*>("OKButton", Qt::FindDirectChildrenOnly)->click(); }
     // The results of a finished run, as the engine asks for them: the statistics, whose OK
@@ -195,6 +310,46 @@ protected:
     MessageBoxHand boxes;
     Program program{sound};
 };
+
+// The word list is read when the first ことば run starts, not at start-up.
+TEST_F(ProgramRunTest, AWordsRunAsksTheWordsOfTheListFromTheWorkingFolder) {
+    folder.write("words.txt", "# written after the program started\nがっこう\t学校\nきって\t切手\n");
+    child<QRadioButton>(main(), "modeRadio_0").click();
+    child<QRadioButton>(main(), "kindRadio_2").click();
+    startRun();
+    ASSERT_EQ(child<QLabel>(main(), "MondaiLabel").text(), "がっこう");
+    EXPECT_EQ(child<QLabel>(main(), "writtenLabel").text(), "学校");
+    for (int press = 0; press < 6; ++press) pressShownKey();
+    ASSERT_EQ(child<QLabel>(main(), "MondaiLabel").text(), "きって");
+    for (int press = 0; press < 5; ++press) pressShownKey();
+
+    EXPECT_FALSE(program.run().running());
+    EXPECT_TRUE(sound.played.empty()) << "the keyboard picture showed every key to press";
+    EXPECT_EQ(boxes.seen.back().text, QStringLiteral(" 1回目の練習が終わりました。"));
+    EXPECT_TRUE(main().isVisible());
+}
+
+// A かな 実践 run ends like a 苦手克服 one: its statistics, naming the kind, then back to the main
+// window, with no ranking and nothing written to "Key.conf".
+TEST_F(ProgramRunTest, AKanaTimedRunShowsItsStatisticsAndEntersNoRanking) {
+    child<QRadioButton>(main(), "kindRadio_1").click();
+    child<QLineEdit>(main(), "MondaisuTextBox").setText(QStringLiteral("3"));
+    startRun();
+    for (int press = 0; press < 20 && program.run().running(); ++press) pressShownKey();
+
+    ASSERT_FALSE(program.run().running());
+    EXPECT_EQ(boxes.seen.back().text, QStringLiteral(" 1回目の練習が終わりました。"));
+    EXPECT_TRUE(sound.played.empty()) << "no miss, and no record";
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
+    ASSERT_TRUE(program.statisticsWindow().isVisible());
+    EXPECT_EQ(child<QLabel>(program.statisticsWindow(), "kindLabel").text(), "出題：かな");
+    child<QPushButton>(program.statisticsWindow(), "OKButton").click();
+
+    EXPECT_FALSE(program.statisticsWindow().isVisible());
+    EXPECT_FALSE(program.rankingWindow().isVisible());
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
+}
 
 TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWindow) {
     child<QPushButton>(main(), "StartButton").click();
@@ -286,10 +441,12 @@ TEST_F(ProgramRunTest, ANameTypedButNotConfirmedIsSavedWhenTheSessionEnds) {
 // Only a finished timed run offers its time to the ranking.
 TEST_F(ProgramRunTest, OnlyAFinishedTimedRunEntersTheRanking) {
     const RunClosing others[] = {
-        {PracticeMode::Timed, false, 2.5, 3},     // aborted
-        {PracticeMode::Sequential, true, 0, 39},  // no time
-        {PracticeMode::WeakKeys, true, 2.5, 30},  // never ranked
-        {PracticeMode::Timed, true, 0, 1},        // a time of 0 takes no place
+        {PracticeMode::Timed, false, 2.5, 3},                      // aborted
+        {PracticeMode::Sequential, true, 0, 39},                   // no time
+        {PracticeMode::WeakKeys, true, 2.5, 30},                   // never ranked
+        {PracticeMode::Timed, true, 0, 1},                         // a time of 0 takes no place
+        {PracticeMode::Timed, true, 2.5, 3, QuestionKind::Kana},   // kana are not ranked
+        {PracticeMode::Timed, true, 2.5, 3, QuestionKind::Words},  // nor words
     };
     for (const RunClosing& closing : others) program.runLog().runEnded(closing);
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 ")) << "nothing was written";

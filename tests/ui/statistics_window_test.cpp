@@ -224,6 +224,32 @@ TEST_F(StatisticsWindowTest, RecordsButtonAsksForTheRecordsFromEitherOpening) {
     }
 }
 
+// A line right of OK names the kinds of question of the runs the figures come from.
+TEST_F(StatisticsWindowTest, ALineNamesTheKindsOfTheRunsCounted) {
+    const auto* kinds = window_.findChild<QLabel*>("kindLabel");
+    const auto* ok = window_.findChild<QPushButton*>("OKButton");
+    ASSERT_NE(kinds, nullptr);
+    window_.showStatisticsFromCommand();
+    EXPECT_EQ(kinds->text(), "出題：なし");
+    clickOk();
+
+    playRun({{4, 20}});
+    EXPECT_EQ(kinds->text(), "出題：キー");
+    clickOk();
+
+    run_.setKind(QuestionKind::Kana);
+    random_.script({0.0});  // あ, the walk's first kana
+    run_.start("1");
+    run_.keystroke(Keystroke{keyOfChar("A"), "A"});
+    ASSERT_FALSE(run_.running());
+    ASSERT_TRUE(window_.isVisible());
+    EXPECT_EQ(kinds->text(), "出題：キー・かな");
+
+    EXPECT_EQ(kinds->geometry().top(), ok->geometry().top());
+    EXPECT_GT(kinds->geometry().left(), ok->geometry().right());
+    EXPECT_LE(kinds->geometry().left() + kinds->sizeHint().width(), window_.width()) << "the line is cut";
+}
+
 // The road from the last hit to the ranking, wired as the program wires it.
 TEST_F(StatisticsWindowTest, OkAfterARunOffersItsTimeToTheRanking) {
     Ranking ranking;
