@@ -75,6 +75,7 @@ END_BUTTON = _main_rect(FRAME1, (2160, 1140, 1515, 675))
 SEQUENTIAL_RADIO = _main_rect(FRAME5, (120, 300, 1275, 255))
 TIMED_RADIO = _main_rect(FRAME5, (120, 600, 1275, 255))
 WEAK_KEYS_RADIO = _main_rect(FRAME5, (120, 900, 1275, 255))
+KEYS_RADIO = _main_rect(FRAME7, (120, 300, 975, 255))
 KANA_RADIO = _main_rect(FRAME7, (120, 600, 975, 255))
 WORDS_RADIO = _main_rect(FRAME7, (120, 900, 975, 255))
 COUNT_BOX = _main_rect((7920, 1560), (960, 960, 735, 315))  # in the option frame

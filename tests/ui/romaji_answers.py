@@ -212,6 +212,17 @@ class QuestionScreen:
         """What the 入力された文字 box shows, blanks left out, in lower case."""
         return "".join("".join(lines) for lines in self.box_texts(real_program.TYPED_LABEL)).replace(" ", "").lower()
 
+    def count_box_text(self):
+        """What the question count box holds."""
+        window = self._main_window()
+        origin = self.program.main_origin()
+        rect = real_program.COUNT_BOX
+        screen_rect = (origin[0] + rect[0], origin[1] + rect[1], rect[2], rect[3])
+        for node in window.descendants() if window else []:
+            if node.role == "text" and inside(node.extents(), screen_rect):
+                return node.text()
+        return None
+
     def wait_for_question(self, what, previous):
         """The question the box shows once it is another than `previous`."""
         def changed():

@@ -8,9 +8,9 @@ each press as History.db keeps them.
 
     x11_kana_run_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL [ibus]
 
-With "ibus" the run is typed with the ibus-anthy input method on in hiragana mode (run it
-through tests/support/with_ibus_anthy.sh); the count box then turns "ka" into か, proof that the
-method reached the program. Run it through tests/support/with_pulseaudio.sh,
+The count is typed into its box. With "ibus" all is typed with the ibus-anthy input method on in
+hiragana mode (run it through tests/support/with_ibus_anthy.sh); a one-question キー run then
+takes a place, and its name box turns "ka" into か, proof that the method reached the program. Run it through tests/support/with_pulseaudio.sh,
 tests/support/with_xvfb.sh and dbus-run-session (which with_ibus_anthy.sh starts itself)."""
 
 import decimal
@@ -177,27 +177,29 @@ def ibus_engine():
     return subprocess.run(["ibus", "engine"], stdout=subprocess.PIPE, text=True).stdout.strip()
 
 
-def check_input_method_on(program, bus):
-    """"ka" and Enter in the question count box read か: the program's keys went through the
-    input method in hiragana mode. The box is then emptied and its count typed again with the
-    method on (which leaves digits as they are, or not): the count is kept in Key.conf on End."""
-    program.click_main(real_program.COUNT_BOX)
-    x11.focus(program.main)
-    x11.key("ctrl+a")
+def name_through_input_method(program, recording):
+    """A one-question キー run takes a place in the ranking, and "ka" and Enter in its name box
+    read か there: the program's keys went through the input method in hiragana mode, which a
+    name box takes and the answer box and the count box leave alone. Returns the name."""
+    program.click_main(real_program.KEYS_RADIO)
+    program.set_count("1")
+    real_program.start_run(program, real_program.TIMED_RADIO)
+    real_program.play_questions(program, 1, {}, recording)
+    program.dismiss_message()  # finished
+    program.click_in(program.wait_for_window(real_program.STATISTICS_TITLE), real_program.STATISTICS_OK)
+    ranking = program.wait_for_window(real_program.RANKING_TITLE)
+    program.click_in(ranking, real_program.NAME_BOX)
+    x11.focus(ranking)
     x11.key("k", "a", "Return")
 
-    def box():
-        window = bus.window(program.process.pid, real_program.MAIN_TITLE)
-        origin = program.main_origin()
-        rect = real_program.COUNT_BOX
-        screen_rect = (origin[0] + rect[0], origin[1] + rect[1], rect[2], rect[3])
-        for node in window.descendants() if window else []:
-            if node.role == "text" and romaji_answers.inside(node.extents(), screen_rect):
-                return node
-        return None
+    def committed():
+        x11.key("ctrl+a", "ctrl+c")
+        return x11.clipboard_text() == "か"
 
-    count_box = x11.wait_for("the count box on the accessibility bus", box)
-    x11.wait_for("か in the count box", lambda: count_box.text() == "か", timeout=10)
+    x11.wait_for("か in the name box", committed, timeout=10)
+    program.click_in(ranking, real_program.RANKING_OK)
+    x11.wait_for("the main window back", program.main_visible)
+    return "か"
 
 
 def main():
@@ -210,9 +212,8 @@ def main():
         expect(os.environ.get("QT_IM_MODULE") == "ibus", "QT_IM_MODULE is not ibus")
     recording = real_program.SinkRecording()
     program = None
-    samples = None
     try:
-        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " %d " % COUNT),
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " 5 "),
                                         env=accessibility.ENVIRONMENT)
         program.wait_for_main_window()
         bus = accessibility.Bus()
@@ -220,6 +221,8 @@ def main():
 
         began = time.time()
         program.click_main(real_program.KANA_RADIO)
+        program.set_count(str(COUNT))
+        x11.wait_for("the count box to read %d" % COUNT, lambda: screen.count_box_text() == str(COUNT), timeout=5)
         real_program.start_run(program, real_program.TIMED_RADIO)
         presses, asked = play_run(program, screen, table, recording)
         program.wait_for_message()  # finished: the run is kept before it shows
@@ -227,19 +230,19 @@ def main():
         program.dismiss_message()
         check_statistics(program, bus, presses, rows)
         expect(not x11.visible_windows(real_program.RANKING_TITLE), "a かな run opened the ranking")
-
-        if with_ibus:
-            check_input_method_on(program, bus)
-        program.end()
-        samples = recording.stop()
-        stretches = real_program.sound_stretches(samples)
+        stretches = real_program.sound_stretches(recording.samples())
         expect(len(stretches) == 1, "one wrong key, but the sink heard %s" % stretches)
+
+        name = name_through_input_method(program, recording) if with_ibus else None
+        program.end()
+        if name:
+            expect(program.read_key_conf().startswith(name.encode("cp932") + b"\r\n"),
+                   "Key.conf's first place is not %s: %r" % (name, program.read_key_conf()))
         print("%d kana, %d presses, one miss: %s" % (COUNT, len(presses), " ".join(asked)))
     finally:
         if program:
             program.stop()
-        if samples is None:
-            recording.stop()
+        recording.stop()
     print("a かな run typed in its second spellings%s: ok" % (" with ibus-anthy on" if with_ibus else ""))
 
 
