@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -384,7 +385,9 @@ void MainWindow::showRomaji(const RomajiGuide& guide) {
     const QString typed = toQString(guide.typed);
     const QString rest = toQString(guide.rest);
     const QRect room = typedLabel_->contentsRect().adjusted(2, 0, -2, 0);
-    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), keyTypedFont_.pixelSize()));
+    // In pixels as drawn: a window drawn smaller (scaleForm) holds its faces in points.
+    const int largest = QFontInfo(keyTypedFont_).pixelSize();
+    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), largest));
     typedLabel_->setTextFormat(Qt::RichText);
     typedLabel_->setText(
         QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
