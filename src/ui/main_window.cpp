@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -349,7 +350,7 @@ void MainWindow::textQuestionAsked(const Word& question, const RomajiGuide& guid
 
 void MainWindow::guideMoved(const RomajiGuide& guide) {
     highlightKey(guide.next, guide.shown);
-    showRomaji(guide);
+    showRomaji(guide.typed, guide.rest);
 }
 
 // The kana (or the word) as large as the box allows; a word's written form, when it differs
@@ -381,9 +382,11 @@ void MainWindow::showTextQuestion(const Word& question) {
 
 // What is typed of the spelling, then the rest of it in the lighter colour, together as large
 // as the design's face allows in the box.
-void MainWindow::showRomaji(const RomajiGuide& guide) {
-    const QString typed = toQString(guide.typed);
-    const QString rest = toQString(guide.rest);
+void MainWindow::showRomaji(const std::string& typedText, const std::string& restText) {
+    romajiTyped_ = typedText;
+    romajiRest_ = restText;
+    const QString typed = toQString(typedText);
+    const QString rest = toQString(restText);
     const QRect room = typedLabel_->contentsRect().adjusted(2, 0, -2, 0);
     // In pixels as drawn: a window drawn smaller (scaleForm) holds its faces in points.
     const int largest = QFontInfo(keyTypedFont_).pixelSize();
@@ -406,10 +409,18 @@ void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     if (isDrillKey(asked)) keyLabels_[asked]->repaint();
 }
 
-// In a かな or ことば question the box shows the romaji of the guide instead, which a hit moves
-// on at once; a miss leaves it as it is.
+// In a かな or ことば question the box shows the romaji of the guide instead; a miss leaves it as
+// it is.
 void MainWindow::keyTyped(const std::string& text) {
-    if (textQuestion_) return;
+    if (textQuestion_) {
+        // The key that continues the spelling shown is a hit, and shows as typed at once: the
+        // last key of a run has no guide after it to show it.
+        if (text.size() == 1 && !romajiRest_.empty() &&
+            std::tolower(static_cast<unsigned char>(text[0])) == romajiRest_[0]) {
+            showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
+        }
+        return;
+    }
     typedLabel_->setTextFormat(Qt::PlainText);
     typedLabel_->setText(toQString(text));
     typedLabel_->repaint();

@@ -117,7 +117,7 @@ private:
     void setChoicesEnabled(bool enabled);
     void highlightKey(KeyIndex asked, KeyIndex previous);
     void showTextQuestion(const Word& question);
-    void showRomaji(const RomajiGuide& guide);
+    void showRomaji(const std::string& typed, const std::string& rest);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
@@ -126,6 +126,8 @@ private:
     bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
     QFont keyQuestionFont_;      // the faces of a キー question, kept while a かな or ことば one shows
     QFont keyTypedFont_;
+    std::string romajiTyped_;  // the romaji shown as typed, and the rest shown after it
+    std::string romajiRest_;
     LaterMessages laterMessages_{*this};
 
     QLabel* questionLabel_ = nullptr;             // MondaiLabel

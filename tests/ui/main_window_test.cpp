@@ -558,6 +558,18 @@ TEST_F(MainWindowTest, AWordShowsItsWrittenFormAboveItsKana) {
     ASSERT_EQ(question(), "しんかんせん");
     EXPECT_EQ(written.text(), "新幹線");
     expectFits(kana);
+
+    // Typed as the guide goes; the run's last key shows too, though no guide follows it.
+    std::string pressed;
+    for (int press = 0; press < 12 && run.running(); ++press) {
+        const std::string rest = romajiShown().rest;
+        ASSERT_FALSE(rest.empty());
+        pressed += rest[0];
+        testing::pressChar(static_cast<char>(std::toupper(rest[0])));
+    }
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(romajiShown().typed, pressed);
+    EXPECT_EQ(romajiShown().rest, "");
     EXPECT_TRUE(sound.played.empty());
 }
 
