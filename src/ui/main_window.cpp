@@ -217,9 +217,9 @@ void MainWindow::connectEvents() {
     for (QRadioButton* option : modeOptions_) {
         connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
     }
-    for (QRadioButton* option : kindOptions_) {
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) kindOptionToggled();
+    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+        connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::toggled, this, [this, kind](bool on) {
+            if (on) emit kindChosen(kind);
         });
     }
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
@@ -254,16 +254,6 @@ void MainWindow::modeOptionToggled() {
     } else {
         emit modeChosen(PracticeMode::Timed);
     }
-}
-
-void MainWindow::kindOptionToggled() {
-    for (const QuestionKind kind : {QuestionKind::Kana, QuestionKind::Words}) {
-        if (kindOptions_[static_cast<int>(kind)]->isChecked()) {
-            emit kindChosen(kind);
-            return;
-        }
-    }
-    emit kindChosen(QuestionKind::Keys);
 }
 
 void MainWindow::showKind(QuestionKind kind) {

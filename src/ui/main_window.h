@@ -110,7 +110,6 @@ private:
     void connectEvents();
 
     void modeOptionToggled();
-    void kindOptionToggled();
     void endClicked();
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
