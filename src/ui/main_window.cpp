@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -216,9 +218,9 @@ void MainWindow::connectEvents() {
     for (QRadioButton* option : modeOptions_) {
         connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
     }
-    for (QRadioButton* option : kindOptions_) {
-        connect(option, &QRadioButton::toggled, this, [this](bool on) {
-            if (on) kindOptionToggled();
+    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+        connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::toggled, this, [this, kind](bool on) {
+            if (on) emit kindChosen(kind);
         });
     }
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
@@ -253,16 +255,6 @@ void MainWindow::modeOptionToggled() {
     } else {
         emit modeChosen(PracticeMode::Timed);
     }
-}
-
-void MainWindow::kindOptionToggled() {
-    for (const QuestionKind kind : {QuestionKind::Kana, QuestionKind::Words}) {
-        if (kindOptions_[static_cast<int>(kind)]->isChecked()) {
-            emit kindChosen(kind);
-            return;
-        }
-    }
-    emit kindChosen(QuestionKind::Keys);
 }
 
 void MainWindow::showKind(QuestionKind kind) {
@@ -349,7 +341,7 @@ void MainWindow::textQuestionAsked(const Word& question, const RomajiGuide& guid
 
 void MainWindow::guideMoved(const RomajiGuide& guide) {
     highlightKey(guide.next, guide.shown);
-    showRomaji(guide);
+    showRomaji(guide.typed, guide.rest);
 }
 
 // The kana (or the word) as large as the box allows; a word's written form, when it differs
@@ -381,11 +373,15 @@ void MainWindow::showTextQuestion(const Word& question) {
 
 // What is typed of the spelling, then the rest of it in the lighter colour, together as large
 // as the design's face allows in the box.
-void MainWindow::showRomaji(const RomajiGuide& guide) {
-    const QString typed = toQString(guide.typed);
-    const QString rest = toQString(guide.rest);
+void MainWindow::showRomaji(const std::string& typedText, const std::string& restText) {
+    romajiTyped_ = typedText;
+    romajiRest_ = restText;
+    const QString typed = toQString(typedText);
+    const QString rest = toQString(restText);
     const QRect room = typedLabel_->contentsRect().adjusted(2, 0, -2, 0);
-    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), keyTypedFont_.pixelSize()));
+    // In pixels as drawn: a window drawn smaller (scaleForm) holds its faces in points.
+    const int largest = QFontInfo(keyTypedFont_).pixelSize();
+    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), largest));
     typedLabel_->setTextFormat(Qt::RichText);
     typedLabel_->setText(
         QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
@@ -404,10 +400,18 @@ void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     if (isDrillKey(asked)) keyLabels_[asked]->repaint();
 }
 
-// In a かな or ことば question the box shows the romaji of the guide instead, which a hit moves
-// on at once; a miss leaves it as it is.
+// In a かな or ことば question the box shows the romaji of the guide instead; a miss leaves it as
+// it is.
 void MainWindow::keyTyped(const std::string& text) {
-    if (textQuestion_) return;
+    if (textQuestion_) {
+        // The key that continues the spelling shown is a hit, and shows as typed at once: the
+        // last key of a run has no guide after it to show it.
+        if (text.size() == 1 && !romajiRest_.empty() &&
+            std::tolower(static_cast<unsigned char>(text[0])) == romajiRest_[0]) {
+            showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
+        }
+        return;
+    }
     typedLabel_->setTextFormat(Qt::PlainText);
     typedLabel_->setText(toQString(text));
     typedLabel_->repaint();

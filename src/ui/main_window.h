@@ -110,14 +110,13 @@ private:
     void connectEvents();
 
     void modeOptionToggled();
-    void kindOptionToggled();
     void endClicked();
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
     void setChoicesEnabled(bool enabled);
     void highlightKey(KeyIndex asked, KeyIndex previous);
     void showTextQuestion(const Word& question);
-    void showRomaji(const RomajiGuide& guide);
+    void showRomaji(const std::string& typed, const std::string& rest);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
@@ -126,6 +125,8 @@ private:
     bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
     QFont keyQuestionFont_;      // the faces of a キー question, kept while a かな or ことば one shows
     QFont keyTypedFont_;
+    std::string romajiTyped_;  // the romaji shown as typed, and the rest shown after it
+    std::string romajiRest_;
     LaterMessages laterMessages_{*this};
 
     QLabel* questionLabel_ = nullptr;             // MondaiLabel

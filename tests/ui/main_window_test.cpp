@@ -26,6 +26,7 @@
 #include "practice/recording_view.h"
 #include "support/sound_fakes.h"
 #include "ui/answer_box.h"
+#include "ui/form_layout.h"
 #include "ui/run_connection.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
@@ -557,6 +558,18 @@ TEST_F(MainWindowTest, AWordShowsItsWrittenFormAboveItsKana) {
     ASSERT_EQ(question(), "しんかんせん");
     EXPECT_EQ(written.text(), "新幹線");
     expectFits(kana);
+
+    // Typed as the guide goes; the run's last key shows too, though no guide follows it.
+    std::string pressed;
+    for (int press = 0; press < 12 && run.running(); ++press) {
+        const std::string rest = romajiShown().rest;
+        ASSERT_FALSE(rest.empty());
+        pressed += rest[0];
+        testing::pressChar(static_cast<char>(std::toupper(rest[0])));
+    }
+    EXPECT_FALSE(run.running());
+    EXPECT_EQ(romajiShown().typed, pressed);
+    EXPECT_EQ(romajiShown().rest, "");
     EXPECT_TRUE(sound.played.empty());
 }
 
@@ -586,6 +599,21 @@ TEST_F(MainWindowTest, AQuestionIsAsLargeAsItsBoxAllowsAndKeysGetTheirFaceBack) 
     EXPECT_EQ(child<QLabel>("kaitoLabel").font(), typedFace);
     testing::pressChar('Q');
     EXPECT_EQ(child<QLabel>("kaitoLabel").text(), "Q") << "the key typed shows again";
+}
+
+// Drawn smaller on a small screen, the boxes still show the question and its romaji as large as
+// they allow, in proportion.
+TEST_F(MainWindowTest, AWindowDrawnSmallerShowsTheQuestionInProportion) {
+    const int designed = QFontInfo(child<QLabel>("kaitoLabel").font()).pixelSize();
+    scaleForm(&window, 0.6);
+    startKind(QuestionKind::Kana, PracticeMode::Sequential);
+    ASSERT_EQ(question(), "あ");
+    expectFits(child<QLabel>("MondaiLabel"));
+    EXPECT_GE(QFontInfo(child<QLabel>("MondaiLabel").font()).pixelSize(),
+              child<QLabel>("MondaiLabel").contentsRect().height() * 3 / 4);
+    const QLabel& typed = child<QLabel>("kaitoLabel");
+    expectFits(typed, QStringLiteral("a"));
+    EXPECT_GE(QFontInfo(typed.font()).pixelSize(), designed / 2) << "one letter keeps the design's face";
 }
 
 TEST_F(MainWindowTest, EndDuringARunAbortsItAndEndsNothing) {
