@@ -1,5 +1,6 @@
 #pragma once
-// Runs for the history's tests, built press by press, and a fresh folder for each test.
+// Runs for the history's tests, built press by press, a fresh folder for each test, and a
+// number read from a file.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,6 +15,7 @@
 
 #include "practice/keyboard_model.h"
 #include "records/recorded_run.h"
+#include "records/sqlite_database.h"
 
 namespace yubimaru::testing {
 
@@ -48,6 +50,21 @@ inline RecordedRun makeRun(PracticeMode mode, std::int64_t startedMs, int utcOff
     run.closing = RunClosing{mode, finished, mode == PracticeMode::Sequential ? 0 : time,
                              static_cast<std::int16_t>(finished ? asked : asked + 1)};
     return run;
+}
+
+// The one number `sql` reads from `file` (a count, a PRAGMA), or -1 with a failure added.
+inline std::int64_t integerIn(const std::filesystem::path& file, const std::string& sql) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
+        ADD_FAILURE() << failure->text;
+        return -1;
+    }
+    auto value = std::get<SqliteDatabase>(opened).queryInteger(sql);
+    if (auto* failure = std::get_if<SqlFailure>(&value)) {
+        ADD_FAILURE() << sql << ": " << failure->text;
+        return -1;
+    }
+    return std::get<std::int64_t>(value);
 }
 
 // A fresh folder for each test, removed afterwards (with its permissions given back first).
