@@ -10,8 +10,9 @@ each press as History.db keeps them.
 
 The count is typed into its box. With "ibus" all is typed with the ibus-anthy input method on in
 hiragana mode (run it through tests/support/with_ibus_anthy.sh); a one-question キー run then
-takes a place, and its name box turns "ka" into か, proof that the method reached the program. Run it through tests/support/with_pulseaudio.sh,
-tests/support/with_xvfb.sh and dbus-run-session (which with_ibus_anthy.sh starts itself)."""
+takes a place, and its name box turns "ka" into か, proof that the method reached the program.
+Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and dbus-run-session
+(which with_ibus_anthy.sh starts itself)."""
 
 import decimal
 import os
@@ -103,7 +104,7 @@ def expected_figures(presses, press_rows):
         accuracy[char] = half_up(decimal.Decimal(sum(p.hit for p in mine)) / len(mine))
         seconds = [r["answer_seconds"] for r in press_rows if r["hit"] and KEY_CHARS[r["asked"] - 1] == char]
         if seconds:
-            times[char] = half_up(repr(sum(seconds) / len(seconds)))
+            times[char] = half_up("%.15g" % (sum(seconds) / len(seconds)))  # as the window reads a double
     return accuracy, times
 
 
@@ -162,12 +163,20 @@ def check_history(path, presses, began, ended):
     typed = [p.values for p in presses]
     expect(kept == typed, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
                                                                        "\n  ".join(map(str, typed))))
-    moments = [r["since_start_ms"] for r in rows]
-    expect(moments == sorted(moments) and moments[0] >= 0, "press moments out of order: %s" % moments)
-    for r in rows:
-        expect(0 < r["answer_seconds"] <= r["since_start_ms"] / 1000 + 0.05,
-               "press %d answered in %.3f s, %d ms into the run" % (r["seq"], r["answer_seconds"],
-                                                                 r["since_start_ms"]))
+    # A press's time runs from the press before it in the same question; a question's first
+    # press's from the moment its question showed, a little after the last press of the
+    # question before (or the run's start).
+    moments = [0] + [r["since_start_ms"] for r in rows]
+    expect(moments == sorted(moments), "press moments out of order: %s" % moments[1:])
+    questions = [None] + [r["question"] for r in rows]
+    for r, before, question_before in zip(rows, moments, questions):
+        since_before = (r["since_start_ms"] - before) / 1000
+        if r["question"] == question_before:
+            right = abs(r["answer_seconds"] - since_before) < 0.003
+        else:
+            right = 0 < r["answer_seconds"] < since_before + 0.003 and since_before - r["answer_seconds"] < 0.5
+        expect(right, "press %d (%s) took %.4f s, %.3f s after the press before it" % (
+            r["seq"], r["question"], r["answer_seconds"], since_before))
     return rows
 
 
