@@ -58,7 +58,7 @@ export PATH="/usr/bin:/bin:$PATH"
 gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0 || exit 1
 
 # No panel and no emoji window: nothing on the screen but the program.
-ibus-daemon --replace --cache=refresh --panel=disable --emoji-extension=disable \
+ibus-daemon --cache=refresh --panel=disable --emoji-extension=disable \
     </dev/null >"$YUBIMARU_IBUS_HOME/daemon.log" 2>&1 &
 daemon_pid=$!
 
