@@ -2,14 +2,12 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string_view>
 
@@ -17,7 +15,6 @@
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
 #include "ui/count_box.h"
-#include "ui/fitted_font.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 
@@ -40,14 +37,6 @@ Widget* control(QWidget* parent, const QString& name, const QRect& place, const 
     return widget;
 }
 
-// The romaji typed so far in the typed character's own colour, the rest of the spelling after
-// it in a lighter one.
-constexpr Color typedColor = 0x0000FF;
-constexpr Color restColor = 0x8080FF;
-
-// A word's written form takes the top of the question box, its kana the rest.
-constexpr double writtenShare = 0.36;
-
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
 // The clocks are read from real time, so their labels only show it: never faster than the
@@ -64,13 +53,13 @@ int clockRefreshMs(const QScreen* screen) {
 
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+MainWindow::MainWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), questionArea_(this) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(programTitle);
     setGeometry(twipRect(1875, 1590, 10350, 5550));
     setFixedSize(size());
 
-    buildQuestionArea();
     buildClockFrame();
     buildKindFrame();
     buildModeFrame();
@@ -92,24 +81,6 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent, Qt::Window | Qt::Custo
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::buildQuestionArea() {
-    captionLabel(this, QStringLiteral("Label6"), 1620, 180, QStringLiteral("問題"));
-    questionLabel_ = placedLabel(this, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515), QString(),
-                                 {designFont(courierNew, 72, true), Qt::AlignHCenter, toQColor(0xFFFF00), Qt::black});
-    // Inside the question box, over its top: shown only with a word that has a written form.
-    writtenLabel_ = new QLabel(questionLabel_);
-    writtenLabel_->setObjectName(QStringLiteral("writtenLabel"));
-    writtenLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-    QPalette writtenPalette = writtenLabel_->palette();
-    writtenPalette.setColor(QPalette::WindowText, toQColor(0xFFFF00));
-    writtenLabel_->setPalette(writtenPalette);
-    writtenLabel_->hide();
-    captionLabel(this, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
-    typedLabel_ = placedLabel(this, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795), QString(),
-                              {designFont(courierNew, 36, true), Qt::AlignHCenter, toQColor(typedColor), Qt::black});
-    typedLabel_->setTextFormat(Qt::PlainText);
-}
 
 void MainWindow::buildClockFrame() {
     auto* frame2 = frame(this, QStringLiteral("Frame2"), twipRect(6240, 180, 3855, 1275), QStringLiteral("経過時間"));
@@ -315,78 +286,18 @@ void MainWindow::runStarted(PracticeMode mode) {
 }
 
 void MainWindow::questionAsked(KeyIndex asked, KeyIndex previous) {
-    if (textQuestion_) {
-        // Back from a かな or ことば run: the boxes take their design's faces again.
-        textQuestion_ = false;
-        questionLabel_->setFont(keyQuestionFont_);
-        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        writtenLabel_->hide();
-        typedLabel_->setFont(keyTypedFont_);
-    }
     highlightKey(asked, previous);
-    questionLabel_->setText(toQString(charOfKey(asked)));
-    keyTyped("");
+    questionArea_.showKey(charOfKey(asked));
 }
 
 void MainWindow::textQuestionAsked(const Word& question, const RomajiGuide& guide) {
-    if (!textQuestion_) {
-        // The design's faces at the window's present scale, for the キー questions of a later run.
-        textQuestion_ = true;
-        keyQuestionFont_ = questionLabel_->font();
-        keyTypedFont_ = typedLabel_->font();
-    }
-    showTextQuestion(question);
+    questionArea_.showText(question);
     guideMoved(guide);
 }
 
 void MainWindow::guideMoved(const RomajiGuide& guide) {
     highlightKey(guide.next, guide.shown);
-    showRomaji(guide.typed, guide.rest);
-}
-
-// The kana (or the word) as large as the box allows; a word's written form, when it differs
-// from its kana, above it in a smaller face.
-void MainWindow::showTextQuestion(const Word& question) {
-    const QString kana = toQString(question.kana);
-    const QString written = toQString(question.written);
-    const QRect room = questionLabel_->contentsRect().adjusted(3, 2, -3, -2);
-    const QFont face = designFont(msGothic, 72, true);
-    if (written.isEmpty() || written == kana) {
-        writtenLabel_->hide();
-        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-        questionLabel_->setFont(fittedFont(face, kana, room.size(), room.height()));
-    } else {
-        const int writtenHeight = static_cast<int>(room.height() * writtenShare);
-        const QSize kanaRoom(room.width(), room.height() - writtenHeight);
-        const QFont kanaFont = fittedFont(face, kana, kanaRoom, kanaRoom.height());
-        const QRect writtenRoom(room.left(), room.top(), room.width(), writtenHeight);
-        const int writtenLargest = std::min(writtenHeight, kanaFont.pixelSize() * 2 / 3);
-        writtenLabel_->setGeometry(writtenRoom);
-        writtenLabel_->setFont(fittedFont(face, written, writtenRoom.size(), writtenLargest));
-        writtenLabel_->setText(written);
-        writtenLabel_->show();
-        questionLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
-        questionLabel_->setFont(kanaFont);
-    }
-    questionLabel_->setText(kana);
-}
-
-// What is typed of the spelling, then the rest of it in the lighter colour, together as large
-// as the design's face allows in the box.
-void MainWindow::showRomaji(const std::string& typedText, const std::string& restText) {
-    romajiTyped_ = typedText;
-    romajiRest_ = restText;
-    const QString typed = toQString(typedText);
-    const QString rest = toQString(restText);
-    const QRect room = typedLabel_->contentsRect().adjusted(2, 0, -2, 0);
-    // In pixels as drawn: a window drawn smaller (scaleForm) holds its faces in points.
-    const int largest = QFontInfo(keyTypedFont_).pixelSize();
-    typedLabel_->setFont(fittedFont(keyTypedFont_, typed + rest, room.size(), largest));
-    typedLabel_->setTextFormat(Qt::RichText);
-    typedLabel_->setText(
-        QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
-            .arg(toQColor(typedColor).name(), typed.toHtmlEscaped(), toQColor(restColor).name(), rest.toHtmlEscaped()));
-    typedLabel_->repaint();
+    questionArea_.showRomaji(guide.typed, guide.rest);
 }
 
 void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
@@ -400,22 +311,7 @@ void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     if (isDrillKey(asked)) keyLabels_[asked]->repaint();
 }
 
-// In a かな or ことば question the box shows the romaji of the guide instead; a miss leaves it as
-// it is.
-void MainWindow::keyTyped(const std::string& text) {
-    if (textQuestion_) {
-        // The key that continues the spelling shown is a hit, and shows as typed at once: the
-        // last key of a run has no guide after it to show it.
-        if (text.size() == 1 && !romajiRest_.empty() &&
-            std::tolower(static_cast<unsigned char>(text[0])) == romajiRest_[0]) {
-            showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
-        }
-        return;
-    }
-    typedLabel_->setTextFormat(Qt::PlainText);
-    typedLabel_->setText(toQString(text));
-    typedLabel_->repaint();
-}
+void MainWindow::keyTyped(const std::string& text) { questionArea_.showTyped(text); }
 
 void MainWindow::showRunClock(const std::string& text) { runClockLabel_->setText(toQString(text)); }
 

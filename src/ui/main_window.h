@@ -6,7 +6,6 @@
 // the records. Its End command, when no run is in progress, is the only way out of the
 // program, which saves the records first.
 
-#include <QFont>
 #include <QWidget>
 #include <array>
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "practice/practice_view.h"
 #include "practice/question_kind.h"
 #include "ui/later_messages.h"
+#include "ui/question_area.h"
 
 class QCloseEvent;
 class QLabel;
@@ -97,7 +97,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildQuestionArea();
     void buildClockFrame();
     void buildKindFrame();
     void buildModeFrame();
@@ -115,23 +114,14 @@ private:
     void showFingerLabels(bool shown);
     void setChoicesEnabled(bool enabled);
     void highlightKey(KeyIndex asked, KeyIndex previous);
-    void showTextQuestion(const Word& question);
-    void showRomaji(const std::string& typed, const std::string& rest);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
     bool runInProgress_ = false;
-    bool textQuestion_ = false;  // the question shown is a かな or ことば one, answered in romaji
     bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
-    QFont keyQuestionFont_;      // the faces of a キー question, kept while a かな or ことば one shows
-    QFont keyTypedFont_;
-    std::string romajiTyped_;  // the romaji shown as typed, and the rest shown after it
-    std::string romajiRest_;
     LaterMessages laterMessages_{*this};
+    QuestionArea questionArea_;
 
-    QLabel* questionLabel_ = nullptr;             // MondaiLabel
-    QLabel* writtenLabel_ = nullptr;              // a word's written form, above its kana
-    QLabel* typedLabel_ = nullptr;                // kaitoLabel
     QLabel* runClockLabel_ = nullptr;             // timelabel
     QLabel* questionClockLabel_ = nullptr;        // timeLabel2
     std::array<QRadioButton*, 3> kindOptions_{};  // kindRadio(0..2): keys, kana, words

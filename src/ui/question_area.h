@@ -1,0 +1,46 @@
+#pragma once
+// The main window's question and answer boxes: "問題" (MondaiLabel) with the key asked, or the
+// kana or word asked with a word's written form above it (writtenLabel); and "入力された文字"
+// (kaitoLabel) with the key typed, or the romaji typed so far with the rest of the spelling after
+// it in a lighter colour. A key shows in the design's faces; kana, words and romaji as large as
+// their boxes allow.
+
+#include <QFont>
+#include <string>
+
+#include "practice/word_list.h"
+
+class QLabel;
+class QWidget;
+
+namespace yubimaru {
+
+class QuestionArea {
+public:
+    // Builds the boxes and their captions in `window`.
+    explicit QuestionArea(QWidget* window);
+
+    // A キー question: the key asked, and the typed box emptied.
+    void showKey(const std::string& key);
+    // A かな or ことば question; its romaji comes through showRomaji.
+    void showText(const Word& question);
+    void showRomaji(const std::string& typed, const std::string& rest);
+    // What a key press typed, at once. In a かな or ことば question the box keeps the romaji;
+    // a key that continues the spelling shown is a hit and shows as typed (the last key of a run
+    // has no guide after it to show it); a miss leaves the box as it is.
+    void showTyped(const std::string& text);
+
+private:
+    void showKeyFaces();
+
+    QLabel* questionLabel_;   // MondaiLabel
+    QLabel* writtenLabel_;    // a word's written form, over the top of the question box
+    QLabel* typedLabel_;      // kaitoLabel
+    bool textShown_ = false;  // a かな or ことば question is shown
+    QFont keyQuestionFont_;   // the faces of a キー question, kept while a かな or ことば one shows
+    QFont keyTypedFont_;
+    std::string romajiTyped_;  // the romaji shown as typed, and the rest shown after it
+    std::string romajiRest_;
+};
+
+}  // namespace yubimaru
