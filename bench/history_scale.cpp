@@ -271,8 +271,9 @@ int measure(const fs::path& work) {
 
     const fs::path csv = work / "all.csv";
     const auto exporting = Clock::now();
-    auto exported = exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv},
-                                     PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
+    auto exported =
+        exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv, std::nullopt},
+                         PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
     const double seconds = msSince(exporting) / 1000;
     if (auto* error = std::get_if<RecordsError>(&exported)) {
         std::printf("export failed: %s\n", error->message.c_str());
