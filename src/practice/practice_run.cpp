@@ -139,12 +139,23 @@ void PracticeRun::keystroke(const Keystroke& key) {
     }
 }
 
+// The kana a press belongs to: a かな question is one kana however many characters it has
+// (しゃ); in a word it is the character at the press's place, katakana as hiragana.
+std::string PracticeRun::kanaAt(const std::string& question, int place) const {
+    if (state_.kind == QuestionKind::Kana) return question;
+    const std::vector<std::string>& kana = judge_->kana();
+    if (place < 0 || static_cast<std::size_t>(place) >= kana.size()) return {};
+    return kana[static_cast<std::size_t>(place)];
+}
+
 // A press is a hit when its key continues some accepted spelling; it then counts for the key
 // pressed, which may not be the one the guide showed ("si" for し). A miss counts for the
 // guide's key and does not move on.
 void PracticeRun::romajiKeystroke(const Keystroke& key, const std::string& typed) {
     const double now = clock_.now();
     const bool accepted = key.key != 0 && judge_->accepts(key.key);
+    const std::string& question = questions_[static_cast<std::size_t>(state_.questionIndex)].kana;
+    const int place = judge_->nextPlace();
     JudgedPress press{accepted ? key.key : state_.currentKey,
                       key.key,
                       typed,
@@ -152,8 +163,9 @@ void PracticeRun::romajiKeystroke(const Keystroke& key, const std::string& typed
                       now - state_.lastPressAt,
                       now,
                       false,
-                      questions_[static_cast<std::size_t>(state_.questionIndex)].kana,
-                      judge_->nextPlace()};
+                      question,
+                      place,
+                      kanaAt(question, place)};
     state_.lastPressAt = now;
     stats_.addStroke(press.asked);
     if (!accepted) {

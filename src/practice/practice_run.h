@@ -92,6 +92,7 @@ private:
     int chooseQuestion();
     RomajiGuide guide() const;
     void romajiKeystroke(const Keystroke& key, const std::string& typed);
+    std::string kanaAt(const std::string& question, int place) const;
     void moveGuide();
     void hit(const JudgedPress& press);
     void miss(JudgedPress press);

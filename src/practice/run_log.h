@@ -38,6 +38,9 @@ struct JudgedPress {
     bool missSounded = false;  // a miss that played the miss sound (not one silenced by the burst rule)
     std::string question{};    // the kana or word asked (UTF-8); empty in a キー run
     int place = 0;             // which kana of `question` the press belongs to, 0 for the first
+    // The kana the press belongs to: the question itself in a かな run, the character of the
+    // word at `place` (katakana as hiragana) in a ことば run; empty in a キー run.
+    std::string kana{};
 };
 
 struct RunClosing {

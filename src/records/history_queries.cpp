@@ -28,19 +28,20 @@ constexpr const char* runsSql =
     "WHERE day >= ?1 AND started_ms >= ?2 ORDER BY day, started_ms, id";
 constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?1 AND started_ms >= ?2";
 constexpr const char* mistakesSql =
-    "SELECT asked, pressed, typed, SUM(count) FROM mistake_days WHERE day >= ?1 GROUP BY asked, pressed, typed";
+    "SELECT asked, pressed, typed, kana, SUM(count) FROM mistake_days WHERE day >= ?1 "
+    "GROUP BY asked, pressed, typed, kana";
 // The runs near the period's first day that its summaries count wrongly, made under another
 // offset than now's: those of its days that began before its start, those of the days before
 // that began after it. Their presses are counted again.
 constexpr const char* strayRunsSql =
     "SELECT id, mode, day >= ?1 FROM runs WHERE day >= ?3 AND day < ?4 AND (day >= ?1) <> (started_ms >= ?2)";
 constexpr const char* runPressesSql =
-    "SELECT asked, pressed, typed, hit, answer_seconds FROM presses WHERE run_id = ? ORDER BY seq";
+    "SELECT asked, pressed, typed, hit, answer_seconds, kana FROM presses WHERE run_id = ? ORDER BY seq";
 // The whole history: the totals, and the runs in the order they were kept (a plain scan).
 constexpr const char* allKeyFiguresSql = "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals";
 constexpr const char* allRunsSql =
     "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs";
-constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, count FROM mistake_totals";
+constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, kana, count FROM mistake_totals";
 constexpr const char* allRunCountSql = "SELECT count(*) FROM runs";
 
 double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
@@ -116,6 +117,7 @@ std::optional<SqlFailure> recountStrayRuns(SqliteDatabase& db, OverviewTally& ta
             press.typed = row.text(2);
             press.hit = row.integer(3) != 0;
             press.answerSeconds = row.real(4);
+            press.kana = row.text(5);
             run.presses.push_back({std::move(press), 0});
         });
         if (failure) return failure;
@@ -181,8 +183,8 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     });
     if (failure) return failure;
     failure = eachRowFrom(db, all ? allMistakesSql : mistakesSql, days, [&](const SqliteStatement& row) {
-        tally.mistakes[{static_cast<KeyIndex>(row.integer(0)), static_cast<KeyIndex>(row.integer(1)), row.text(2)}] +=
-            row.integer(3);
+        tally.mistakes[{static_cast<KeyIndex>(row.integer(0)), static_cast<KeyIndex>(row.integer(1)), row.text(2),
+                        row.text(3)}] += row.integer(4);
     });
     if (failure || all) return failure;
     return recountStrayRuns(db, tally);
@@ -210,9 +212,14 @@ HistoryOverview finishOverview(OverviewTally tally) {
         overview.totals.hits += run.hits;
         overview.totals.practiceSeconds += run.time;
     }
-    std::vector<MistakePair> pairs;
-    pairs.reserve(tally.mistakes.size());
+    // The same pair in several kana is one pair.
+    std::map<std::tuple<KeyIndex, KeyIndex, std::string>, std::int64_t> merged;
     for (auto& [mistake, count] : tally.mistakes) {
+        merged[{std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake)}] += count;
+    }
+    std::vector<MistakePair> pairs;
+    pairs.reserve(merged.size());
+    for (auto& [mistake, count] : merged) {
         if (count <= 0) continue;  // all of them in runs taken out again
         pairs.push_back({std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake), count});
     }

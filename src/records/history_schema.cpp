@@ -70,8 +70,73 @@ CREATE TABLE mistake_totals (
 ) WITHOUT ROWID;
 )sql";
 
+// Version 2: runs of kana and words. A run keeps its kind (a version 1 run asked keys); a
+// press keeps the kana or word asked, the place in it and the kana at that place, with
+// presses_by_kana serving "the latest presses of a kana" as presses_by_key does for keys. The
+// summaries gain the kind, and the mistakes the kana they happened in ('' for keys), so a
+// kind's figures and "in which kana" need no press. The summary tables are built anew from
+// the old ones (their keys change); the old names are freed first so the new tables' SQL
+// reads as written.
+constexpr const char* createVersion2 = R"sql(
+ALTER TABLE runs ADD COLUMN kind INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE presses ADD COLUMN question TEXT NOT NULL DEFAULT '';
+ALTER TABLE presses ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE presses ADD COLUMN kana TEXT NOT NULL DEFAULT '';
+CREATE INDEX presses_by_kana ON presses (kana, run_id, seq) WHERE kana <> '';
+ALTER TABLE key_days RENAME TO key_days_version1;
+ALTER TABLE key_totals RENAME TO key_totals_version1;
+ALTER TABLE mistake_days RENAME TO mistake_days_version1;
+ALTER TABLE mistake_totals RENAME TO mistake_totals_version1;
+CREATE TABLE key_days (
+    day INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (day, kind, asked)
+) WITHOUT ROWID;
+CREATE TABLE key_totals (
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (kind, asked)
+) WITHOUT ROWID;
+CREATE TABLE mistake_days (
+    day INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    kana TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, kind, asked, pressed, typed, kana)
+) WITHOUT ROWID;
+CREATE TABLE mistake_totals (
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    kana TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (kind, asked, pressed, typed, kana)
+) WITHOUT ROWID;
+INSERT INTO key_days SELECT day, 0, asked, presses, hits, timed_hits, timed_hit_seconds FROM key_days_version1;
+INSERT INTO key_totals SELECT 0, asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals_version1;
+INSERT INTO mistake_days SELECT day, 0, asked, pressed, typed, '', count FROM mistake_days_version1;
+INSERT INTO mistake_totals SELECT 0, asked, pressed, typed, '', count FROM mistake_totals_version1;
+DROP TABLE key_days_version1;
+DROP TABLE key_totals_version1;
+DROP TABLE mistake_days_version1;
+DROP TABLE mistake_totals_version1;
+)sql";
+
 // Step n creates version n + 1 from version n.
-constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1};
+constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1, createVersion2};
 
 // Every entry of sqlite_master, in name order, its SQL with each run of white space made one
 // space (a file written by an earlier build of this version may differ in layout only).
@@ -118,6 +183,21 @@ std::int64_t modeCode(PracticeMode mode) {
     case PracticeMode::WeakKeys: return 2;
     }
     return 1;
+}
+
+std::int64_t kindCode(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Keys: return 0;
+    case QuestionKind::Kana: return 1;
+    case QuestionKind::Words: return 2;
+    }
+    return 0;
+}
+
+QuestionKind kindOfCode(std::int64_t code) {
+    if (code == 1) return QuestionKind::Kana;
+    if (code == 2) return QuestionKind::Words;
+    return QuestionKind::Keys;
 }
 
 PracticeMode modeOfCode(std::int64_t code) {

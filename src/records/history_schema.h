@@ -3,14 +3,17 @@
 //
 // runs          one row per kept run: its start (Unix ms and the local offset from UTC in
 //               minutes), its local day, mode, question count, questions asked, finished or
-//               not, its time, and its presses and hits (so the run list needs no press).
+//               not, its time, its presses and hits (so the run list needs no press), and
+//               its kind (キー, かな, ことば).
 // presses       one row per judged press, keyed by (run, order): the asked key, the drill key
 //               pressed or 0, what it typed, hit, answer seconds, ms since the run's start,
-//               whether the miss sound played.
-// key_days      per local day (of the run's start) and asked key: presses, hits, timed hits
-//               and their seconds added up; written in the run's own transaction.
-// mistake_days  per local day: how often each (asked, pressed, typed) miss happened. Every
-//               miss counts, silenced by the burst rule or not.
+//               whether the miss sound played; in a かな or ことば run also the question (the
+//               kana or word), the place in it and the kana at that place.
+// key_days      per local day (of the run's start), kind and asked key: presses, hits, timed
+//               hits and their seconds added up; written in the run's own transaction.
+// mistake_days  per local day and kind: how often each (asked, pressed, typed) miss happened
+//               in each kana ('' in a キー run). Every miss counts, silenced by the burst rule
+//               or not.
 // key_totals, mistake_totals
 //               the same over the whole history, so "all" needs no adding up of days.
 //
@@ -23,18 +26,22 @@
 #include <variant>
 
 #include "practice/practice_mode.h"
+#include "practice/question_kind.h"
 #include "records/sqlite_database.h"
 
 namespace yubimaru {
 
 // "YUBI" in ASCII, at offset 68 of the file's header.
 inline constexpr std::int32_t historyApplicationId = 0x59554249;
-inline constexpr int historySchemaVersion = 1;
+inline constexpr int historySchemaVersion = 2;
 
 // How the mode is stored: 0 sequential, 1 timed, 2 weak keys. A number this version does not
 // know reads as a timed run.
 std::int64_t modeCode(PracticeMode mode);
 PracticeMode modeOfCode(std::int64_t code);
+// How the kind is stored: 0 キー, 1 かな, 2 ことば. A number this version does not know reads as キー.
+std::int64_t kindCode(QuestionKind kind);
+QuestionKind kindOfCode(std::int64_t code);
 
 // How long a write waits for another program's lock on the file: a run's end must not freeze
 // the window for long; a run that cannot be written then waits in memory for the next chance.

@@ -11,26 +11,28 @@ namespace {
 
 constexpr const char* insertRunSql =
     "INSERT INTO runs (started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time, "
-    "presses, hits) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
+    "presses, hits, kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
 constexpr const char* insertPressSql =
-    "INSERT INTO presses (run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    "INSERT INTO presses (run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded, "
+    "question, place, kana) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 constexpr const char* addKeyDaySql =
-    "INSERT INTO key_days (day, asked, presses, hits, timed_hits, timed_hit_seconds) VALUES (?, ?, ?, ?, ?, ?) "
-    "ON CONFLICT (day, asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
+    "INSERT INTO key_days (day, kind, asked, presses, hits, timed_hits, timed_hit_seconds) "
+    "VALUES (?1, ?7, ?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (day, kind, asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
     "timed_hits = timed_hits + excluded.timed_hits, "
     "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
 constexpr const char* addKeyTotalSql =
-    "INSERT INTO key_totals (asked, presses, hits, timed_hits, timed_hit_seconds) VALUES (?2, ?3, ?4, ?5, ?6) "
-    "ON CONFLICT (asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
+    "INSERT INTO key_totals (kind, asked, presses, hits, timed_hits, timed_hit_seconds) "
+    "VALUES (?7, ?2, ?3, ?4, ?5, ?6) "
+    "ON CONFLICT (kind, asked) DO UPDATE SET presses = presses + excluded.presses, hits = hits + excluded.hits, "
     "timed_hits = timed_hits + excluded.timed_hits, "
     "timed_hit_seconds = timed_hit_seconds + excluded.timed_hit_seconds";
 constexpr const char* addMistakeTotalSql =
-    "INSERT INTO mistake_totals (asked, pressed, typed, count) VALUES (?2, ?3, ?4, ?5) "
-    "ON CONFLICT (asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
+    "INSERT INTO mistake_totals (kind, asked, pressed, typed, kana, count) VALUES (?7, ?2, ?3, ?4, ?6, ?5) "
+    "ON CONFLICT (kind, asked, pressed, typed, kana) DO UPDATE SET count = count + excluded.count";
 constexpr const char* addMistakeDaySql =
-    "INSERT INTO mistake_days (day, asked, pressed, typed, count) VALUES (?, ?, ?, ?, ?) "
-    "ON CONFLICT (day, asked, pressed, typed) DO UPDATE SET count = count + excluded.count";
+    "INSERT INTO mistake_days (day, kind, asked, pressed, typed, kana, count) VALUES (?1, ?7, ?2, ?3, ?4, ?6, ?5) "
+    "ON CONFLICT (day, kind, asked, pressed, typed, kana) DO UPDATE SET count = count + excluded.count";
 
 // Each step either succeeds or names the failure that ends the transaction.
 class RunWriter {
@@ -64,7 +66,8 @@ private:
             .bind(7, std::int64_t{run_.closing.finished})
             .bind(8, run_.closing.time)
             .bind(9, tally_.presses)
-            .bind(10, tally_.hits);
+            .bind(10, tally_.hits)
+            .bind(11, kindCode(run_.opening.kind));
         auto stepped = statement.step();
         if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
         const std::int64_t id = statement.integer(0);
@@ -87,7 +90,10 @@ private:
                 .bind(6, std::int64_t{press.hit})
                 .bind(7, press.answerSeconds)
                 .bind(8, recorded.sinceStartMs)
-                .bind(9, std::int64_t{press.missSounded});
+                .bind(9, std::int64_t{press.missSounded})
+                .bind(10, std::string_view(press.question))
+                .bind(11, std::int64_t{press.place})
+                .bind(12, std::string_view(press.kana));
             if (auto failure = statement.run()) return failure;
         }
         return std::nullopt;
@@ -107,7 +113,8 @@ private:
                 .bind(3, key.presses)
                 .bind(4, key.hits)
                 .bind(5, key.timedHits)
-                .bind(6, key.timedHitSeconds);
+                .bind(6, key.timedHitSeconds)
+                .bind(7, kindCode(run_.opening.kind));
             if (auto failure = statement.run()) return failure;
         }
         return std::nullopt;
@@ -118,12 +125,14 @@ private:
         if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(prepared);
         for (const auto& [mistake, count] : tally_.mistakes) {
-            const auto& [asked, pressed, typed] = mistake;
+            const auto& [asked, pressed, typed, kana] = mistake;
             statement.bind(1, day_)
                 .bind(2, std::int64_t{asked})
                 .bind(3, std::int64_t{pressed})
                 .bind(4, std::string_view(typed))
-                .bind(5, count);
+                .bind(5, count)
+                .bind(6, std::string_view(kana))
+                .bind(7, kindCode(run_.opening.kind));
             if (auto failure = statement.run()) return failure;
         }
         return std::nullopt;

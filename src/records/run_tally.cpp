@@ -8,7 +8,7 @@ void tallyRun(const RecordedRun& run, RunTally& tally) {
         const JudgedPress& press = recorded.judged;
         ++tally.presses;
         if (press.hit) ++tally.hits;
-        if (!press.hit) ++tally.mistakes[{press.asked, press.pressed, press.typed}];
+        if (!press.hit) ++tally.mistakes[{press.asked, press.pressed, press.typed, press.kana}];
         if (!isDrillKey(press.asked)) continue;
         KeyFigures& key = tally.keys[press.asked];
         ++key.presses;

@@ -1,6 +1,7 @@
 #pragma once
 // A run's presses added up the way the history's summaries hold them: per asked key (presses,
-// hits, timed hits and their seconds) and per mistake (asked, pressed, typed). Every miss
+// hits, timed hits and their seconds) and per mistake (asked, pressed, typed, and the kana it
+// happened in). Every miss
 // counts as a mistake, the ones the burst rule silenced too. Plain data.
 
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 namespace yubimaru {
 
-using MistakeKey = std::tuple<KeyIndex, KeyIndex, std::string>;  // asked, pressed, typed
+using MistakeKey =
+    std::tuple<KeyIndex, KeyIndex, std::string, std::string>;  // asked, pressed, typed, kana ('' for keys)
 
 struct RunTally {
     PerKey<KeyFigures> keys;

@@ -78,7 +78,7 @@ TEST_F(HistoryStoreTest, ARunComesBackWithEveryPress) {
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
     auto& db = std::get<SqliteDatabase>(opened);
     EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA application_id")), historyApplicationId);
-    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA user_version")), 1);
+    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA user_version")), historySchemaVersion);
     EXPECT_EQ(std::get<std::string>(db.queryText("PRAGMA journal_mode")), "delete");
     auto runRow = std::get<SqliteStatement>(db.prepare(
         "SELECT started_ms, utc_offset_minutes, mode, question_count, asked, finished, time, presses, hits FROM runs"));
@@ -439,7 +439,9 @@ const BadFileCase badFiles[] = {
     {"NewerVersion",
      [](const fs::path& f) {
          std::ofstream(f, std::ios::binary) << validHistoryBytes(f.parent_path());
-         makeSqlite(f, "PRAGMA user_version = 2; CREATE TABLE coming (x)");
+         const std::string newer =
+             "PRAGMA user_version = " + std::to_string(historySchemaVersion + 1) + "; CREATE TABLE coming (x)";
+         makeSqlite(f, newer.c_str());
      },
      HistoryState::ReadOnly, Outcome::Kept, "このゆびまるより新しい版", 40},
     {"ForeignApplicationId",
