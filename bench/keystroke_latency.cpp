@@ -2,8 +2,11 @@
 // of the repaints the run does at once (the typed character, the next question's key), in the
 // real main window on Qt's offscreen platform, during a timed run whose clocks are ticking.
 //
-//   build/<folder>/bench/keystroke_latency [hits]        (default 10000 hits)
+//   build/<folder>/bench/keystroke_latency [hits] [kana]   (default 10000 hits of keys)
 //   tests/support/with_xvfb.sh build/<folder>/bench/keystroke_latency      (on a real X server)
+//
+// With "kana" the run asks かな, typed in romaji: each hit also moves the guide on the key
+// picture and redraws the romaji typed and still to type, or brings the next kana.
 //
 // Each press is sent to InBox as X would deliver it (key, text, X keycode); the send returns
 // after the answer box has handed the key to the run and the run's repaint() calls have drawn
@@ -18,6 +21,7 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QRadioButton>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,6 +88,7 @@ void printRun(const char* clock, const std::vector<double>& ms) {
 
 int main(int argc, char* argv[]) {
     const int hits = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    const bool kana = argc > 2 && std::string(argv[2]) == "kana";
     yubimaru::bench::prepareApplication();
     QApplication application(argc, argv);
     yubimaru::setUpFonts();
@@ -91,6 +96,7 @@ int main(int argc, char* argv[]) {
     yubimaru::bench::BenchWindow bench;
     auto& window = bench.window();
     auto* inBox = window.findChild<QWidget*>(QStringLiteral("InBox"));
+    if (kana) window.findChild<QRadioButton*>(QStringLiteral("kindRadio_1"))->click();
     // One question more than the hits, so the run is still going after the last one and no
     // finished message or results window is timed.
     bench.startTimedRun(std::min(hits + 1, 32767));
@@ -115,16 +121,19 @@ int main(int argc, char* argv[]) {
         ms.push_back((end - start) * 1e3);
         cpuMs.push_back((cpuEnd - cpuStart) * 1e3);
     }
-    if (ms.size() != static_cast<std::size_t>(hits) || bench.run().state().askedInRun != hits + 1) {
+    // Each press is the key the guide shows, so a hit; a kana takes one or more of them, so its
+    // run asks fewer questions than it takes hits, and is still going.
+    const bool allTaken = kana ? bench.run().running() : bench.run().state().askedInRun == hits + 1;
+    if (ms.size() != static_cast<std::size_t>(hits) || !allTaken) {
         std::fprintf(stderr, "the run did not take every press as a hit (%zu timed, %d asked)\n", ms.size(),
                      bench.run().state().askedInRun);
         return 1;
     }
 
     std::printf(
-        "keystroke latency, hit to end of its immediate repaints (%s platform, load average %s), "
+        "keystroke latency, hit to end of its immediate repaints, %s (%s platform, load average %s), "
         "goal p99 < 2 ms\n",
-        qPrintable(QGuiApplication::platformName()), load.c_str());
+        kana ? "かな questions" : "key questions", qPrintable(QGuiApplication::platformName()), load.c_str());
     printRun("wall", ms);
     printRun("thread CPU", cpuMs);
     return 0;

@@ -12,8 +12,8 @@
 // just after the main window's first paint.
 //
 // It keeps the run's log, so it hears of every run from the engine itself: every run goes to the
-// history as it ends, and a finished timed run's time to the ranking, saved before the run's end
-// message shows. What either has to say from inside the engine's call shows once that call has
+// history as it ends, and a finished 実践 run of keys to the ranking with its time, saved before
+// the run's end message shows. What either has to say from inside the engine's call shows once that call has
 // returned, before the end message (MainWindow::messageLater).
 
 #include <QObject>

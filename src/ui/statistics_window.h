@@ -1,9 +1,9 @@
 #pragma once
 // Form2, "成績一覧": the accuracy and the average answer time of all 39 keys, and the kinds of
-// question (キー, かな, ことば) of the runs they come from. It opens
-// from the main window's command, just to look, or at the end of a finished timed run,
-// where its OK leads on to the ranking. From either opening, "これまでの記録" asks for the
-// records window beside it.
+// question (キー, かな, ことば) of the runs they come from. It opens from the main window's
+// command, just to look, or at the end of a finished timed run, where its OK leads on (to the
+// ranking after a 実践 run of keys). From either opening, "これまでの記録" asks for the records
+// window beside it.
 
 #include <array>
 
