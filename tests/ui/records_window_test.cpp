@@ -409,9 +409,16 @@ HistoryOverview monthOverview() {
         overview.runs.push_back(run);
     }
     const auto key = [](char c) { return keyOfChar(std::string_view(&c, 1)); };
-    overview.pairs = {{key('Q'), key('A'), "A", 23}, {key('P'), key('O'), "O", 19}, {key('0'), key('9'), "9", 17},
-                      {key('B'), key('V'), "V", 14}, {key('-'), 0, "^", 12},        {key('Z'), key('X'), "X", 9},
-                      {key('M'), key('N'), "N", 8},  {key('.'), 0, ";", 7},         {key('Y'), key('T'), "T", 6},
+    // Two of the pairs happened mostly in かな or ことば runs.
+    overview.pairs = {{key('Q'), key('A'), "A", 23},
+                      {key('P'), key('O'), "O", 19, "ぽ"},
+                      {key('0'), key('9'), "9", 17},
+                      {key('B'), key('V'), "V", 14},
+                      {key('-'), 0, "^", 12},
+                      {key('Z'), key('X'), "X", 9},
+                      {key('M'), key('N'), "N", 8, "ま"},
+                      {key('.'), 0, ";", 7},
+                      {key('Y'), key('T'), "T", 6},
                       {key('A'), 0, " ", 4}};
     overview.totals = {52, 9345, 9102, 1937.4};
     return overview;
