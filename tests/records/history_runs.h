@@ -1,10 +1,12 @@
 #pragma once
-// Runs for the history's tests, built press by press, a fresh folder for each test, and a
-// number read from a file.
+// Runs for the history's tests, built press by press, a fresh folder for each test, a number
+// read from a file, and the check of a death test's child.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,6 +67,15 @@ inline std::int64_t integerIn(const std::filesystem::path& file, const std::stri
         return -1;
     }
     return std::get<std::int64_t>(value);
+}
+
+// In a death test's child: goes on when `check` holds, otherwise says why on stderr and ends
+// the child with 1.
+inline void expectInChild(bool check, const std::string& what) {
+    if (!check) {
+        std::fprintf(stderr, "failed: %s\n", what.c_str());
+        std::_Exit(1);
+    }
 }
 
 // A fresh folder for each test, removed afterwards (with its permissions given back first).

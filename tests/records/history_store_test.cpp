@@ -810,14 +810,6 @@ TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
 // ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who
 // may read and write anything) and a file-size limit ------------------------------------------
 
-// Ends the child with 0 when `check` holds; otherwise says why on stderr.
-void expectInChild(bool check, const std::string& what) {
-    if (!check) {
-        std::fprintf(stderr, "failed: %s\n", what.c_str());
-        std::_Exit(1);
-    }
-}
-
 // Makes `folder` the user's own, then the user "nobody" when running as root.
 void dropRoot(const fs::path& folder) {
     if (geteuid() != 0) return;
