@@ -118,8 +118,7 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
         request.pendingRuns = store_.pendingRuns();
     }
     request.period = period;
-    // Seam for the export by kind: `request.kind = kind;` once CsvExportRequest carries it.
-    static_cast<void>(kind);
+    request.kind = kind;
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;

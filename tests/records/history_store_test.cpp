@@ -18,6 +18,7 @@
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/run_recorder.h"
+#include "records/version1_history.h"
 
 namespace yubimaru {
 namespace {
@@ -27,20 +28,6 @@ using namespace testing;
 
 // 2026-12-13 14:00 UTC, 23:00 in Tokyo.
 constexpr std::int64_t now = dec13Utc + 14 * hourMs;
-
-std::int64_t integerIn(const fs::path& file, const std::string& sql) {
-    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
-    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
-        ADD_FAILURE() << failure->text;
-        return -1;
-    }
-    auto value = std::get<SqliteDatabase>(opened).queryInteger(sql);
-    if (auto* failure = std::get_if<SqlFailure>(&value)) {
-        ADD_FAILURE() << sql << ": " << failure->text;
-        return -1;
-    }
-    return std::get<std::int64_t>(value);
-}
 
 std::int64_t runsIn(const fs::path& file) { return integerIn(file, "SELECT count(*) FROM runs"); }
 
@@ -335,11 +322,11 @@ RecordedRun keysRun(std::int64_t startedMs) {
 RecordedRun kanaRun(std::int64_t startedMs) {
     const auto na = [](RecordedPress press) { return inKana(std::move(press), "な", 0, "な"); };
     const auto n = [](RecordedPress press) { return inKana(std::move(press), "ん", 0, "ん"); };
-    return ofKind(QuestionKind::Kana,
-                  makeRun(PracticeMode::Timed, startedMs, tokyo,
-                          {na(hit('N', 0.5, 500)), na(miss('A', "S", 0.25, 750)), na(miss('A', "S", 0.25, 1000, false)),
-                           na(hit('A', 0.5, 1250)), n(miss('N', "M", 0.25, 1500)), n(hit('N', 0.5, 1750)),
-                           n(hit('N', 0.25, 2000))}));
+    return runOfKind(QuestionKind::Kana,
+                     makeRun(PracticeMode::Timed, startedMs, tokyo,
+                             {na(hit('N', 0.5, 500)), na(miss('A', "S", 0.25, 750)),
+                              na(miss('A', "S", 0.25, 1000, false)), na(hit('A', 0.5, 1250)),
+                              n(miss('N', "M", 0.25, 1500)), n(hit('N', 0.5, 1750)), n(hit('N', 0.25, 2000))}));
 }
 
 using PairsSeen = std::map<std::pair<char, char>, std::pair<std::int64_t, std::string>>;  // count and kana
@@ -532,6 +519,13 @@ void plantedSchema(const fs::path& file, const char* sql) {
     makeSqlite(file, sql);
 }
 
+// A version-1 history of two runs, then `sql` run on it by another tool.
+void version1(const fs::path& file, const char* sql) {
+    if (auto failure = writeVersion1(file, std::vector{shortRun(now - 2 * hourMs), shortRun(now - hourMs)}))
+        ADD_FAILURE() << failure->text;
+    makeSqlite(file, sql);
+}
+
 enum class Outcome {
     SetAside,  // renamed aside untouched; a new history keeps the run
     Created,   // the file becomes a new history that keeps the run
@@ -597,6 +591,20 @@ const BadFileCase badFiles[] = {
      },
      HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
     {"MissingTable", [](const fs::path& f) { plantedSchema(f, "DROP TABLE mistake_totals"); }, HistoryState::Keeping,
+     Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"Version1WithATableMissing", [](const fs::path& f) { version1(f, "DROP TABLE mistake_totals"); },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"Version1WithAPlantedTrigger",
+     [](const fs::path& f) { version1(f, "CREATE TRIGGER t AFTER INSERT ON runs BEGIN DELETE FROM presses; END"); },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"OurIdWithoutAVersionButTables",
+     [](const fs::path& f) {
+         makeSqlite(
+             f,
+             ("PRAGMA application_id = " + std::to_string(historyApplicationId) + "; CREATE TABLE runs (x)").c_str());
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"NegativeVersion", [](const fs::path& f) { plantedSchema(f, "PRAGMA user_version = -1"); }, HistoryState::Keeping,
      Outcome::SetAside, "この版の表と違うものがあります", 0},
     {"SymlinkToAnEmptyFile",
      [](const fs::path& f) {
@@ -936,14 +944,6 @@ TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
 
 // ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who
 // may read and write anything) and a file-size limit ------------------------------------------
-
-// Ends the child with 0 when `check` holds; otherwise says why on stderr.
-void expectInChild(bool check, const std::string& what) {
-    if (!check) {
-        std::fprintf(stderr, "failed: %s\n", what.c_str());
-        std::_Exit(1);
-    }
-}
 
 // Makes `folder` the user's own, then the user "nobody" when running as root.
 void dropRoot(const fs::path& folder) {
