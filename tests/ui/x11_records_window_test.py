@@ -143,12 +143,22 @@ def choose_option(window, name):
 
 
 def check_kind_choice(window, presses):
-    """The キー run is not among the かな runs, and is back under キー."""
+    """The キー run is not among the かな runs, nor in their export, and is back under キー."""
     choose_option(window, "かな")
     x11.wait_for("the window to show no かな runs", lambda: "回数 0回" in showing_names(window, "label"))
     names = showing_names(window)
     expect("まだ記録がありません" in names and "打ち間違いはありません" in names,
            "under かな the window shows %s" % names)
+    target = tempfile.mkdtemp(prefix="yubimaru-export.")
+    try:
+        path = os.path.join(target, "kana.csv")
+        export_to(window, path)
+        x11.wait_for("the export written", lambda: export_status(window) == ["書き出しました"])
+        with open(path, "rb") as f:
+            rows = list(csv.reader(io.StringIO(f.read()[3:].decode("utf-8"), newline="")))
+        expect(rows == [HEADER], "the export of かな holds %s" % rows)
+    finally:
+        shutil.rmtree(target, ignore_errors=True)
     choose_option(window, "キー")
     x11.wait_for("the window to show the キー run", lambda: "回数 1回" in showing_names(window, "label"))
     check_mistakes(window, presses)
@@ -278,7 +288,7 @@ def main():
         check_totals(window, presses, run_time)
         print("  heat map, mistaken keys and totals read back %d presses" % len(presses))
         check_kind_choice(window, presses)
-        print("  出題: none of them under かな, all of them under キー")
+        print("  出題: none of them under かな, nor in its export; all of them under キー")
         check_exports(program, bus, window, presses)
 
         check_without_history(binary, data_dir, bus, None, None)
