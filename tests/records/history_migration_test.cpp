@@ -148,14 +148,6 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
 
 // ---- The step cannot be written: the file stays at version 1, byte for byte ---------------
 
-// Ends the child with 0 when `check` holds; otherwise says why on stderr.
-void expectInChild(bool check, const std::string& what) {
-    if (!check) {
-        std::fprintf(stderr, "failed: %s\n", what.c_str());
-        std::_Exit(1);
-    }
-}
-
 struct Refusal {
     const char* name;
     // Makes the file refuse the step; false when this user cannot be refused so.

@@ -1,10 +1,12 @@
 #pragma once
-// Runs for the history's tests, built press by press, a fresh folder for each test, and a
-// number read from a file.
+// Runs for the history's tests, built press by press, a fresh folder for each test, a number
+// read from a file, and the check of a death test's child.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,20 @@ inline RecordedPress miss(char asked, const std::string& typed, double seconds, 
     return {JudgedPress{key(asked), pressed, typed, false, seconds, 0, sounded}, sinceStartMs};
 }
 
+// The press as made in a かな or ことば question: at `place` of `question`, in `kana`.
+inline RecordedPress inKana(RecordedPress press, const std::string& question, int place, const std::string& kana) {
+    press.judged.question = question;
+    press.judged.place = place;
+    press.judged.kana = kana;
+    return press;
+}
+
+inline RecordedRun runOfKind(QuestionKind kind, RecordedRun run) {
+    run.opening.kind = kind;
+    run.closing.kind = kind;
+    return run;
+}
+
 inline RecordedRun makeRun(PracticeMode mode, std::int64_t startedMs, int utcOffsetMinutes,
                            std::vector<RecordedPress> presses, bool finished = true, double time = 12.3) {
     std::int16_t asked = 0;
@@ -65,6 +81,15 @@ inline std::int64_t integerIn(const std::filesystem::path& file, const std::stri
         return -1;
     }
     return std::get<std::int64_t>(value);
+}
+
+// In a death test's child: goes on when `check` holds, otherwise says why on stderr and ends
+// the child with 1.
+inline void expectInChild(bool check, const std::string& what) {
+    if (!check) {
+        std::fprintf(stderr, "failed: %s\n", what.c_str());
+        std::_Exit(1);
+    }
 }
 
 // A fresh folder for each test, removed afterwards (with its permissions given back first).
