@@ -64,10 +64,11 @@ public:
     KeyWeights currentWeights() override;
 
     // RecordsSource
-    std::function<HistoryOverview()> overview(HistoryPeriod period) override;
+    std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override;
     KeyWeights weakness() override;
     std::optional<std::string> problem() override;
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                         std::optional<QuestionKind> kind,
                                          const std::function<bool(double fraction)>& progress) override;
 
 private:

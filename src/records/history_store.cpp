@@ -48,8 +48,12 @@ Inspection inspect(SqliteDatabase& db, Check check) {
         const bool empty = std::get<std::int64_t>(applicationId) == 0 && v == 0 && std::get<std::int64_t>(tables) == 0;
         return {empty ? Contents::Empty : Contents::Foreign, 0, {}};
     }
-    if (v == historySchemaVersion) {
-        auto same = hasCurrentSchema(db);
+    // No version of this program writes a negative version.
+    if (v < 0) return {Contents::Damaged, v, historyReasonText(HistoryReason::TablesDiffer)};
+    // An older file too: its step would fail on tables that are not its version's, and the
+    // runs would wait at every start.
+    if (v <= historySchemaVersion) {
+        auto same = hasSchemaOf(db, v);
         if (auto* failure = std::get_if<SqlFailure>(&same)) return failed(*failure);
         if (!std::get<bool>(same)) return {Contents::Damaged, v, historyReasonText(HistoryReason::TablesDiffer)};
     }
@@ -166,13 +170,15 @@ KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
     return history;
 }
 
-HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {
+HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes,
+                                       std::optional<QuestionKind> kind) {
     OverviewTally tally;
     tally.start = periodStart(period, nowMs, utcOffsetMinutes);
+    tally.kind = kind;
     if (db_) {
         auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
         if (std::holds_alternative<SqlFailure>(begun) || readOverview(*db_, tally)) {
-            tally = OverviewTally{tally.start, {}, {}};
+            tally = OverviewTally{tally.start, kind, {}, {}};
         }
     }
     for (const RecordedRun& run : pending_) addRunToOverview(run, tally);
