@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program on a private virtual X server: the main
-# window during a timed run, the statistics window after it, and the ranking window with the
-# run's new record marked and a name typed. Builds nothing.
+# window during a timed run, the statistics window after it, the ranking window with the run's
+# new record marked and a name typed, and the main window with a かな and a ことば question part
+# typed. Builds nothing.
 #
 #   scripts/screenshots.sh [PROGRAM]    (default: build/ci/src/yubimaru)
 #
-# Writes docs/images/main-window.png, statistics-window.png and ranking-window.png. The program
-# runs in a temporary folder with a prepared "Key.conf"; no sound server is needed.
+# Writes docs/images/main-window.png, statistics-window.png, ranking-window.png,
+# kana-question.png and word-question.png. The program runs in a temporary folder with a
+# prepared "Key.conf" and the shipped word list; no sound server is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/ci/src/yubimaru}
@@ -21,6 +23,7 @@ mkdir -p "$root/docs/images"
 unset PULSE_SERVER
 exec "$root/tests/support/with_xvfb.sh" python3 -B - "$program" "$root" <<'EOF'
 import os
+import shutil
 import sys
 import time
 
@@ -46,7 +49,33 @@ def wrong_key_for(char):
     return "Q" if char != "Q" else "P"
 
 
-program = real_program.Program(program_path, os.path.join(root, "data"), real_program.key_conf_bytes(places, " 20 "))
+def prepare_folder(key_conf_path):
+    with open(key_conf_path, "wb") as f:
+        f.write(real_program.key_conf_bytes(places, " 20 "))
+    shutil.copy(os.path.join(root, "data", "words.txt"), os.path.dirname(key_conf_path))
+
+
+# The 出題 frame's options, in pixels from the main window's client area.
+KANA_RADIO = real_program._main_rect((180, 180), (120, 600, 975, 255))
+WORDS_RADIO = real_program._main_rect((180, 180), (120, 900, 975, 255))
+
+
+def picture_romaji_run(kind_radio, typed, name):
+    """A 練習モード run of the kind, `typed` pressed as the guide shows them, then pictured and ended."""
+    program.click_main(kind_radio)
+    program.click_main(real_program.SEQUENTIAL_RADIO)
+    program.click_main(real_program.START_BUTTON)
+    program.dismiss_message()
+    for count in range(typed):
+        image = program.wait_for_image("the guide", lambda img: len(program.asked_keys(img)) == 1)
+        x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
+        time.sleep(0.3)
+    save(program.main, name)
+    program.click_main(real_program.END_BUTTON)  # 中断
+    program.dismiss_message()
+
+
+program = real_program.Program(program_path, os.path.join(root, "data"), prepare_folder)
 try:
     program.wait_for_main_window()
     program.click_main(real_program.START_BUTTON)
@@ -81,6 +110,9 @@ try:
     save(ranking, "ranking-window.png")
     x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
     x11.wait_for("the main window back", program.main_visible)
+
+    picture_romaji_run(KANA_RADIO, 6, "kana-question.png")   # あ い う え お, then か with k typed
+    picture_romaji_run(WORDS_RADIO, 1, "word-question.png")  # 朝 あさ with a typed
     program.end()
 finally:
     program.stop()

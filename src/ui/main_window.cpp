@@ -197,7 +197,10 @@ void MainWindow::connectEvents() {
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
     connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
     connect(clockTimer_, &QTimer::timeout, this, &MainWindow::clocksDue);
-    connect(answerBox_, &AnswerBox::keyDown, this, &MainWindow::keyPressed);
+    connect(answerBox_, &AnswerBox::keyDown, this, [this](const Keystroke& key) {
+        pressedKey_ = key.key;
+        emit keyPressed(key);
+    });
 }
 
 void MainWindow::startUp() {
@@ -296,6 +299,7 @@ void MainWindow::textQuestionAsked(const Word& question, const RomajiGuide& guid
 }
 
 void MainWindow::guideMoved(const RomajiGuide& guide) {
+    guideNext_ = guide.next;
     highlightKey(guide.next, guide.shown);
     questionArea_.showRomaji(guide.typed, guide.rest);
 }
@@ -311,7 +315,12 @@ void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     if (isDrillKey(asked)) keyLabels_[asked]->repaint();
 }
 
-void MainWindow::keyTyped(const std::string& text) { questionArea_.showTyped(text); }
+// The key pressed is the guide's own when it is the drill key shown next: a keypad's minus types
+// "-" as well, but is not that key.
+void MainWindow::keyTyped(const std::string& text) {
+    questionArea_.showTyped(text, pressedKey_ != 0 && pressedKey_ == guideNext_);
+    pressedKey_ = 0;
+}
 
 void MainWindow::showRunClock(const std::string& text) { runClockLabel_->setText(toQString(text)); }
 

@@ -121,6 +121,8 @@ private:
     bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
     LaterMessages laterMessages_{*this};
     QuestionArea questionArea_;
+    KeyIndex pressedKey_ = 0;  // the drill key of the press being handled, 0 for another key
+    KeyIndex guideNext_ = 0;   // the key the romaji guide shows next
 
     QLabel* runClockLabel_ = nullptr;             // timelabel
     QLabel* questionClockLabel_ = nullptr;        // timeLabel2

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 #include "common/color.h"
@@ -49,7 +48,7 @@ QuestionArea::QuestionArea(QWidget* window) {
 void QuestionArea::showKey(const std::string& key) {
     if (textShown_) showKeyFaces();
     questionLabel_->setText(toQString(key));
-    showTyped("");
+    showTyped("", false);
 }
 
 // Back from a かな or ことば run: the boxes take their design's faces again.
@@ -112,12 +111,9 @@ void QuestionArea::showRomaji(const std::string& typedText, const std::string& r
     typedLabel_->repaint();
 }
 
-void QuestionArea::showTyped(const std::string& text) {
+void QuestionArea::showTyped(const std::string& text, bool guideKey) {
     if (textShown_) {
-        if (text.size() == 1 && !romajiRest_.empty() &&
-            std::tolower(static_cast<unsigned char>(text[0])) == romajiRest_[0]) {
-            showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
-        }
+        if (guideKey && !romajiRest_.empty()) showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
         return;
     }
     typedLabel_->setTextFormat(Qt::PlainText);

@@ -25,10 +25,10 @@ public:
     // A かな or ことば question; its romaji comes through showRomaji.
     void showText(const Word& question);
     void showRomaji(const std::string& typed, const std::string& rest);
-    // What a key press typed, at once. In a かな or ことば question the box keeps the romaji;
-    // a key that continues the spelling shown is a hit and shows as typed (the last key of a run
-    // has no guide after it to show it); a miss leaves the box as it is.
-    void showTyped(const std::string& text);
+    // What a key press typed, at once. In a かな or ことば question the box keeps the romaji: the
+    // guide's own key (`guideKey`), always a hit, shows as typed at once (the last key of a run
+    // has no guide after it to show it); any other key waits for the judge's guide.
+    void showTyped(const std::string& text, bool guideKey);
 
 private:
     void showKeyFaces();

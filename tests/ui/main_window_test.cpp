@@ -553,7 +553,15 @@ TEST_F(MainWindowTest, AWordShowsItsWrittenFormAboveItsKana) {
     ASSERT_EQ(question(), "コーヒー");
     EXPECT_FALSE(written.isVisible());
     EXPECT_EQ(romajiShown().rest, "ko-hi-");
-    for (const char c : std::string("KO-HI-")) testing::pressChar(c);
+    testing::pressChar('K');
+    testing::pressChar('O');
+    // The keypad's minus types "-" too, but it is not the drill's key: a miss, and nothing typed.
+    testing::pressKey({Qt::Key_Minus, QStringLiteral("-"), 82}, Qt::KeypadModifier);
+    ASSERT_EQ(sound.played.size(), 1U);
+    EXPECT_EQ(romajiShown().typed, "ko");
+    EXPECT_EQ(romajiShown().rest, "-hi-");
+    QTest::qWait(static_cast<int>(PracticeRun::settleTime * 1000) + 20);
+    for (const char c : std::string("-HI-")) testing::pressChar(c);
 
     ASSERT_EQ(question(), "しんかんせん");
     EXPECT_EQ(written.text(), "新幹線");
@@ -570,7 +578,7 @@ TEST_F(MainWindowTest, AWordShowsItsWrittenFormAboveItsKana) {
     EXPECT_FALSE(run.running());
     EXPECT_EQ(romajiShown().typed, pressed);
     EXPECT_EQ(romajiShown().rest, "");
-    EXPECT_TRUE(sound.played.empty());
+    EXPECT_EQ(sound.played.size(), 1U) << "the keypad's minus alone was missed";
 }
 
 // One kana fills the box; a longer word gets a smaller face that still fits; a キー question
