@@ -55,11 +55,6 @@ def prepare_folder(key_conf_path):
     shutil.copy(os.path.join(root, "data", "words.txt"), os.path.dirname(key_conf_path))
 
 
-# The 出題 frame's options, in pixels from the main window's client area.
-KANA_RADIO = real_program._main_rect((180, 180), (120, 600, 975, 255))
-WORDS_RADIO = real_program._main_rect((180, 180), (120, 900, 975, 255))
-
-
 def picture_romaji_run(kind_radio, typed, name):
     """A 練習モード run of the kind, `typed` pressed as the guide shows them, then pictured and ended."""
     program.click_main(kind_radio)
@@ -111,8 +106,8 @@ try:
     x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
     x11.wait_for("the main window back", program.main_visible)
 
-    picture_romaji_run(KANA_RADIO, 6, "kana-question.png")   # あ い う え お, then か with k typed
-    picture_romaji_run(WORDS_RADIO, 1, "word-question.png")  # 朝 あさ with a typed
+    picture_romaji_run(real_program.KANA_RADIO, 6, "kana-question.png")   # あ い う え お, then か with k typed
+    picture_romaji_run(real_program.WORDS_RADIO, 1, "word-question.png")  # 朝 あさ with a typed
     program.end()
 finally:
     program.stop()
