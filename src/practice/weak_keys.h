@@ -5,9 +5,10 @@
 // weakKeyWeights(history) gives every key a weight; a key is drawn with a chance in proportion
 // to it (weighted_draw.h). Keys missed often and keys answered slowly weigh more, recent
 // presses count more than old ones, and no key is ever left out. The weights are computed once
-// when a run starts; drawing a key costs one pass over the 39 weights. The kana of a かな run
-// are weighed by the same rule, each over the presses made while it was asked (below, read
-// "kana" for "key" and "all kana" for "all keys").
+// when a run starts; drawing a key costs one pass over the 39 weights. The kana of the かな
+// walk are weighed by the same rule, each over the presses made while it was asked, a press's
+// answer time being the time since the press before it in its question (below, read "kana" for
+// "key" and "the walk's kana" for "all keys").
 //
 // The formula. For key k with presses p0, p1, ... (newest first):
 //
