@@ -308,6 +308,17 @@ TEST(RomajiRunRandom, AWeakKeyRunAsksTheWeakKanaAndTheWordsWithItFarMoreOften) {
     EXPECT_EQ(weights.asked, 0) << "the keys' weights are not asked for kana";
 }
 
+TEST_F(RomajiRunTest, OnlyAWeakKeyRunAsksForTheKanaWeights) {
+    for (const auto kind : {QuestionKind::Kana, QuestionKind::Words}) {
+        for (const auto mode : {PracticeMode::Sequential, PracticeMode::Timed}) {
+            start(kind, mode, "3", {0.5, 0.5, 0.5});
+            run.abort();
+        }
+    }
+    EXPECT_EQ(weights.kanaAsked, 0);
+    EXPECT_EQ(weights.asked, 0);
+}
+
 TEST_F(RomajiRunTest, AWordListWithOneWordAsksItAgainAndAnEmptyOneStartsNoRun) {
     run.setWords({{"いぬ", "犬"}});
     run.setKind(QuestionKind::Words);
