@@ -1,13 +1,14 @@
 // "History.db" after five years of heavy use: 100 runs a day of 40 questions (keys, and one
 // run in five kana or words typed in romaji), with 5–10 % misses, some of them silenced by the
-// burst rule. Prints the file's size, the time to open it, to write one run through
-// HistoryStore (synchronous=FULL), to check the whole file, to read the weak-key weights' input
-// and to weigh the kana from theirs, the overview of each period, and a CSV export of everything.
+// burst rule. Prints the file's size, the time to open it (and to open and bring up the same
+// history written by version 1), to write one run through HistoryStore (synchronous=FULL), to
+// check the whole file, to read the weak-key weights' input and to weigh the kana from theirs,
+// the overview of each period, and a CSV export of everything.
 //
 //   history_scale [work folder]     (default: history_scale.work in the current folder)
 //
-// The five-year file is built once into the work folder (in one transaction, without waiting
-// for the disk) and reused; every measurement runs on a fresh copy of it.
+// The five-year file and its version-1 copy are built once into the work folder (without
+// waiting for the disk) and reused; every measurement runs on a fresh copy of them.
 
 #include <unistd.h>
 
@@ -29,6 +30,7 @@
 #include "records/history_schema.h"
 #include "records/history_store.h"
 #include "records/history_writer.h"
+#include "records/version1_history.h"
 
 namespace {
 
@@ -197,6 +199,45 @@ bool buildCache(const fs::path& cache) {
     return true;
 }
 
+// A cached version-1 copy is used when it holds every run.
+bool version1CacheIsWhole(const fs::path& cache) {
+    if (!fs::exists(cache)) return false;
+    auto opened = SqliteDatabase::open(cache, SqliteDatabase::Access::ReadOnly);
+    if (!std::holds_alternative<SqliteDatabase>(opened)) return false;
+    auto& db = std::get<SqliteDatabase>(opened);
+    auto version = db.queryInteger("PRAGMA user_version");
+    auto runs = db.queryInteger("SELECT count(*) FROM runs");
+    return std::holds_alternative<std::int64_t>(version) && std::get<std::int64_t>(version) == 1 &&
+           std::holds_alternative<std::int64_t>(runs) && std::get<std::int64_t>(runs) == runsExpected();
+}
+
+// The five years as version 1 left them, opened by the store: the step to the current version
+// in one transaction, with full syncs, as the program does it once after its window is painted.
+bool measureMigration(const fs::path& work, const fs::path& cache) {
+    const fs::path version1 = work / "five-years-version1.db";
+    if (!version1CacheIsWhole(version1)) {
+        fs::remove(version1);
+        const auto start = Clock::now();
+        if (auto failure = testing::copyAsVersion1(cache, version1)) {
+            std::fprintf(stderr, "%s\n", failure->text.c_str());
+            return false;
+        }
+        std::printf("copied the five-year file as version 1 in %.1f s\n", msSince(start) / 1000);
+    }
+    const fs::path file = work / "History.db";
+    fs::copy_file(version1, file, fs::copy_options::overwrite_existing);
+    sync();
+    const double before = static_cast<double>(fs::file_size(file)) / 1e6;
+    const auto opening = Clock::now();
+    HistoryOpening opened = HistoryStore(file).open(endMs, tokyo);
+    const double ms = msSince(opening);
+    std::printf("open of the version-1 file, brought up to version %d: %.1f ms (%.1f MB, then %.1f MB)%s\n",
+                historySchemaVersion, ms, before, static_cast<double>(fs::file_size(file)) / 1e6,
+                opened.message ? (" — " + opened.message->message).c_str() : "");
+    fs::remove(file);
+    return opened.state == HistoryState::Keeping;
+}
+
 struct Timing {
     double first = 0;
     double median = 0;
@@ -224,6 +265,7 @@ int measure(const fs::path& work) {
         std::fprintf(stderr, "could not build %s\n", cache.c_str());
         return 1;
     }
+    if (!measureMigration(work, cache)) return 1;
     fs::copy_file(cache, file, fs::copy_options::overwrite_existing);
     // The copy on the disk first: its write-back would otherwise hold up the runs' syncs.
     sync();
@@ -293,8 +335,9 @@ int measure(const fs::path& work) {
 
     const fs::path csv = work / "all.csv";
     const auto exporting = Clock::now();
-    auto exported = exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv},
-                                     PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
+    auto exported =
+        exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv, std::nullopt},
+                         PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
     const double seconds = msSince(exporting) / 1000;
     if (auto* error = std::get_if<RecordsError>(&exported)) {
         std::printf("export failed: %s\n", error->message.c_str());

@@ -17,23 +17,48 @@ namespace fs = std::filesystem;
 constexpr std::size_t runsPerRead = 256;
 constexpr std::size_t bufferBytes = 1 << 20;
 
-// The period's presses as its days' summaries count them: enough for the progress.
-constexpr const char* totalSql = "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?1";
-// The runs that began at or after the period's start (?3), whose local start days lie within
-// offsetDrift days of its first day (?2 is the earliest of them).
+// The period's presses of the kind (?2, or every kind when it is -1) as its days' summaries
+// count them: enough for the progress.
+constexpr const char* totalSql =
+    "SELECT COALESCE(SUM(presses), 0) FROM key_days WHERE day >= ?1 AND (?2 = -1 OR kind = ?2)";
+// The runs of the kind (?4, or every kind when it is -1) that began at or after the period's
+// start (?3), whose local start days lie within offsetDrift days of its first day (?2 is the
+// earliest of them).
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, presses FROM runs WHERE day >= ?2 AND started_ms >= ?3 "
-    "ORDER BY day, started_ms, id";
+    "SELECT id, started_ms, utc_offset_minutes, mode, kind, presses FROM runs "
+    "WHERE day >= ?2 AND started_ms >= ?3 AND (?4 = -1 OR kind = ?4) ORDER BY day, started_ms, id";
 constexpr const char* pressesSql =
-    "SELECT asked, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
+    "SELECT asked, question, typed, hit, answer_seconds, since_start_ms FROM presses WHERE run_id = ? ORDER BY seq";
 
 struct RunHeader {
-    std::int64_t id = 0;
+    std::int64_t id = 0;  // 0 for a run not in the file
     std::int64_t startedMs = 0;
     int utcOffsetMinutes = 0;
     PracticeMode mode = PracticeMode::Timed;
+    QuestionKind kind = QuestionKind::Keys;
     std::int64_t presses = 0;  // as the run counted them when it was kept
 };
+
+// What a row shows of a press.
+struct PressFields {
+    std::int64_t asked = 0;
+    std::string_view question;  // the kana or word asked; empty in a キー run
+    std::string_view typed;
+    bool hit = false;
+    double seconds = 0;
+    std::int64_t sinceStartMs = 0;
+};
+
+RunHeader headerOf(const RecordedRun& run) {
+    return {0,
+            run.startedMs,
+            run.utcOffsetMinutes,
+            run.opening.mode,
+            run.opening.kind,
+            static_cast<std::int64_t>(run.presses.size())};
+}
+
+std::int64_t kindFilterCode(const std::optional<QuestionKind>& kind) { return kind ? kindCode(*kind) : -1; }
 
 void appendField(std::string& out, std::string_view field) {
     if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
@@ -75,9 +100,8 @@ public:
         buffer_ += "\r\n";
     }
 
-    void row(std::int64_t startedMs, int utcOffsetMinutes, PracticeMode mode, std::int64_t asked,
-             std::string_view typed, bool hit, double seconds, std::int64_t sinceStartMs) {
-        const LocalTime t = localTimeOf(startedMs + sinceStartMs, utcOffsetMinutes);
+    void row(const RunHeader& run, const PressFields& press) {
+        const LocalTime t = localTimeOf(run.startedMs + press.sinceStartMs, run.utcOffsetMinutes);
         appendDigits(buffer_, t.year, 4);
         buffer_ += '-';
         appendDigits(buffer_, t.month, 2);
@@ -92,14 +116,19 @@ public:
         buffer_ += '.';
         appendDigits(buffer_, t.millisecond, 3);
         buffer_ += ',';
-        buffer_ += modeName(mode);
+        buffer_ += modeName(run.mode);
         buffer_ += ',';
-        appendField(buffer_, charOfKey(static_cast<KeyIndex>(asked)));
+        buffer_ += kindName(run.kind);
         buffer_ += ',';
-        appendField(buffer_, typedText(typed));
-        buffer_ += hit ? ",○," : ",×,";
+        const std::string askedKey = charOfKey(static_cast<KeyIndex>(press.asked));
+        appendField(buffer_, run.kind == QuestionKind::Keys ? std::string_view(askedKey) : press.question);
+        buffer_ += ',';
+        appendField(buffer_, askedKey);
+        buffer_ += ',';
+        appendField(buffer_, typedText(press.typed));
+        buffer_ += press.hit ? ",○," : ",×,";
         char number[64];
-        const auto written = std::to_chars(number, number + sizeof number, seconds, std::chars_format::fixed, 3);
+        const auto written = std::to_chars(number, number + sizeof number, press.seconds, std::chars_format::fixed, 3);
         buffer_.append(number, written.ptr);
         buffer_ += "\r\n";
         ++rows_;
@@ -145,16 +174,16 @@ class HistoryReader {
 public:
     explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(5000); }
 
-    std::optional<SqlFailure> readRuns(const PeriodStart& start) {
+    std::optional<SqlFailure> readRuns(const PeriodStart& start, std::int64_t kind) {
         auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
         if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
-        auto total = prepareFor(totalSql, {start.day});
+        auto total = prepareFor(totalSql, {start.day, kind});
         if (auto* failure = std::get_if<SqlFailure>(&total)) return std::move(*failure);
         auto stepped = std::get<SqliteStatement>(total).step();
         if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
         total_ = std::get<SqliteStatement>(total).integer(0);
         const bool all = start.day == std::numeric_limits<std::int64_t>::min();
-        auto runs = prepareFor(runsSql, {start.day, all ? start.day : start.day - offsetDrift, start.ms});
+        auto runs = prepareFor(runsSql, {start.day, all ? start.day : start.day - offsetDrift, start.ms, kind});
         if (auto* failure = std::get_if<SqlFailure>(&runs)) return std::move(*failure);
         auto& statement = std::get<SqliteStatement>(runs);
         for (;;) {
@@ -162,7 +191,7 @@ public:
             if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
             if (!std::get<bool>(row)) break;
             runs_.push_back({statement.integer(0), statement.integer(1), static_cast<int>(statement.integer(2)),
-                             modeOfCode(statement.integer(3)), statement.integer(4)});
+                             modeOfCode(statement.integer(3)), kindOfCode(statement.integer(4)), statement.integer(5)});
         }
         return std::nullopt;
     }
@@ -174,7 +203,8 @@ public:
     // its copy may have reached the file before the file's runs were read.
     bool holds(const RecordedRun& run) const {
         return std::any_of(runs_.begin(), runs_.end(), [&run](const RunHeader& header) {
-            return header.startedMs == run.startedMs && header.mode == run.opening.mode;
+            return header.startedMs == run.startedMs && header.mode == run.opening.mode &&
+                   header.kind == run.opening.kind;
         });
     }
 
@@ -193,9 +223,10 @@ public:
                 auto row = statement.step();
                 if (auto* failure = std::get_if<SqlFailure>(&row)) return std::move(*failure);
                 if (!std::get<bool>(row)) break;
-                const std::string typed = statement.text(1);
-                csv.row(run.startedMs, run.utcOffsetMinutes, run.mode, statement.integer(0), typed,
-                        statement.integer(2) != 0, statement.real(3), statement.integer(4));
+                const std::string question = statement.text(1);
+                const std::string typed = statement.text(2);
+                csv.row(run, {statement.integer(0), question, typed, statement.integer(3) != 0, statement.real(4),
+                              statement.integer(5)});
                 ++read;
             }
             statement.reset();
@@ -229,7 +260,7 @@ Result<std::optional<HistoryReader>> openReader(const CsvExportRequest& request,
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     std::optional<HistoryReader> reader(std::in_place, std::move(std::get<SqliteDatabase>(opened)));
-    if (auto failure = reader->readRuns(start)) {
+    if (auto failure = reader->readRuns(start, kindFilterCode(request.kind))) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }
     return reader;
@@ -247,7 +278,7 @@ Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const 
     std::vector<const RecordedRun*> pending;
     std::int64_t total = reader ? reader->total() : 0;
     for (const RecordedRun& run : request.pendingRuns) {
-        if (run.startedMs < start.ms) continue;
+        if (run.startedMs < start.ms || (request.kind && run.opening.kind != *request.kind)) continue;
         if (reader && reader->holds(run)) continue;
         pending.push_back(&run);
         total += static_cast<std::int64_t>(run.presses.size());
@@ -268,9 +299,11 @@ Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const 
         if (progress && !progress(csv.rows(), total)) return CsvExportResult{csv.rows(), true};
     }
     for (const RecordedRun* run : pending) {
+        const RunHeader header = headerOf(*run);
         for (const RecordedPress& press : run->presses) {
-            csv.row(run->startedMs, run->utcOffsetMinutes, run->opening.mode, press.judged.asked, press.judged.typed,
-                    press.judged.hit, press.judged.answerSeconds, press.sinceStartMs);
+            const JudgedPress& judged = press.judged;
+            csv.row(header, {judged.asked, judged.question, judged.typed, judged.hit, judged.answerSeconds,
+                             press.sinceStartMs});
         }
     }
     if (!csv.finish()) return exportError(request.target, csv.reason());

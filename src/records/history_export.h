@@ -2,12 +2,14 @@
 // Writes a period of the history as a CSV file that Excel on Japanese Windows opens by a
 // double click: UTF-8 with a byte-order mark, CR LF line ends, RFC 4180 quoting, "." as the
 // decimal point whatever the locale, one row per press, under the header
-//     日時,モード,問題,入力,正誤,時間
+//     日時,モード,出題,問題,求めたキー,入力,正誤,時間
 // 日時 is the press's local time "YYYY-MM-DD HH:MM:SS.mmm" (the run's start and offset plus the
-// press's ms since the start), モード 練習/実践/苦手克服, 問題 the asked key's character, 入力 what
-// the pressed key typed (empty for a space, tab or enter), 正誤 ○ or ×, 時間 the answer seconds
-// with three decimals. A run belongs to the period when it began at or after the period's
-// first midnight under the offset of now, whatever the offset it was made under.
+// press's ms since the start), モード 練習/実践/苦手克服, 出題 キー/かな/ことば, 問題 the question (the
+// asked key's character in a キー run, the kana or the word otherwise), 求めたキー the character
+// of the key the press was asked for, 入力 what the pressed key typed (empty for a space, tab
+// or enter), 正誤 ○ or ×, 時間 the answer seconds with three decimals. A run belongs to the
+// period when it began at or after the period's first midnight under the offset of now,
+// whatever the offset it was made under; with a kind given, only runs of that kind are written.
 //
 // Meant for a worker thread: it reads the history through its own read-only connection, a few
 // hundred runs per read transaction, so the program can still write a run meanwhile. The rows
@@ -22,6 +24,7 @@
 #include <variant>
 #include <vector>
 
+#include "practice/question_kind.h"
 #include "records/file_access.h"
 #include "records/history_overview.h"
 #include "records/recorded_run.h"
@@ -36,6 +39,7 @@ struct CsvExportRequest {
     std::int64_t nowMs = 0;
     int utcOffsetMinutes = 0;
     std::filesystem::path target;
+    std::optional<QuestionKind> kind;  // the runs of this kind only; none: every run
 };
 
 struct CsvExportResult {
@@ -52,6 +56,6 @@ using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t tot
                                                        const CsvExportProgress& progress);
 
 // The header row, without its line end.
-inline constexpr std::string_view csvHeader = "日時,モード,問題,入力,正誤,時間";
+inline constexpr std::string_view csvHeader = "日時,モード,出題,問題,求めたキー,入力,正誤,時間";
 
 }  // namespace yubimaru

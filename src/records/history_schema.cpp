@@ -164,13 +164,13 @@ std::variant<std::vector<std::string>, SqlFailure> schemaOf(SqliteDatabase& db) 
 
 }  // namespace
 
-std::variant<bool, SqlFailure> hasCurrentSchema(SqliteDatabase& db) {
+std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version) {
     auto found = schemaOf(db);
     if (auto* failure = std::get_if<SqlFailure>(&found)) return std::move(*failure);
     auto opened = SqliteDatabase::open(":memory:", SqliteDatabase::Access::ReadWriteCreate);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) return std::move(*failure);
     auto& fresh = std::get<SqliteDatabase>(opened);
-    if (auto failure = migrateHistory(fresh, 0)) return std::move(*failure);
+    if (auto failure = migrateHistory(fresh, 0, version)) return std::move(*failure);
     auto expected = schemaOf(fresh);
     if (auto* failure = std::get_if<SqlFailure>(&expected)) return std::move(*failure);
     return std::get<std::vector<std::string>>(found) == std::get<std::vector<std::string>>(expected);
@@ -211,8 +211,8 @@ std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
     return db.execute("PRAGMA synchronous = FULL");
 }
 
-std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from) {
-    for (int version = from; version < historySchemaVersion; ++version) {
+std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from, int to) {
+    for (int version = from; version < to; ++version) {
         auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
         if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
         const std::string stamp = "PRAGMA application_id = " + std::to_string(historyApplicationId) +

@@ -54,13 +54,14 @@ inline constexpr int historyLastChanceBusyMs = 1000;
 // wait for another program's lock.
 [[nodiscard]] std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
 
-// Whether the file's tables, indexes, triggers and views are exactly those this version
-// creates, and nothing else (a trigger or a view planted under this program's application id
-// would delete or swallow presses).
-std::variant<bool, SqlFailure> hasCurrentSchema(SqliteDatabase& db);
+// Whether the file's tables, indexes, triggers and views are exactly those of `version`
+// (0 ≤ version ≤ historySchemaVersion; 0 has none), and nothing else: a trigger or a view
+// planted under this program's application id would delete or swallow presses, and a step
+// cannot bring a file up whose tables are not the ones it was written for.
+std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version);
 
-// Brings a file of version `from` (0 ≤ from < historySchemaVersion) to the current version,
-// one transaction per step.
-[[nodiscard]] std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from);
+// Brings a file of version `from` to version `to` (0 ≤ from ≤ to ≤ historySchemaVersion), one
+// transaction per step.
+[[nodiscard]] std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from, int to = historySchemaVersion);
 
 }  // namespace yubimaru

@@ -48,8 +48,12 @@ Inspection inspect(SqliteDatabase& db, Check check) {
         const bool empty = std::get<std::int64_t>(applicationId) == 0 && v == 0 && std::get<std::int64_t>(tables) == 0;
         return {empty ? Contents::Empty : Contents::Foreign, 0, {}};
     }
-    if (v == historySchemaVersion) {
-        auto same = hasCurrentSchema(db);
+    // No version of this program writes a negative version.
+    if (v < 0) return {Contents::Damaged, v, historyReasonText(HistoryReason::TablesDiffer)};
+    // An older file too: its step would fail on tables that are not its version's, and the
+    // runs would wait at every start.
+    if (v <= historySchemaVersion) {
+        auto same = hasSchemaOf(db, v);
         if (auto* failure = std::get_if<SqlFailure>(&same)) return failed(*failure);
         if (!std::get<bool>(same)) return {Contents::Damaged, v, historyReasonText(HistoryReason::TablesDiffer)};
     }

@@ -97,7 +97,7 @@ protected:
         HistoryStore store(path_);
         store.open(now, tokyo);
         for (const RecordedRun& run : runs) static_cast<void>(store.keepRun(run));
-        return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_},
+        return exportHistoryCsv({store.readableFile(), std::move(pending), period, now, tokyo, target_, std::nullopt},
                                 PosixFileAccess(), progress);
     }
 
@@ -125,17 +125,17 @@ TEST_F(HistoryExportTest, RowsAreQuotedDatedAndReadBack) {
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(bytes.find("\",\""), std::string::npos) << "a pressed comma is written as \",\"";
     const Rows expected = {
-        {"日時", "モード", "問題", "入力", "正誤", "時間"},
-        {"2026-12-13 23:59:58.500", "練習", "6", "6", "○", "0.500"},
-        {"2026-12-13 23:59:59.999", "練習", "Y", ",", "×", "1.250"},
-        {"2026-12-14 00:00:00.000", "練習", "Y", "\"", "×", "0.001"},
-        {"2026-12-14 00:00:00.001", "実践", "A", "", "×", "2.000"},
-        {"2026-12-14 00:00:00.002", "実践", "A", "", "×", "2.000"},
-        {"2026-12-14 00:00:00.003", "実践", "A", "", "×", "2.000"},
-        {"2026-12-14 00:01:01.001", "実践", "A", "A", "○", "12.346"},
+        {"日時", "モード", "出題", "問題", "求めたキー", "入力", "正誤", "時間"},
+        {"2026-12-13 23:59:58.500", "練習", "キー", "6", "6", "6", "○", "0.500"},
+        {"2026-12-13 23:59:59.999", "練習", "キー", "Y", "Y", ",", "×", "1.250"},
+        {"2026-12-14 00:00:00.000", "練習", "キー", "Y", "Y", "\"", "×", "0.001"},
+        {"2026-12-14 00:00:00.001", "実践", "キー", "A", "A", "", "×", "2.000"},
+        {"2026-12-14 00:00:00.002", "実践", "キー", "A", "A", "", "×", "2.000"},
+        {"2026-12-14 00:00:00.003", "実践", "キー", "A", "A", "", "×", "2.000"},
+        {"2026-12-14 00:01:01.001", "実践", "キー", "A", "A", "A", "○", "12.346"},
         // A run not yet in the file, made in New York (UTC-5).
-        {"2026-12-13 15:00:00.010", "苦手克服", ",", ".", "×", "0.750"},
-        {"2026-12-13 15:00:00.020", "苦手克服", ",", ",", "○", "1.000"},
+        {"2026-12-13 15:00:00.010", "苦手克服", "キー", ",", ",", ".", "×", "0.750"},
+        {"2026-12-13 15:00:00.020", "苦手克服", "キー", ",", ",", ",", "○", "1.000"},
     };
     EXPECT_EQ(parseCsv(bytes.substr(3)), expected);
     EXPECT_EQ(folderEntries(), (std::set<std::string>{"History.db", "yubimaru-20261214.csv"}));
@@ -150,8 +150,96 @@ TEST_F(HistoryExportTest, APeriodHoldsTheRunsThatBeganInIt) {
     ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
     const Rows rows = parseCsv(bytesOf(target_).substr(3));
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1][2], "B");
-    EXPECT_EQ(rows[2][2], "C");
+    EXPECT_EQ(rows[1][3], "B");
+    EXPECT_EQ(rows[2][3], "C");
+}
+
+// A press of a かな or ことば run: the key asked (the guide's next key) and the key pressed,
+// in the kana at `place` of `question`.
+RecordedPress romaji(const std::string& question, int place, const std::string& kana, char asked, char pressed,
+                     double seconds, std::int64_t sinceStartMs) {
+    const bool hit = asked == pressed;
+    return {
+        JudgedPress{key(asked), key(pressed), std::string(1, pressed), hit, seconds, 0, !hit, question, place, kana},
+        sinceStartMs};
+}
+
+RecordedRun runOfKind(QuestionKind kind, RecordedRun run) {
+    run.opening.kind = kind;
+    run.closing.kind = kind;
+    return run;
+}
+
+// Runs of every kind, in the file and waiting in memory: each row says its kind, its question
+// and the key asked; a kind given keeps that kind's rows only, and the progress counts them.
+TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
+    const std::int64_t at = dec13Utc + 15 * hourMs;  // 2026-12-14 00:00 in Tokyo
+    const std::vector<RecordedRun> runs = {
+        // し typed "s", then K where the guide asked H (of "shi"), then "i" of "si"; then 、 by ",".
+        runOfKind(QuestionKind::Kana,
+                  makeRun(PracticeMode::Timed, at, tokyo,
+                          {romaji("し", 0, "し", 'S', 'S', 0.5, 500), romaji("し", 0, "し", 'H', 'K', 0.25, 750),
+                           romaji("し", 0, "し", 'I', 'I', 0.125, 875), romaji("、", 0, "、", ',', ',', 1, 1875)})),
+        makeRun(PracticeMode::Sequential, at + 60'000, tokyo, {hit('A', 0.5, 500)}),
+        runOfKind(QuestionKind::Words, makeRun(PracticeMode::WeakKeys, at + 120'000, tokyo,
+                                               {romaji("がっこう", 0, "が", 'G', 'G', 0.5, 500),
+                                                romaji("がっこう", 1, "っ", 'K', 'J', 0.25, 750),
+                                                romaji("がっこう", 1, "っ", 'K', 'K', 0.25, 1000)})),
+    };
+    const std::vector<RecordedRun> pending = {
+        runOfKind(QuestionKind::Kana,
+                  makeRun(PracticeMode::Sequential, at + 180'000, tokyo, {romaji("あ", 0, "あ", 'A', 'A', 2, 2000)}))};
+    {
+        HistoryStore store(path_);
+        store.open(now, tokyo);
+        for (const RecordedRun& run : runs) ASSERT_FALSE(store.keepRun(run));
+    }
+    struct Case {
+        std::optional<QuestionKind> kind;
+        Rows rows;
+    };
+    const std::vector<std::string> header = {"日時", "モード", "出題", "問題", "求めたキー", "入力", "正誤", "時間"};
+    const Rows kana = {
+        {"2026-12-14 00:00:00.500", "実践", "かな", "し", "S", "S", "○", "0.500"},
+        {"2026-12-14 00:00:00.750", "実践", "かな", "し", "H", "K", "×", "0.250"},
+        {"2026-12-14 00:00:00.875", "実践", "かな", "し", "I", "I", "○", "0.125"},
+        {"2026-12-14 00:00:01.875", "実践", "かな", "、", ",", ",", "○", "1.000"},
+    };
+    const Rows keys = {{"2026-12-14 00:01:00.500", "練習", "キー", "A", "A", "A", "○", "0.500"}};
+    const Rows words = {
+        {"2026-12-14 00:02:00.500", "苦手克服", "ことば", "がっこう", "G", "G", "○", "0.500"},
+        {"2026-12-14 00:02:00.750", "苦手克服", "ことば", "がっこう", "K", "J", "×", "0.250"},
+        {"2026-12-14 00:02:01.000", "苦手克服", "ことば", "がっこう", "K", "K", "○", "0.250"},
+    };
+    const Rows waiting = {{"2026-12-14 00:03:02.000", "練習", "かな", "あ", "A", "A", "○", "2.000"}};
+    auto join = [&header](std::initializer_list<Rows> parts) {
+        Rows all = {header};
+        for (const Rows& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Case cases[] = {
+        {std::nullopt, join({kana, keys, words, waiting})},
+        {QuestionKind::Keys, join({keys})},
+        {QuestionKind::Kana, join({kana, waiting})},
+        {QuestionKind::Words, join({words})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind ? kindName(*c.kind) : "every kind");
+        std::int64_t total = -1;
+        const CsvExportRequest request{path_, pending, HistoryPeriod::All, now, tokyo, target_, c.kind};
+        auto result = exportHistoryCsv(request, PosixFileAccess(), [&total](std::int64_t, std::int64_t all) {
+            total = all;
+            return true;
+        });
+        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+        const std::string bytes = bytesOf(target_);
+        EXPECT_EQ(parseCsv(bytes.substr(3)), c.rows);
+        EXPECT_EQ(std::get<CsvExportResult>(result).rows, static_cast<std::int64_t>(c.rows.size() - 1));
+        EXPECT_EQ(total, static_cast<std::int64_t>(c.rows.size() - 1));
+        if (c.kind == QuestionKind::Kana) {
+            EXPECT_NE(bytes.find(",、,\",\",\",\","), std::string::npos) << "a comma key is quoted";
+        }
+    }
 }
 
 // A run that waited in memory when the export took its copy, and reached the file before the
@@ -165,7 +253,8 @@ TEST_F(HistoryExportTest, APendingRunThatReachedTheFileIsWrittenOnce) {
 }
 
 TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritten) {
-    auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
+    auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt},
+                                   PosixFileAccess(), {});
     ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
     EXPECT_EQ(bytesOf(target_), "\xEF\xBB\xBF" + std::string(csvHeader) + "\r\n");
 }
@@ -175,7 +264,7 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
     const std::vector<RecordedRun> runs = runsOfTwoPresses(600);
     writeQuickly(path_, runs);
     std::vector<std::pair<std::int64_t, std::int64_t>> reports;
-    auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(),
+    auto whole = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt}, PosixFileAccess(),
                                   [&](std::int64_t done, std::int64_t total) {
                                       reports.emplace_back(done, total);
                                       return true;
@@ -188,8 +277,9 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
 
     for (std::size_t cancelAt = 0; cancelAt < 2; ++cancelAt) {
         std::size_t calls = 0;
-        auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(),
-                                       [&](std::int64_t, std::int64_t) { return calls++ < cancelAt; });
+        auto result =
+            exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt}, PosixFileAccess(),
+                             [&](std::int64_t, std::int64_t) { return calls++ < cancelAt; });
         ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
         EXPECT_TRUE(std::get<CsvExportResult>(result).cancelled);
         EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
@@ -210,7 +300,8 @@ TEST_F(HistoryExportTest, ARunMissingPressesFailsTheExport) {
     writeQuickly(path_, runsOfTwoPresses(600));
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
     ASSERT_FALSE(std::get<SqliteDatabase>(opened).execute("DELETE FROM presses WHERE run_id = 300 AND seq = 2"));
-    auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
+    auto result =
+        exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt}, PosixFileAccess(), {});
     ASSERT_TRUE(std::holds_alternative<RecordsError>(result)) << std::get<CsvExportResult>(result).rows << " rows";
     EXPECT_NE(std::get<RecordsError>(result).message.find("記録の一部が欠けています"), std::string::npos)
         << std::get<RecordsError>(result).message;
@@ -289,7 +380,8 @@ TEST_F(HistoryExportDeathTest, AWriteFailingHalfwayLeavesNothing) {
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = rlim_t{64} * 1024;
             setrlimit(RLIMIT_FSIZE, &limit);
-            auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_}, PosixFileAccess(), {});
+            auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt},
+                                           PosixFileAccess(), {});
             const auto* error = std::get_if<RecordsError>(&result);
             std::fputs(error != nullptr ? error->message.c_str() : "written", stderr);
             std::_Exit(error != nullptr && folderEntries() == std::set<std::string>{"History.db"} ? 0 : 1);

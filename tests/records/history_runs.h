@@ -1,9 +1,12 @@
 #pragma once
-// Runs for the history's tests, built press by press, and a fresh folder for each test.
+// Runs for the history's tests, built press by press, a fresh folder for each test, a number
+// read from a file, and the check of a death test's child.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,7 @@
 
 #include "practice/keyboard_model.h"
 #include "records/recorded_run.h"
+#include "records/sqlite_database.h"
 
 namespace yubimaru::testing {
 
@@ -48,6 +52,30 @@ inline RecordedRun makeRun(PracticeMode mode, std::int64_t startedMs, int utcOff
     run.closing = RunClosing{mode, finished, mode == PracticeMode::Sequential ? 0 : time,
                              static_cast<std::int16_t>(finished ? asked : asked + 1)};
     return run;
+}
+
+// The one number `sql` reads from `file` (a count, a PRAGMA), or -1 with a failure added.
+inline std::int64_t integerIn(const std::filesystem::path& file, const std::string& sql) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
+        ADD_FAILURE() << failure->text;
+        return -1;
+    }
+    auto value = std::get<SqliteDatabase>(opened).queryInteger(sql);
+    if (auto* failure = std::get_if<SqlFailure>(&value)) {
+        ADD_FAILURE() << sql << ": " << failure->text;
+        return -1;
+    }
+    return std::get<std::int64_t>(value);
+}
+
+// In a death test's child: goes on when `check` holds, otherwise says why on stderr and ends
+// the child with 1.
+inline void expectInChild(bool check, const std::string& what) {
+    if (!check) {
+        std::fprintf(stderr, "failed: %s\n", what.c_str());
+        std::_Exit(1);
+    }
 }
 
 // A fresh folder for each test, removed afterwards (with its permissions given back first).

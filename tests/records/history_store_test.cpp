@@ -18,6 +18,7 @@
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/run_recorder.h"
+#include "records/version1_history.h"
 
 namespace yubimaru {
 namespace {
@@ -27,20 +28,6 @@ using namespace testing;
 
 // 2026-12-13 14:00 UTC, 23:00 in Tokyo.
 constexpr std::int64_t now = dec13Utc + 14 * hourMs;
-
-std::int64_t integerIn(const fs::path& file, const std::string& sql) {
-    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
-    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
-        ADD_FAILURE() << failure->text;
-        return -1;
-    }
-    auto value = std::get<SqliteDatabase>(opened).queryInteger(sql);
-    if (auto* failure = std::get_if<SqlFailure>(&value)) {
-        ADD_FAILURE() << sql << ": " << failure->text;
-        return -1;
-    }
-    return std::get<std::int64_t>(value);
-}
 
 std::int64_t runsIn(const fs::path& file) { return integerIn(file, "SELECT count(*) FROM runs"); }
 
@@ -397,6 +384,13 @@ void plantedSchema(const fs::path& file, const char* sql) {
     makeSqlite(file, sql);
 }
 
+// A version-1 history of two runs, then `sql` run on it by another tool.
+void version1(const fs::path& file, const char* sql) {
+    if (auto failure = writeVersion1(file, std::vector{shortRun(now - 2 * hourMs), shortRun(now - hourMs)}))
+        ADD_FAILURE() << failure->text;
+    makeSqlite(file, sql);
+}
+
 enum class Outcome {
     SetAside,  // renamed aside untouched; a new history keeps the run
     Created,   // the file becomes a new history that keeps the run
@@ -462,6 +456,20 @@ const BadFileCase badFiles[] = {
      },
      HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
     {"MissingTable", [](const fs::path& f) { plantedSchema(f, "DROP TABLE mistake_totals"); }, HistoryState::Keeping,
+     Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"Version1WithATableMissing", [](const fs::path& f) { version1(f, "DROP TABLE mistake_totals"); },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"Version1WithAPlantedTrigger",
+     [](const fs::path& f) { version1(f, "CREATE TRIGGER t AFTER INSERT ON runs BEGIN DELETE FROM presses; END"); },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"OurIdWithoutAVersionButTables",
+     [](const fs::path& f) {
+         makeSqlite(
+             f,
+             ("PRAGMA application_id = " + std::to_string(historyApplicationId) + "; CREATE TABLE runs (x)").c_str());
+     },
+     HistoryState::Keeping, Outcome::SetAside, "この版の表と違うものがあります", 0},
+    {"NegativeVersion", [](const fs::path& f) { plantedSchema(f, "PRAGMA user_version = -1"); }, HistoryState::Keeping,
      Outcome::SetAside, "この版の表と違うものがあります", 0},
     {"SymlinkToAnEmptyFile",
      [](const fs::path& f) {
@@ -801,14 +809,6 @@ TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
 
 // ---- Cases a child process shows: permissions (dropped to "nobody" when run as root, who
 // may read and write anything) and a file-size limit ------------------------------------------
-
-// Ends the child with 0 when `check` holds; otherwise says why on stderr.
-void expectInChild(bool check, const std::string& what) {
-    if (!check) {
-        std::fprintf(stderr, "failed: %s\n", what.c_str());
-        std::_Exit(1);
-    }
-}
 
 // Makes `folder` the user's own, then the user "nobody" when running as root.
 void dropRoot(const fs::path& folder) {

@@ -30,9 +30,7 @@ cleanup() {
     stop_process "$server_pid"
     rm -rf "$work_dir"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap_wrapper_exit
 
 # Everything the server and its clients keep lives in the temporary folder; nothing touches the
 # user's own sound session.
@@ -82,10 +80,4 @@ if ! kill -0 "$keep_alive_pid" 2>/dev/null; then
 fi
 
 export YUBIMARU_PULSE_PID="$server_pid"
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_wrapped "$@"

@@ -46,9 +46,7 @@ cleanup() {
     stop_process "$server_pid"
     rm -rf "$work_dir"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap_wrapper_exit
 
 mkdir -m 0700 "$work_dir/runtime"
 export XDG_RUNTIME_DIR="$work_dir/runtime"
@@ -94,10 +92,4 @@ export QT_QPA_PLATFORM=wayland
 # program's own code are looked for on the X11 lane, which runs the same scripts.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_wrapped "$@"

@@ -33,9 +33,7 @@ cleanup() {
     stop_process "$server_pid"
     rm -rf "$work_dir"
 }
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+trap_wrapper_exit
 
 # The server writes its display number to the file once it accepts clients; with -displayfd it
 # picks a number no other server holds, so tests may run side by side.
@@ -68,10 +66,4 @@ mkdir -m 0700 "$work_dir/runtime" && export XDG_RUNTIME_DIR="$work_dir/runtime"
 unset WAYLAND_DISPLAY XAUTHORITY
 export QT_QPA_PLATFORM=xcb
 
-# In the background so a signal to this script is handled at once (and stops the command too).
-"$@" <&0 &
-command_pid=$!
-wait "$command_pid"
-status=$?
-command_pid=""
-exit "$status"
+run_wrapped "$@"

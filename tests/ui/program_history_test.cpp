@@ -295,9 +295,10 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
     records.exportTo(QString::fromStdString(folder.file("export.csv").string()));
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.exporting(); }, 60'000));
     const std::string csv = folder.read("export.csv");
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n")) << csv;
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBF日時,モード,出題,問題,求めたキー,入力,正誤,時間\r\n")) << csv;
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + static_cast<long>(typed.size())) << csv;
-    EXPECT_NE(csv.find(",実践," + csvField(typed[0].asked) + "," + csvField(typed[0].typed) + ",×,"), std::string::npos)
+    const std::string asked = csvField(typed[0].asked);
+    EXPECT_NE(csv.find(",実践,キー," + asked + "," + asked + "," + csvField(typed[0].typed) + ",×,"), std::string::npos)
         << csv;
 
     // From the command too, with no run behind it.

@@ -541,6 +541,15 @@ def history_runs(path):
     return runs
 
 
+def check_summaries(path):
+    """The per-key totals kept beside the presses agree with them."""
+    from_presses = sqlite(
+        path, "SELECT asked, count(*) AS presses, sum(hit) AS hits FROM presses GROUP BY asked ORDER BY asked")
+    totals = sqlite(path, "SELECT asked, presses, hits FROM key_totals ORDER BY asked")
+    if totals != from_presses:
+        raise AssertionError("key_totals %s disagree with the presses %s" % (totals, from_presses))
+
+
 # --- Sound ---------------------------------------------------------------------------------------
 
 class SinkRecording:

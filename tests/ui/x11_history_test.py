@@ -122,14 +122,6 @@ def check_run(found, expected, number):
                "%s: time %.2f s, the last press %.3f s into the run" % (what, found["time"], last))
 
 
-def check_summaries(path):
-    """The per-key totals kept beside the presses agree with them."""
-    from_presses = real_program.sqlite(
-        path, "SELECT asked, count(*) AS presses, sum(hit) AS hits FROM presses GROUP BY asked ORDER BY asked")
-    totals = real_program.sqlite(path, "SELECT asked, presses, hits FROM key_totals ORDER BY asked")
-    expect(totals == from_presses, "key_totals %s disagree with the presses %s" % (totals, from_presses))
-
-
 def check_file_settings(path):
     application_id = real_program.sqlite(path, "PRAGMA application_id")[0]["application_id"]
     version = real_program.sqlite(path, "PRAGMA user_version")[0]["user_version"]
@@ -192,7 +184,7 @@ def main():
         expect(len(runs) == len(played), "History.db holds %d runs, %d were played" % (len(runs), len(played)))
         for number, (found, expected) in enumerate(zip(runs, played), 1):
             check_run(found, expected, number)
-        check_summaries(program.history_path)
+        real_program.check_summaries(program.history_path)
         check_ranking_time(program, runs)
         settings = check_file_settings(program.history_path)
 
@@ -200,7 +192,7 @@ def main():
         runs = real_program.history_runs(program.history_path)
         expect(len(runs) == len(played) + 1, "after SIGTERM History.db holds %d runs" % len(runs))
         check_run(runs[-1], stopped, len(runs))
-        check_summaries(program.history_path)
+        real_program.check_summaries(program.history_path)
         print("%d runs with %d presses read back; application_id %#x, user_version %d, journal %s"
               % (len(runs), sum(r["presses"] for r in runs), *settings))
     finally:

@@ -33,7 +33,7 @@ import x11_display as x11  # noqa: E402
 COUNT = 3
 RECORDS_TITLE = "これまでの記録"
 EXPORT_TITLE = "CSVに書き出す"
-HEADER = ["日時", "モード", "問題", "入力", "正誤", "時間"]
+HEADER = ["日時", "モード", "出題", "問題", "求めたキー", "入力", "正誤", "時間"]
 
 
 def expect(condition, message):
@@ -168,8 +168,8 @@ def check_csv(path, presses, history_path):
     rows = list(csv.reader(io.StringIO(data[3:].decode("utf-8"), newline="")))
     expect(rows[0] == HEADER, "header %s" % rows[0])
     body = rows[1:]
-    typed = [["実践", p.asked, p.typed, "○" if p.hit else "×"] for p in presses]
-    expect([r[1:5] for r in body] == typed, "rows\n  %s\nnot as typed\n  %s" % ([r[1:5] for r in body], typed))
+    typed = [["実践", "キー", p.asked, p.asked, p.typed, "○" if p.hit else "×"] for p in presses]
+    expect([r[1:7] for r in body] == typed, "rows\n  %s\nnot as typed\n  %s" % ([r[1:7] for r in body], typed))
 
     # The moments and answer times are the ones the history keeps.
     run = real_program.history_runs(history_path)[0]
@@ -177,8 +177,8 @@ def check_csv(path, presses, history_path):
         moment = (run["started_ms"] + press["since_start_ms"]) / 1000 + run["utc_offset_minutes"] * 60
         expect(row[0] == time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime(moment)) + ".%03d" % (
             (run["started_ms"] + press["since_start_ms"]) % 1000), "moment %r for %s" % (row[0], press))
-        expect(re.fullmatch(r"\d+\.\d{3}", row[5]) and abs(float(row[5]) - press["answer_seconds"]) <= 0.0011,
-               "answer time %r, kept %r" % (row[5], press["answer_seconds"]))
+        expect(re.fullmatch(r"\d+\.\d{3}", row[7]) and abs(float(row[7]) - press["answer_seconds"]) <= 0.0011,
+               "answer time %r, kept %r" % (row[7], press["answer_seconds"]))
     return len(body)
 
 
