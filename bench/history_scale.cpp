@@ -3,7 +3,8 @@
 // burst rule. Prints the file's size, the time to open it (and to open and bring up the same
 // history written by version 1), to write one run through HistoryStore (synchronous=FULL), to
 // check the whole file, to read the weak-key weights' input and to weigh the kana from theirs,
-// the overview of each period, and a CSV export of everything.
+// the overview of each period (of every kind of run, of キー runs, of かな runs), and a CSV
+// export of everything.
 //
 //   history_scale [work folder]     (default: history_scale.work in the current folder)
 //
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -326,11 +328,17 @@ int measure(const fs::path& work) {
                                                              {HistoryPeriod::SevenDays, "7 days"},
                                                              {HistoryPeriod::ThirtyDays, "30 days"},
                                                              {HistoryPeriod::All, "all"}};
+    // Every run of the file asks keys: キー reads them all through the kind filter, かな none.
+    const std::pair<std::optional<QuestionKind>, const char*> kinds[] = {
+        {std::nullopt, "すべて"}, {QuestionKind::Keys, "キー"}, {QuestionKind::Kana, "かな"}};
     for (const auto& period : periods) {
-        std::size_t runs = 0;
-        const Timing timing = timeIt(5, [&] { runs = store.overview(period.first, now, tokyo).runs.size(); });
-        std::printf("overview %-8s (%zu runs): first %.1f ms, median %.1f ms\n", period.second, runs, timing.first,
-                    timing.median);
+        for (const auto& kind : kinds) {
+            std::size_t runs = 0;
+            const Timing timing =
+                timeIt(5, [&] { runs = store.overview(period.first, now, tokyo, kind.first).runs.size(); });
+            std::printf("overview %-8s %s (%zu runs): first %.1f ms, median %.1f ms\n", period.second, kind.second,
+                        runs, timing.first, timing.median);
+        }
     }
 
     const fs::path csv = work / "all.csv";

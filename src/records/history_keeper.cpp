@@ -90,11 +90,11 @@ KanaWeights HistoryKeeper::currentKanaWeights() {
     return weakKanaWeights(store_.recentKanaPresses(nowMs));
 }
 
-std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period) {
+std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period, std::optional<QuestionKind> kind) {
     open();
     takeCheck();
     const WallTime now = now_();
-    OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes};
+    OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes, kind};
     {
         const std::lock_guard lock(storeLock_);
         request.history = store_.readableFile();
@@ -115,6 +115,7 @@ std::optional<std::string> HistoryKeeper::problem() {
 }
 
 std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period,
+                                                    std::optional<QuestionKind> kind,
                                                     const std::function<bool(double fraction)>& progress) {
     const WallTime now = now_();
     CsvExportRequest request;
@@ -124,6 +125,7 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
         request.pendingRuns = store_.pendingRuns();
     }
     request.period = period;
+    request.kind = kind;
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;

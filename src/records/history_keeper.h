@@ -66,10 +66,11 @@ public:
     KanaWeights currentKanaWeights() override;
 
     // RecordsSource
-    std::function<HistoryOverview()> overview(HistoryPeriod period) override;
+    std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override;
     KeyWeights weakness() override;
     std::optional<std::string> problem() override;
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                         std::optional<QuestionKind> kind,
                                          const std::function<bool(double fraction)>& progress) override;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // What the history holds for a period, as the records window shows it: per-key figures, the
-// runs, the keys hit by mistake and the totals. Plain data, filled by the history store.
+// runs, the keys hit by mistake and the totals, of one kind of run or of every kind. Plain
+// data, filled by the history store.
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 #include "practice/practice_mode.h"
+#include "practice/question_kind.h"
 
 namespace yubimaru {
 
@@ -17,7 +19,7 @@ namespace yubimaru {
 enum class HistoryPeriod { Today, SevenDays, ThirtyDays, All };
 
 struct KeyFigures {
-    std::int64_t presses = 0;  // presses made while the key was asked, in every kind of run
+    std::int64_t presses = 0;  // presses made while the key was asked, in the runs of the kind chosen
     std::int64_t hits = 0;
     std::int64_t timedHits = 0;  // hits in timed and weak-key runs
     double timedHitSeconds = 0;  // their answer times added up
@@ -33,15 +35,18 @@ struct RunSummary {
     double time = 0;  // the run's time as shown, seconds (0 for a sequential run)
     std::int64_t presses = 0;
     std::int64_t hits = 0;
+    QuestionKind kind = QuestionKind::Keys;
 };
 
 // An asked key and what was pressed instead, with how often: pressed is the drill key, or 0
-// with typed holding what a key outside the drill types.
+// with typed holding what a key outside the drill types. In かな and ことば runs the same pair may
+// happen in several kana: kana is the one it happened in most ('' when that was in キー runs).
 struct MistakePair {
     KeyIndex asked = 0;
     KeyIndex pressed = 0;
     std::string typed;
     std::int64_t count = 0;
+    std::string kana{};
 };
 
 struct HistoryTotals {

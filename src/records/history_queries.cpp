@@ -18,31 +18,38 @@ constexpr std::size_t shownMistakes = 10;
 constexpr const char* latestPressesSql =
     "SELECT p.hit, p.answer_seconds, r.mode, r.started_ms + p.since_start_ms FROM presses p "
     "JOIN runs r ON r.id = p.run_id WHERE p.asked = ? ORDER BY p.run_id DESC, p.seq DESC LIMIT ?";
+// Every overview query takes the kind's code as ?1, or everyKind for all of them.
+constexpr std::int64_t everyKind = -1;
 // A period's runs are those that began at or after its start; the summaries hold them by the
 // local day of their start, which lies within offsetDrift days of the period's first day.
 constexpr const char* keyFiguresSql =
     "SELECT asked, SUM(presses), SUM(hits), SUM(timed_hits), SUM(timed_hit_seconds) FROM key_days "
-    "WHERE day >= ?1 GROUP BY asked";
+    "WHERE day >= ?2 AND (?1 < 0 OR kind = ?1) GROUP BY asked";
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs "
-    "WHERE day >= ?1 AND started_ms >= ?2 ORDER BY day, started_ms, id";
-constexpr const char* runCountSql = "SELECT count(*) FROM runs WHERE day >= ?1 AND started_ms >= ?2";
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind FROM runs "
+    "WHERE day >= ?2 AND started_ms >= ?3 AND (?1 < 0 OR kind = ?1) ORDER BY day, started_ms, id";
+constexpr const char* runCountSql =
+    "SELECT count(*) FROM runs WHERE day >= ?2 AND started_ms >= ?3 AND (?1 < 0 OR kind = ?1)";
 constexpr const char* mistakesSql =
-    "SELECT asked, pressed, typed, kana, SUM(count) FROM mistake_days WHERE day >= ?1 "
+    "SELECT asked, pressed, typed, kana, SUM(count) FROM mistake_days WHERE day >= ?2 AND (?1 < 0 OR kind = ?1) "
     "GROUP BY asked, pressed, typed, kana";
 // The runs near the period's first day that its summaries count wrongly, made under another
 // offset than now's: those of its days that began before its start, those of the days before
 // that began after it. Their presses are counted again.
 constexpr const char* strayRunsSql =
-    "SELECT id, mode, day >= ?1 FROM runs WHERE day >= ?3 AND day < ?4 AND (day >= ?1) <> (started_ms >= ?2)";
+    "SELECT id, mode, day >= ?2 FROM runs WHERE day >= ?4 AND day < ?5 AND (day >= ?2) <> (started_ms >= ?3) "
+    "AND (?1 < 0 OR kind = ?1)";
 constexpr const char* runPressesSql =
     "SELECT asked, pressed, typed, hit, answer_seconds, kana FROM presses WHERE run_id = ? ORDER BY seq";
 // The whole history: the totals, and the runs in the order they were kept (a plain scan).
-constexpr const char* allKeyFiguresSql = "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals";
+constexpr const char* allKeyFiguresSql =
+    "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals WHERE ?1 < 0 OR kind = ?1";
 constexpr const char* allRunsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits FROM runs";
-constexpr const char* allMistakesSql = "SELECT asked, pressed, typed, kana, count FROM mistake_totals";
-constexpr const char* allRunCountSql = "SELECT count(*) FROM runs";
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind FROM runs "
+    "WHERE ?1 < 0 OR kind = ?1";
+constexpr const char* allMistakesSql =
+    "SELECT asked, pressed, typed, kana, count FROM mistake_totals WHERE ?1 < 0 OR kind = ?1";
+constexpr const char* allRunCountSql = "SELECT count(*) FROM runs WHERE ?1 < 0 OR kind = ?1";
 
 double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
     return std::max(0.0, static_cast<double>(nowMs - pressMs) / msPerDay);
@@ -109,6 +116,8 @@ std::optional<SqlFailure> addLatestPresses(SqliteStatement& statement, std::int6
     });
 }
 
+std::int64_t kindParameter(std::optional<QuestionKind> kind) { return kind ? kindCode(*kind) : everyKind; }
+
 void addFigures(KeyFigures& to, const KeyFigures& from, int sign = 1) {
     to.presses += sign * from.presses;
     to.hits += sign * from.hits;
@@ -128,7 +137,8 @@ std::optional<SqlFailure> recountStrayRuns(SqliteDatabase& db, OverviewTally& ta
     std::vector<std::tuple<std::int64_t, PracticeMode, int>> strays;
     auto failure =
         eachRowFrom(db, strayRunsSql,
-                    {tally.start.day, tally.start.ms, tally.start.day - offsetDrift, tally.start.day + offsetDrift},
+                    {kindParameter(tally.kind), tally.start.day, tally.start.ms, tally.start.day - offsetDrift,
+                     tally.start.day + offsetDrift},
                     [&](const SqliteStatement& row) {
                         strays.emplace_back(row.integer(0), modeOfCode(row.integer(1)), row.integer(2) != 0 ? -1 : 1);
                     });
@@ -208,8 +218,9 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     HistoryOverview& overview = tally.overview;
     const bool all = tally.start.ms == std::numeric_limits<std::int64_t>::min();
     using Parameters = std::vector<std::int64_t>;
-    const Parameters days = all ? Parameters{} : Parameters{tally.start.day};
-    const Parameters moments = all ? Parameters{} : Parameters{tally.start.day - offsetDrift, tally.start.ms};
+    const std::int64_t kind = kindParameter(tally.kind);
+    const Parameters days = all ? Parameters{kind} : Parameters{kind, tally.start.day};
+    const Parameters moments = all ? Parameters{kind} : Parameters{kind, tally.start.day - offsetDrift, tally.start.ms};
     auto failure = eachRowFrom(db, all ? allKeyFiguresSql : keyFiguresSql, days, [&](const SqliteStatement& row) {
         const std::int64_t key = row.integer(0);
         if (!isDrillKey(key)) return;
@@ -225,7 +236,8 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
     failure = eachRowFrom(db, all ? allRunsSql : runsSql, moments, [&](const SqliteStatement& row) {
         overview.runs.push_back(RunSummary{row.integer(0), row.integer(1), static_cast<int>(row.integer(2)),
                                            modeOfCode(row.integer(3)), static_cast<int>(row.integer(4)),
-                                           row.integer(5) != 0, row.real(6), row.integer(7), row.integer(8)});
+                                           row.integer(5) != 0, row.real(6), row.integer(7), row.integer(8),
+                                           kindOfCode(row.integer(9))});
     });
     if (failure) return failure;
     failure = eachRowFrom(db, all ? allMistakesSql : mistakesSql, days, [&](const SqliteStatement& row) {
@@ -237,13 +249,13 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
 }
 
 void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
-    if (run.startedMs < tally.start.ms) return;
+    if (run.startedMs < tally.start.ms || (tally.kind && run.opening.kind != *tally.kind)) return;
     RunTally runTally;
     tallyRun(run, runTally);
     addTally(runTally, tally, 1);
     tally.overview.runs.push_back(RunSummary{0, run.startedMs, run.utcOffsetMinutes, run.opening.mode,
                                              run.opening.questionCount, run.closing.finished, run.closing.time,
-                                             runTally.presses, runTally.hits});
+                                             runTally.presses, runTally.hits, run.opening.kind});
 }
 
 HistoryOverview finishOverview(OverviewTally tally) {
@@ -258,16 +270,29 @@ HistoryOverview finishOverview(OverviewTally tally) {
         overview.totals.hits += run.hits;
         overview.totals.practiceSeconds += run.time;
     }
-    // The same pair in several kana is one pair.
-    std::map<std::tuple<KeyIndex, KeyIndex, std::string>, std::int64_t> merged;
+    // The same pair in several kana is one pair, shown with the kana it happened in most; on a
+    // tie a kana wins over the キー runs' '', else the first in kana order.
+    struct Merged {
+        std::int64_t count = 0;
+        std::int64_t kanaCount = 0;
+        std::string kana;
+    };
+    std::map<std::tuple<KeyIndex, KeyIndex, std::string>, Merged> merged;
     for (auto& [mistake, count] : tally.mistakes) {
-        merged[{std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake)}] += count;
+        if (count <= 0) continue;  // all of them in runs taken out again
+        auto& [asked, pressed, typed, kana] = mistake;
+        Merged& pair = merged[{asked, pressed, typed}];
+        pair.count += count;
+        if (count > pair.kanaCount || (count == pair.kanaCount && pair.kana.empty())) {
+            pair.kanaCount = count;
+            pair.kana = kana;
+        }
     }
     std::vector<MistakePair> pairs;
     pairs.reserve(merged.size());
-    for (auto& [mistake, count] : merged) {
-        if (count <= 0) continue;  // all of them in runs taken out again
-        pairs.push_back({std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake), count});
+    for (auto& [mistake, pair] : merged) {
+        pairs.push_back(
+            {std::get<0>(mistake), std::get<1>(mistake), std::get<2>(mistake), pair.count, std::move(pair.kana)});
     }
     // The map is in key order, so a stable sort by count keeps ties in key order.
     std::stable_sort(pairs.begin(), pairs.end(),

@@ -49,19 +49,20 @@ inline constexpr const char* latestKanaPressesSql =
 
 // A period's overview while it is being gathered.
 struct OverviewTally {
-    PeriodStart start;         // runs that began before it are left out
-    HistoryOverview overview;  // keys and runs so far; pairs and totals come from finish
+    PeriodStart start;                 // runs that began before it are left out
+    std::optional<QuestionKind> kind;  // runs of other kinds are left out; none: every kind (すべて)
+    HistoryOverview overview;          // keys and runs so far; pairs and totals come from finish
     std::map<MistakeKey, std::int64_t> mistakes;
 };
 
-// Adds the file's summaries and runs of the period.
+// Adds the file's summaries and runs of the period and kind.
 [[nodiscard]] std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally);
 
-// Adds a run not yet in the file, when it falls in the period.
+// Adds a run not yet in the file, when it falls in the period and is of the kind.
 void addRunToOverview(const RecordedRun& run, OverviewTally& tally);
 
 // The runs oldest first, the ten most frequent mistakes (most frequent first; ties in key
-// order) and the totals.
+// order), each with the kana it happened in most, and the totals.
 HistoryOverview finishOverview(OverviewTally tally);
 
 }  // namespace yubimaru

@@ -182,13 +182,15 @@ KanaHistory HistoryStore::recentKanaPresses(std::int64_t nowMs) {
     return recentOf<KanaHistory>(pending_, db_, nowMs, addRecentKanaPresses, readRecentKanaPresses);
 }
 
-HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes) {
+HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes,
+                                       std::optional<QuestionKind> kind) {
     OverviewTally tally;
     tally.start = periodStart(period, nowMs, utcOffsetMinutes);
+    tally.kind = kind;
     if (db_) {
         auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
         if (std::holds_alternative<SqlFailure>(begun) || readOverview(*db_, tally)) {
-            tally = OverviewTally{tally.start, {}, {}};
+            tally = OverviewTally{tally.start, kind, {}, {}};
         }
     }
     for (const RecordedRun& run : pending_) addRunToOverview(run, tally);

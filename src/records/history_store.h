@@ -87,8 +87,9 @@ public:
     KanaHistory recentKanaPresses(std::int64_t nowMs);
 
     // The period's per-key figures, runs, top mistakes and totals, from the file's summaries
-    // and the runs not yet in it (these carry run id 0).
-    HistoryOverview overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes);
+    // and the runs not yet in it (these carry run id 0): of the runs of `kind`, or of every kind.
+    HistoryOverview overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes,
+                             std::optional<QuestionKind> kind = std::nullopt);
 
     // Damage found in `checked` by the check of the whole file (HistoryCheck): when it is the
     // file the store has open, it is set aside as at the opening, a new history starts and

@@ -26,12 +26,13 @@ bool readFile(const std::filesystem::path& file, OverviewTally& tally) {
 HistoryOverview readOverview(const OverviewRequest& request) {
     OverviewTally tally;
     tally.start = periodStart(request.period, request.nowMs, request.utcOffsetMinutes);
-    if (request.history && !readFile(*request.history, tally)) tally = OverviewTally{tally.start, {}, {}};
+    tally.kind = request.kind;
+    if (request.history && !readFile(*request.history, tally)) tally = OverviewTally{tally.start, tally.kind, {}, {}};
     const std::size_t fileRuns = tally.overview.runs.size();
     for (const RecordedRun& run : request.pendingRuns) {
         const auto end = tally.overview.runs.begin() + static_cast<std::ptrdiff_t>(fileRuns);
         const bool inFile = std::any_of(tally.overview.runs.begin(), end, [&run](const RunSummary& kept) {
-            return kept.startedMs == run.startedMs && kept.mode == run.opening.mode;
+            return kept.startedMs == run.startedMs && kept.mode == run.opening.mode && kept.kind == run.opening.kind;
         });
         if (!inFile) addRunToOverview(run, tally);
     }

@@ -19,6 +19,7 @@ struct OverviewRequest {
     HistoryPeriod period = HistoryPeriod::All;
     std::int64_t nowMs = 0;
     int utcOffsetMinutes = 0;
+    std::optional<QuestionKind> kind;  // none: every kind
 };
 
 // As HistoryStore::overview: the file's figures when it can be read (else none), and the runs

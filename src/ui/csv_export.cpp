@@ -39,7 +39,7 @@ struct ExportState {
 }  // namespace
 
 void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
-                    std::function<void(const ExportResult&)> ended) {
+                    std::optional<QuestionKind> kind, std::function<void(const ExportResult&)> ended) {
     auto state = std::make_shared<ExportState>();
 
     auto* dialog = new QProgressDialog(QStringLiteral("CSVに書き出しています…"), QStringLiteral("キャンセル"), 0,
@@ -51,8 +51,8 @@ void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& p
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
 
-    QThread* worker = QThread::create([state, &source, path, period] {
-        state->failure = source.exportCsv(path, period, [&state = *state](double fraction) {
+    QThread* worker = QThread::create([state, &source, path, period, kind] {
+        state->failure = source.exportCsv(path, period, kind, [&state = *state](double fraction) {
             state.done = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * progressSteps);
             return !state.cancelled.load();
         });

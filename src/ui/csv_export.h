@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "records/history_overview.h"
@@ -32,6 +33,6 @@ struct ExportResult {
 // `parent`, shows the share done once the export takes longer than a moment. Should `parent` go
 // first (the program ending), the export is stopped and waited for, and `ended` is not called.
 void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
-                    std::function<void(const ExportResult&)> ended);
+                    std::optional<QuestionKind> kind, std::function<void(const ExportResult&)> ended);
 
 }  // namespace yubimaru

@@ -43,11 +43,14 @@ void MistakeList::showPairs(const std::vector<MistakePair>& pairs) {
         const QString asked = qText(charOfKey(pair.asked));
         const QString pressed = qText(pressedKeyText(pair));
         const QString relation = qText(relationName(relationOf(pair.asked, pair.pressed)));
-        auto* row = new QTreeWidgetItem(
-            this, {QStringLiteral("%1 → %2").arg(asked, pressed), QString::number(pair.count), relation});
+        // In かな and ことば runs the kana the pair happened in most goes first: "し: D → F".
+        const QString kana = pair.kana.empty() ? QString() : qText(pair.kana);
+        const QString keys = QStringLiteral("%1 → %2").arg(asked, pressed);
+        auto* row = new QTreeWidgetItem(this, {kana.isEmpty() ? keys : QStringLiteral("%1: %2").arg(kana, keys),
+                                               QString::number(pair.count), relation});
         row->setTextAlignment(CountColumn, Qt::AlignRight | Qt::AlignVCenter);
-        const QString spoken =
-            QStringLiteral("%1 のところで %2、%3回、%4").arg(asked, pressed).arg(pair.count).arg(relation);
+        QString spoken = QStringLiteral("%1 のところで %2、%3回、%4").arg(asked, pressed).arg(pair.count).arg(relation);
+        if (!kana.isEmpty()) spoken = QStringLiteral("%1 を打つとき、").arg(kana) + spoken;
         for (int column = PairColumn; column <= RelationColumn; ++column) {
             row->setData(column, Qt::AccessibleTextRole, spoken);
         }

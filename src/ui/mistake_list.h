@@ -1,7 +1,8 @@
 #pragma once
 // The keys hit by mistake: one row per pair of the period, most frequent first — the asked
-// key, an arrow and what was pressed instead, how many times, and how the two keys lie to each
-// other. Each row also carries its whole text as one line for a screen reader.
+// key, an arrow and what was pressed instead (after the kana it happened in most, for かな and
+// ことば: "し: D → F"), how many times, and how the two keys lie to each other. Each row also carries its whole text as
+// one line for a screen reader.
 
 #include <QTreeWidget>
 #include <vector>

@@ -19,6 +19,7 @@
 #include <memory>
 #include <utility>
 
+#include "records/records_source.h"
 #include "ui/csv_export.h"
 #include "ui/form_layout.h"
 #include "ui/key_heat_map.h"
@@ -26,7 +27,6 @@
 #include "ui/mistake_list.h"
 #include "ui/progress_chart.h"
 #include "ui/progress_series.h"
-#include "records/records_source.h"
 #include "ui/records_texts.h"
 
 namespace yubimaru {
@@ -42,6 +42,17 @@ constexpr std::array<PeriodOption, 4> periodOptions{{
     {HistoryPeriod::SevenDays, "7日間"},
     {HistoryPeriod::ThirtyDays, "30日間"},
     {HistoryPeriod::All, "すべて"},
+}};
+
+struct KindOption {
+    std::optional<QuestionKind> kind;
+    const char* text;
+};
+constexpr std::array<KindOption, 4> kindOptions{{
+    {QuestionKind::Keys, "キー"},
+    {QuestionKind::Kana, "かな"},
+    {QuestionKind::Words, "ことば"},
+    {std::nullopt, "すべて"},
 }};
 
 struct FigureOption {
@@ -65,6 +76,22 @@ QLabel* heading(const QString& text, QWidget* parent) {
     bold.setBold(true);
     label->setFont(bold);
     return label;
+}
+
+// One radio button per option in `layout`, named prefix_(i), joined in a new group whose ids
+// are the options' places; the option for which `chosen` holds is checked.
+template <typename Options, typename Chosen>
+QButtonGroup* addOptions(const Options& options, const QString& prefix, Chosen chosen, QWidget* row, QBoxLayout* layout,
+                         QObject* owner) {
+    auto* group = new QButtonGroup(owner);
+    for (int i = 0; i < static_cast<int>(options.size()); ++i) {
+        auto* option = new QRadioButton(QString::fromUtf8(options[i].text), row);
+        option->setObjectName(QStringLiteral("%1_%2").arg(prefix).arg(i));
+        option->setChecked(chosen(options[i]));
+        group->addButton(option, i);
+        layout->addWidget(option);
+    }
+    return group;
 }
 
 // The part of a size that fits in the screen's free area with room for a window frame.
@@ -100,6 +127,7 @@ RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(p
     content->setObjectName(QStringLiteral("recordsContent"));
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(buildPeriodRow());
+    layout->addWidget(buildKindRow());
 
     problemLabel_ = new QLabel(content);
     problemLabel_->setObjectName(QStringLiteral("problemLabel"));
@@ -139,14 +167,9 @@ QWidget* RecordsWindow::buildPeriodRow() {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(heading(QStringLiteral("期間"), row));
-    periodOptions_ = new QButtonGroup(this);
-    for (int i = 0; i < static_cast<int>(periodOptions.size()); ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(periodOptions[i].text), row);
-        option->setObjectName(QStringLiteral("periodOption_%1").arg(i));
-        option->setChecked(periodOptions[i].period == period_);
-        periodOptions_->addButton(option, i);
-        layout->addWidget(option);
-    }
+    periodOptions_ = addOptions(
+        periodOptions, QStringLiteral("periodOption"), [this](const PeriodOption& o) { return o.period == period_; },
+        row, layout, this);
     connect(periodOptions_, &QButtonGroup::idClicked, this, &RecordsWindow::choosePeriod);
     layout->addStretch(1);
 
@@ -157,6 +180,20 @@ QWidget* RecordsWindow::buildPeriodRow() {
     exportButton_->setObjectName(QStringLiteral("exportButton"));
     connect(exportButton_, &QPushButton::clicked, this, &RecordsWindow::exportClicked);
     layout->addWidget(exportButton_);
+    return row;
+}
+
+QWidget* RecordsWindow::buildKindRow() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("kindChoice"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(QStringLiteral("出題"), row));
+    kindOptions_ = addOptions(
+        kindOptions, QStringLiteral("kindOption"), [this](const KindOption& o) { return o.kind == kind_; }, row, layout,
+        this);
+    connect(kindOptions_, &QButtonGroup::idClicked, this, &RecordsWindow::chooseKind);
+    layout->addStretch(1);
     return row;
 }
 
@@ -185,19 +222,15 @@ QWidget* RecordsWindow::buildMapRow() {
 
     auto* choice = new QVBoxLayout;
     choice->addWidget(heading(QStringLiteral("キーの数字"), row));
-    figureOptions_ = new QButtonGroup(this);
-    for (int i = 0; i < static_cast<int>(figureOptions.size()); ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(figureOptions[i].text), row);
-        option->setObjectName(QStringLiteral("figureOption_%1").arg(i));
-        option->setChecked(figureOptions[i].figure == figure_);
-        figureOptions_->addButton(option, i);
-        choice->addWidget(option);
-    }
+    figureOptions_ = addOptions(
+        figureOptions, QStringLiteral("figureOption"), [this](const FigureOption& o) { return o.figure == figure_; },
+        row, choice, this);
     connect(figureOptions_, &QButtonGroup::idClicked, this, [this](int option) {
         figure_ = figureOptions[option].figure;
         showHeatMap();
     });
-    auto* note = new QLabel(QStringLiteral("苦手度は苦手克服で\n今出やすいキーほど大きく、\n期間によりません。"), row);
+    auto* note =
+        new QLabel(QStringLiteral("苦手度は苦手克服で\n今出やすいキーほど大きく、\n期間や出題によりません。"), row);
     note->setObjectName(QStringLiteral("weaknessNote"));
     choice->addWidget(note);
     choice->addStretch(1);
@@ -253,7 +286,7 @@ void RecordsWindow::askOverview() {
         watcher->deleteLater();
         if (asked == overviewsAsked_) showOverview(watcher->future().takeResult());
     });
-    watcher->setFuture(onWorkerThread(source_.overview(period_)));
+    watcher->setFuture(onWorkerThread(source_.overview(period_, kind_)));
 }
 
 void RecordsWindow::showOverview(PeriodFigures figures) {
@@ -292,6 +325,13 @@ void RecordsWindow::choosePeriod(int option) {
     refresh();
 }
 
+void RecordsWindow::chooseKind(int option) {
+    if (option < 0 || option >= static_cast<int>(kindOptions.size())) return;
+    kind_ = kindOptions[option].kind;
+    exportStatus_->clear();
+    refresh();
+}
+
 void RecordsWindow::exportClicked() {
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("CSVに書き出す"), defaultExportPath(QDate::currentDate()), QStringLiteral("CSV (*.csv)"));
@@ -303,7 +343,7 @@ void RecordsWindow::exportTo(const QString& path) {
     if (exporting_) return;
     exporting_ = true;
     exportStatus_->clear();
-    startCsvExport(this, source_, path.toStdString(), period_, [this](const ExportResult& result) {
+    startCsvExport(this, source_, path.toStdString(), period_, kind_, [this](const ExportResult& result) {
         exporting_ = false;
         switch (result.outcome) {
         case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;

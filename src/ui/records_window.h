@@ -1,8 +1,10 @@
 #pragma once
 // "これまでの記録": where the learner stands, from the history. A period choice at the top
-// (今日 / 7日間 / 30日間 / すべて) that every part follows: the totals, the keyboard heat map
-// with its figure chosen beside it, the progress chart and the keys hit by mistake; the CSV
-// export of the period's presses; the history's problem, when it has one.
+// (今日 / 7日間 / 30日間 / すべて) and below it a choice of the runs' kind (キー / かな / ことば /
+// すべて) that every part follows: the totals, the keyboard heat map with its figure chosen
+// beside it, the progress chart and the keys hit by mistake (for かな and ことば, in which kana);
+// the CSV export of the period's presses; the history's problem, when it has one. The choices
+// stay while the program runs; the kind starts at すべて.
 //
 // The figures are gathered on a worker thread, so the window answers meanwhile: until they come
 // it says "集計しています…" above the former figures, greyed; the latest choice of period wins,
@@ -18,6 +20,7 @@
 #include <QString>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 #include "practice/keyboard_model.h"
 #include "records/history_overview.h"
@@ -53,7 +56,9 @@ public:
     bool waiting() const { return waiting_; }
 
     HistoryPeriod period() const { return period_; }
-    // Starts the export of the chosen period to `path`, as the export button does once a file
+    // The kind of run chosen; none: every kind.
+    std::optional<QuestionKind> kind() const { return kind_; }
+    // Starts the export of the chosen period and kind to `path`, as the export button does once a file
     // is chosen; its end shows beside the button, a failure in a message box.
     void exportTo(const QString& path);
     bool exporting() const { return exporting_; }
@@ -64,10 +69,12 @@ protected:
 
 private:
     QWidget* buildPeriodRow();
+    QWidget* buildKindRow();
     QWidget* buildTotalsRow();
     QWidget* buildMapRow();
     QWidget* buildChartRow();
     void choosePeriod(int option);
+    void chooseKind(int option);
     void askOverview();
     void showOverview(PeriodFigures figures);
     void showHeatMap();
@@ -77,11 +84,13 @@ private:
 
     RecordsSource& source_;
     HistoryPeriod period_ = HistoryPeriod::SevenDays;
+    std::optional<QuestionKind> kind_;
     KeyFigure figure_ = KeyFigure::Accuracy;
     HistoryOverview overview_;
     KeyWeights weakness_;
 
     QButtonGroup* periodOptions_ = nullptr;  // periodOption_(i)
+    QButtonGroup* kindOptions_ = nullptr;    // kindOption_(i)
     QButtonGroup* figureOptions_ = nullptr;  // figureOption_(i)
     QLabel* problemLabel_ = nullptr;
     QLabel* emptyLabel_ = nullptr;

@@ -164,12 +164,6 @@ RecordedPress romaji(const std::string& question, int place, const std::string& 
         sinceStartMs};
 }
 
-RecordedRun runOfKind(QuestionKind kind, RecordedRun run) {
-    run.opening.kind = kind;
-    run.closing.kind = kind;
-    return run;
-}
-
 // Runs of every kind, in the file and waiting in memory: each row says its kind, its question
 // and the key asked; a kind given keeps that kind's rows only, and the progress counts them.
 TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {

@@ -40,6 +40,20 @@ inline RecordedPress miss(char asked, const std::string& typed, double seconds, 
     return {JudgedPress{key(asked), pressed, typed, false, seconds, 0, sounded}, sinceStartMs};
 }
 
+// The press as made in a かな or ことば question: at `place` of `question`, in `kana`.
+inline RecordedPress inKana(RecordedPress press, const std::string& question, int place, const std::string& kana) {
+    press.judged.question = question;
+    press.judged.place = place;
+    press.judged.kana = kana;
+    return press;
+}
+
+inline RecordedRun runOfKind(QuestionKind kind, RecordedRun run) {
+    run.opening.kind = kind;
+    run.closing.kind = kind;
+    return run;
+}
+
 inline RecordedRun makeRun(PracticeMode mode, std::int64_t startedMs, int utcOffsetMinutes,
                            std::vector<RecordedPress> presses, bool finished = true, double time = 12.3) {
     std::int16_t asked = 0;

@@ -311,6 +311,141 @@ TEST_F(HistoryStoreTest, PeriodsCountARunByItsMomentUnderTodaysOffset) {
     }
 }
 
+// A キー run: B missed with S, N with M.
+RecordedRun keysRun(std::int64_t startedMs) {
+    return makeRun(PracticeMode::Timed, startedMs, tokyo,
+                   {hit('A', 0.5, 500), miss('B', "S", 0.25, 750), hit('B', 0.75, 1000), miss('N', "M", 0.5, 1500),
+                    hit('N', 0.25, 1750)});
+}
+
+// A かな run of な and ん: A missed with S twice in な, N with M once in ん.
+RecordedRun kanaRun(std::int64_t startedMs) {
+    const auto na = [](RecordedPress press) { return inKana(std::move(press), "な", 0, "な"); };
+    const auto n = [](RecordedPress press) { return inKana(std::move(press), "ん", 0, "ん"); };
+    return runOfKind(QuestionKind::Kana,
+                     makeRun(PracticeMode::Timed, startedMs, tokyo,
+                             {na(hit('N', 0.5, 500)), na(miss('A', "S", 0.25, 750)),
+                              na(miss('A', "S", 0.25, 1000, false)), na(hit('A', 0.5, 1250)),
+                              n(miss('N', "M", 0.25, 1500)), n(hit('N', 0.5, 1750)), n(hit('N', 0.25, 2000))}));
+}
+
+using PairsSeen = std::map<std::pair<char, char>, std::pair<std::int64_t, std::string>>;  // count and kana
+
+PairsSeen pairsOf(const HistoryOverview& overview) {
+    PairsSeen seen;
+    for (const MistakePair& pair : overview.pairs) {
+        seen[{charOfKey(pair.asked)[0], charOfKey(pair.pressed)[0]}] = {pair.count, pair.kana};
+    }
+    return seen;
+}
+
+std::int64_t keyPresses(const HistoryOverview& overview) {
+    std::int64_t presses = 0;
+    for (const KeyFigures& k : overview.keys) presses += k.presses;
+    return presses;
+}
+
+// What the overview of one kind, or of every kind, holds of keysRun and kanaRun.
+struct KindFigures {
+    std::optional<QuestionKind> kind;
+    std::int64_t runs;
+    std::int64_t presses;
+    std::int64_t hits;
+    std::int64_t aPresses;
+    std::int64_t nPresses;
+    PairsSeen pairs;
+};
+
+const KindFigures keysFigures{QuestionKind::Keys, 1, 5, 3, 1, 2, {{{'B', 'S'}, {1, ""}}, {{'N', 'M'}, {1, ""}}}};
+const KindFigures kanaFigures{QuestionKind::Kana, 1, 7, 4, 3, 4, {{{'A', 'S'}, {2, "な"}}, {{'N', 'M'}, {1, "ん"}}}};
+const KindFigures noFigures{QuestionKind::Words, 0, 0, 0, 0, 0, {}};
+// Under すべて a pair is shown in the kana it happened in most, and N → M, once in each, in ん
+// rather than in the キー run's ''.
+const KindFigures everyKindFigures{
+    std::nullopt, 2, 12, 7, 4, 6, {{{'A', 'S'}, {2, "な"}}, {{'B', 'S'}, {1, ""}}, {{'N', 'M'}, {2, "ん"}}}};
+
+void expectFigures(const HistoryOverview& overview, const KindFigures& expected) {
+    EXPECT_EQ(overview.totals.runs, expected.runs);
+    ASSERT_EQ(static_cast<std::int64_t>(overview.runs.size()), expected.runs);
+    for (const RunSummary& run : overview.runs) {
+        if (expected.kind) {
+            EXPECT_EQ(run.kind, *expected.kind);
+        }
+    }
+    EXPECT_EQ(overview.totals.presses, expected.presses);
+    EXPECT_EQ(overview.totals.hits, expected.hits);
+    EXPECT_EQ(keyPresses(overview), expected.presses);
+    EXPECT_EQ(overview.keys[key('A')].presses, expected.aPresses);
+    EXPECT_EQ(overview.keys[key('N')].presses, expected.nPresses);
+    EXPECT_EQ(pairsOf(overview), expected.pairs);
+}
+
+// Each kind's overview holds its own runs, keys and mistakes, the pairs of かな runs with their
+// kana; from the file's day and whole-history summaries alike, and from runs still in memory.
+TEST_F(HistoryStoreTest, OverviewOfOneKindHoldsThatKindsRunsOnly) {
+    fs::create_directory(folder_ / "blocked");
+    HistoryStore kept(path_);
+    HistoryStore waiting(folder_ / "blocked");  // a folder in its place: the runs wait in memory
+    for (HistoryStore* store : {&kept, &waiting}) {
+        store->open(now, tokyo);
+        static_cast<void>(store->keepRun(keysRun(now - hourMs)));
+        static_cast<void>(store->keepRun(kanaRun(now - 2 * hourMs)));
+    }
+    ASSERT_EQ(runsIn(path_), 2);
+    ASSERT_EQ(waiting.pendingRuns().size(), 2u);
+    for (HistoryStore* store : {&kept, &waiting}) {
+        SCOPED_TRACE(store == &kept ? "in the file" : "in memory");
+        for (const HistoryPeriod period : {HistoryPeriod::Today, HistoryPeriod::All}) {
+            SCOPED_TRACE(static_cast<int>(period));
+            for (const KindFigures& expected : {keysFigures, kanaFigures, noFigures, everyKindFigures}) {
+                SCOPED_TRACE(expected.kind ? std::string(kindName(*expected.kind)) : "すべて");
+                expectFigures(store->overview(period, now, tokyo, expected.kind), expected);
+            }
+        }
+    }
+}
+
+// A run made under another offset than now's, near the period's first day, is counted again
+// from its presses: in its own kind's overview only.
+TEST_F(HistoryStoreTest, RunsOfAnotherOffsetAreRecountedInTheirOwnKind) {
+    constexpr int london = 0;
+    const struct {
+        const char* name;
+        std::int64_t startedMs;
+        int offset;
+        std::int64_t nowMs;
+        int nowOffset;
+        bool today;  // the travelled かな run is in 今日
+    } cases[] = {
+        {"made in London at 23:59, seen in Tokyo a minute later", dec13Utc + 24 * hourMs - 60'000, london,
+         dec13Utc + 24 * hourMs + 60'000, tokyo, true},
+        {"made in Tokyo at 00:30, seen in London the next morning", dec13Utc + 15 * hourMs + hourMs / 2, tokyo,
+         dec13Utc + dayMs + hourMs, london, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder_ / (std::to_string(++n) + ".db");
+        HistoryStore store(file);
+        store.open(c.startedMs, c.offset);
+        RecordedRun travelled = kanaRun(c.startedMs);
+        travelled.utcOffsetMinutes = c.offset;
+        ASSERT_FALSE(store.keepRun(travelled));
+        RecordedRun here = keysRun(c.nowMs - 60'000);
+        here.utcOffsetMinutes = c.nowOffset;
+        ASSERT_FALSE(store.keepRun(here));
+        ASSERT_EQ(runsIn(file), 2);
+
+        expectFigures(store.overview(HistoryPeriod::Today, c.nowMs, c.nowOffset, QuestionKind::Keys), keysFigures);
+        expectFigures(store.overview(HistoryPeriod::Today, c.nowMs, c.nowOffset, QuestionKind::Kana),
+                      c.today ? kanaFigures : KindFigures{QuestionKind::Kana, 0, 0, 0, 0, 0, {}});
+        KindFigures keysOnly = keysFigures;
+        keysOnly.kind = std::nullopt;
+        expectFigures(store.overview(HistoryPeriod::Today, c.nowMs, c.nowOffset),
+                      c.today ? everyKindFigures : keysOnly);
+    }
+}
+
 TEST_F(HistoryStoreTest, ARunThatAskedNothingLeavesNoTrace) {
     HistoryStore store = openStore();
     RunRecorder recorder;

@@ -1,5 +1,6 @@
 #pragma once
-// A history for the records window's tests: chosen overviews per period (gathered as slowly as told), chosen weights
+// A history for the records window's tests: chosen overviews per period, or per period and kind (gathered as slowly as
+// told), chosen weights
 // and problem, every call written down, and an export that really writes a file — beside the target first, renamed into
 // place at the end — row by row, reporting its progress and stopping, with nothing left behind, when told to.
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "records/records_source.h"
@@ -23,16 +25,22 @@ public:
     std::map<HistoryPeriod, HistoryOverview> overviews;
     KeyWeights weights;
     std::optional<std::string> problemText;
+    std::map<std::pair<HistoryPeriod, std::optional<QuestionKind>>, HistoryOverview> kindOverviews;  // before overviews
     std::vector<HistoryPeriod> askedPeriods;
+    std::vector<std::optional<QuestionKind>> askedKinds;
     std::map<HistoryPeriod, std::chrono::milliseconds> gatherTime;  // how long a period's figures take
 
     int exportRows = 20;
     std::chrono::milliseconds rowPause{0};
     std::vector<HistoryPeriod> exportedPeriods;
+    std::vector<std::optional<QuestionKind>> exportedKinds;
 
-    std::function<HistoryOverview()> overview(HistoryPeriod period) override {
+    std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override {
         askedPeriods.push_back(period);
-        return [overview = overviews[period], pause = gatherTime[period]] {
+        askedKinds.push_back(kind);
+        const auto ofKind = kindOverviews.find({period, kind});
+        return [overview = ofKind != kindOverviews.end() ? ofKind->second : overviews[period],
+                pause = gatherTime[period]] {
             std::this_thread::sleep_for(pause);
             return overview;
         };
@@ -41,8 +49,10 @@ public:
     std::optional<std::string> problem() override { return problemText; }
 
     std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                         std::optional<QuestionKind> kind,
                                          const std::function<bool(double)>& progress) override {
         exportedPeriods.push_back(period);
+        exportedKinds.push_back(kind);
         const std::string part = path + ".part";
         {
             std::ofstream out(part, std::ios::binary);

@@ -239,6 +239,61 @@ TEST_F(RecordsWindowTest, EveryPartFollowsThePeriodChosen) {
     }
 }
 
+// The kind starts at すべて; each kind chosen is asked of the history with the period, and every
+// part shows what comes back: the totals, the heat map, the chart and the mistakes, these with
+// the kana they happened in for かな and ことば. Another period keeps the kind.
+TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
+    const KeyIndex keyD = keyOfChar("D");
+    const struct {
+        const char* option;
+        std::optional<QuestionKind> kind;
+        std::int64_t runs;
+        const char* kana;
+        const char* pair;
+    } cases[] = {
+        {"kindOption_1", QuestionKind::Kana, 4, "し", "し: S → D"},
+        {"kindOption_0", QuestionKind::Keys, 2, "", "S → D"},
+        {"kindOption_2", QuestionKind::Words, 6, "っ", "っ: S → D"},
+        {"kindOption_3", std::nullopt, 12, "し", "し: S → D"},
+    };
+    for (const auto& c : cases) {
+        HistoryOverview overview;
+        overview.totals.runs = c.runs;
+        overview.keys[keyZ] = {c.runs, c.runs, 0, 0};
+        for (int hour = 0; hour < c.runs; ++hour) overview.runs.push_back(timedRun(hour, 20, 30.0, 20, 20));
+        overview.pairs = {{keyS, keyD, "D", c.runs, c.kana}};
+        source_.kindOverviews[{HistoryPeriod::SevenDays, c.kind}] = overview;
+        source_.kindOverviews[{HistoryPeriod::All, c.kind}] = overview;
+    }
+    showRecords();
+    EXPECT_EQ(window_.kind(), std::nullopt);
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("kindOption_3")).isChecked());
+    EXPECT_EQ(child<QRadioButton>(QStringLiteral("kindOption_3")).text(), "すべて");
+    EXPECT_EQ(source_.askedKinds.back(), std::nullopt);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        source_.askedKinds.clear();
+        choose(QString::fromLatin1(c.option));
+        ASSERT_EQ(source_.askedKinds.size(), 1u);
+        EXPECT_EQ(source_.askedKinds[0], c.kind);
+        EXPECT_EQ(window_.kind(), c.kind);
+        EXPECT_EQ(text("totalRuns"), QStringLiteral("回数 %1回").arg(c.runs));
+        EXPECT_EQ(heatKey(keyZ).text(), "Z\n1.00");
+        EXPECT_EQ(child<ProgressChart>(QStringLiteral("progressChart")).series().points.size(),
+                  static_cast<std::size_t>(c.runs));
+        const QTreeWidgetItem* pair = mistakes().topLevelItem(0);
+        EXPECT_EQ(pair->text(0), QString::fromUtf8(c.pair));
+        EXPECT_EQ(pair->text(1), QString::number(c.runs));
+        EXPECT_TRUE(pair->data(0, Qt::AccessibleTextRole).toString().startsWith(QString::fromUtf8(c.kana)));
+    }
+    source_.askedKinds.clear();
+    choose(QStringLiteral("kindOption_1"));
+    choose(QStringLiteral("periodOption_3"));
+    EXPECT_EQ(source_.askedPeriods.back(), HistoryPeriod::All);
+    EXPECT_EQ(source_.askedKinds.back(), QuestionKind::Kana);
+    EXPECT_EQ(text("totalRuns"), "回数 4回");
+}
+
 // Gathering a long period takes a while on a worker thread: the window says so and answers
 // meanwhile, and a period chosen after it wins even when the slow figures come later.
 TEST_F(RecordsWindowTest, AnotherPeriodChosenWhileFiguresAreGatheredWins) {
@@ -354,9 +409,16 @@ HistoryOverview monthOverview() {
         overview.runs.push_back(run);
     }
     const auto key = [](char c) { return keyOfChar(std::string_view(&c, 1)); };
-    overview.pairs = {{key('Q'), key('A'), "A", 23}, {key('P'), key('O'), "O", 19}, {key('0'), key('9'), "9", 17},
-                      {key('B'), key('V'), "V", 14}, {key('-'), 0, "^", 12},        {key('Z'), key('X'), "X", 9},
-                      {key('M'), key('N'), "N", 8},  {key('.'), 0, ";", 7},         {key('Y'), key('T'), "T", 6},
+    // Two of the pairs happened mostly in かな or ことば runs.
+    overview.pairs = {{key('Q'), key('A'), "A", 23},
+                      {key('P'), key('O'), "O", 19, "ぽ"},
+                      {key('0'), key('9'), "9", 17},
+                      {key('B'), key('V'), "V", 14},
+                      {key('-'), 0, "^", 12},
+                      {key('Z'), key('X'), "X", 9},
+                      {key('M'), key('N'), "N", 8, "ま"},
+                      {key('.'), 0, ";", 7},
+                      {key('Y'), key('T'), "T", 6},
                       {key('A'), 0, " ", 4}};
     overview.totals = {52, 9345, 9102, 1937.4};
     return overview;
@@ -413,6 +475,15 @@ TEST_F(RecordsExportTest, WritesThePeriodChosen) {
     EXPECT_TRUE(std::filesystem::exists(target()));
     EXPECT_EQ(text("exportStatus"), "書き出しました");
     EXPECT_TRUE(boxes_.seen.empty());
+}
+
+TEST_F(RecordsExportTest, WritesTheKindChosen) {
+    showRecords();
+    exportTo(target());
+    choose(QStringLiteral("kindOption_2"));
+    exportTo(target());
+    EXPECT_EQ(source_.exportedKinds, (std::vector<std::optional<QuestionKind>>{std::nullopt, QuestionKind::Words}));
+    EXPECT_EQ(text("exportStatus"), "書き出しました");
 }
 
 TEST_F(RecordsExportTest, CancelStopsTheExportAndLeavesNoFile) {

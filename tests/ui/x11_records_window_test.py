@@ -2,7 +2,7 @@
 """"これまでの記録" in the real program: after a timed run with chosen misses (the key next to
 the asked one, and ";"), opened from the statistics window's button, its keyboard heat map
 (accuracy and average time), the keys hit by mistake and the totals read back, as a screen
-reader hears them, exactly what was typed; then the CSV export of that run through the save
+reader hears them, exactly what was typed, and under 出題 かな nothing of that キー run; then the CSV export of that run through the save
 dialog, parsed with the csv module, a cancelled export and one into a folder that refuses
 writes. Last the window with no history and with a damaged one.
 
@@ -136,6 +136,34 @@ def check_totals(window, presses, run_time):
     expect("まだ記録がありません" not in names, "the window says there are no records")
 
 
+def choose_option(window, name):
+    option = [n for n in window.descendants() if n.role == "radio button" and n.name == name]
+    expect(len(option) == 1, "radio buttons named %s: %d" % (name, len(option)))
+    x11.click(*option[0].centre())
+
+
+def check_kind_choice(window, presses):
+    """The キー run is not among the かな runs, nor in their export, and is back under キー."""
+    choose_option(window, "かな")
+    x11.wait_for("the window to show no かな runs", lambda: "回数 0回" in showing_names(window, "label"))
+    names = showing_names(window)
+    expect("まだ記録がありません" in names and "打ち間違いはありません" in names,
+           "under かな the window shows %s" % names)
+    target = tempfile.mkdtemp(prefix="yubimaru-export.")
+    try:
+        path = os.path.join(target, "kana.csv")
+        export_to(window, path)
+        x11.wait_for("the export written", lambda: export_status(window) == ["書き出しました"])
+        with open(path, "rb") as f:
+            rows = list(csv.reader(io.StringIO(f.read()[3:].decode("utf-8"), newline="")))
+        expect(rows == [HEADER], "the export of かな holds %s" % rows)
+    finally:
+        shutil.rmtree(target, ignore_errors=True)
+    choose_option(window, "キー")
+    x11.wait_for("the window to show the キー run", lambda: "回数 1回" in showing_names(window, "label"))
+    check_mistakes(window, presses)
+
+
 # --- The CSV export ----------------------------------------------------------------------------------
 
 def export_dialog(window):
@@ -259,6 +287,8 @@ def main():
         check_mistakes(window, presses)
         check_totals(window, presses, run_time)
         print("  heat map, mistaken keys and totals read back %d presses" % len(presses))
+        check_kind_choice(window, presses)
+        print("  出題: none of them under かな, nor in its export; all of them under キー")
         check_exports(program, bus, window, presses)
 
         check_without_history(binary, data_dir, bus, None, None)
