@@ -59,7 +59,7 @@ public:
     void runEnded(const RunClosing&) override {}
 };
 
-// Every key as weak as the next: the benchmarks run timed runs, which never ask.
+// Every key and kana as weak as the next: the benchmarks run timed runs, which never ask.
 class EvenWeights : public WeakKeySource {
 public:
     KeyWeights currentWeights() override {
@@ -67,6 +67,7 @@ public:
         even.fill(1.0);
         return even;
     }
+    KanaWeights currentKanaWeights() override { return {}; }
 };
 
 // Accepts every modal message box as soon as it is open, as a user pressing Enter would.

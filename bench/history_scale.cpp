@@ -1,8 +1,10 @@
-// "History.db" after five years of heavy use: 100 runs a day of 40 questions, with 5–10 %
-// misses, some of them silenced by the burst rule. Prints the file's size, the time to open
-// it (and to open and bring up the same history written by version 1), to write one run through HistoryStore
-// (synchronous=FULL), to check the whole file, to read the weak-key weights' input, the overview of each period (of
-// every kind of run, of キー runs, of かな runs), and a CSV export of everything.
+// "History.db" after five years of heavy use: 100 runs a day of 40 questions (keys, and one
+// run in five kana or words typed in romaji), with 5–10 % misses, some of them silenced by the
+// burst rule. Prints the file's size, the time to open it (and to open and bring up the same
+// history written by version 1), to write one run through HistoryStore (synchronous=FULL), to
+// check the whole file, to read the weak-key weights' input and to weigh the kana from theirs,
+// the overview of each period (of every kind of run, of キー runs, of かな runs), and a CSV
+// export of everything.
 //
 //   history_scale [work folder]     (default: history_scale.work in the current folder)
 //
@@ -22,6 +24,9 @@
 #include <vector>
 
 #include "platform/posix_file_access.h"
+#include "practice/kana_walk.h"
+#include "practice/romaji_judge.h"
+#include "practice/weak_kana.h"
 #include "records/history_check.h"
 #include "records/history_export.h"
 #include "records/history_schema.h"
@@ -62,39 +67,81 @@ public:
         const double roll = uniform();
         const PracticeMode mode =
             roll < 0.1 ? PracticeMode::Sequential : (roll < 0.3 ? PracticeMode::WeakKeys : PracticeMode::Timed);
+        const double kindRoll = uniform();
+        const QuestionKind kind = mode == PracticeMode::Sequential || kindRoll < 0.8
+                                      ? QuestionKind::Keys
+                                      : (kindRoll < 0.95 ? QuestionKind::Kana : QuestionKind::Words);
         const int count = mode == PracticeMode::Sequential ? keyCount : questions;
         RecordedRun run;
-        run.opening = RunOpening{mode, static_cast<std::int16_t>(count), 0};
+        run.opening = RunOpening{mode, static_cast<std::int16_t>(count), 0, kind};
         run.startedMs = startedMs;
         run.utcOffsetMinutes = tokyo;
         std::int64_t at = 0;
-        KeyIndex last = 0;
         for (int q = 0; q < count; ++q) {
-            KeyIndex asked = mode == PracticeMode::Sequential ? practiceKey(q + 1) : last;
-            while (asked == last) asked = static_cast<KeyIndex>(1 + random_() % keyCount);
-            last = asked;
-            const int k = asked - 1;
-            double asking = 0;
-            while (uniform() < missRate_[k]) {
-                const bool outside = uniform() < 0.15;
-                const KeyIndex pressed = outside ? 0 : neighbour(asked);
-                asking += speed_[k] * (0.5 + uniform());
-                at += static_cast<std::int64_t>(asking * 1000);
-                run.presses.push_back({JudgedPress{asked, pressed, outside ? std::string(";") : charOfKey(pressed),
-                                                   false, asking, 0, uniform() < 0.8},
-                                       at});
+            if (kind == QuestionKind::Keys) {
+                answerKey(mode == PracticeMode::Sequential ? practiceKey(q + 1) : 0, run, at);
+            } else {
+                answerRomaji(kind, run, at);
             }
-            asking += speed_[k] * (0.7 + 0.6 * uniform());
-            at += static_cast<std::int64_t>(asking * 1000);
-            run.presses.push_back({JudgedPress{asked, asked, charOfKey(asked), true, asking, 0, false}, at});
         }
         run.closing = RunClosing{mode, uniform() > 0.05, mode == PracticeMode::Sequential ? 0 : at / 1000.0,
-                                 static_cast<std::int16_t>(count)};
+                                 static_cast<std::int16_t>(count), kind};
         for (double& s : speed_) s *= 0.99995;
         return run;
     }
 
 private:
+    // One key question: `asked`, or a key drawn unlike the last one when it is 0.
+    void answerKey(KeyIndex asked, RecordedRun& run, std::int64_t& at) {
+        while (asked == 0 || asked == last_) asked = static_cast<KeyIndex>(1 + random_() % keyCount);
+        last_ = asked;
+        const int k = asked - 1;
+        double asking = 0;
+        while (uniform() < missRate_[k]) {
+            const bool outside = uniform() < 0.15;
+            const KeyIndex pressed = outside ? 0 : neighbour(asked);
+            asking += speed_[k] * (0.5 + uniform());
+            at += static_cast<std::int64_t>(asking * 1000);
+            run.presses.push_back({JudgedPress{asked, pressed, outside ? std::string(";") : charOfKey(pressed), false,
+                                               asking, 0, uniform() < 0.8},
+                                   at});
+        }
+        asking += speed_[k] * (0.7 + 0.6 * uniform());
+        at += static_cast<std::int64_t>(asking * 1000);
+        run.presses.push_back({JudgedPress{asked, asked, charOfKey(asked), true, asking, 0, false}, at});
+    }
+
+    // One kana or word typed as the guide spells it, each key with its own speed and misses.
+    void answerRomaji(QuestionKind kind, RecordedRun& run, std::int64_t& at) {
+        static constexpr std::string_view words[] = {"がっこう", "しんぶん", "きんえん",   "コーヒー", "でんしゃ",
+                                                     "ともだち", "きょう",   "ありがとう", "じかん",   "ちゃわん"};
+        const auto walk = kanaWalk();
+        const std::string question(kind == QuestionKind::Kana ? walk[random_() % walk.size()]
+                                                              : words[random_() % std::size(words)]);
+        auto judge = RomajiJudge::forQuestion(question);
+        double asking = 0;
+        while (!judge->answered()) {
+            const KeyIndex key = judge->nextKey();
+            const int place = judge->nextPlace();
+            const std::string kana =
+                kind == QuestionKind::Kana ? question : judge->kana()[static_cast<std::size_t>(place)];
+            const int k = key - 1;
+            while (uniform() < missRate_[k]) {
+                const KeyIndex pressed = neighbour(key);
+                asking = speed_[k] * (0.5 + uniform());
+                at += static_cast<std::int64_t>(asking * 1000);
+                run.presses.push_back({JudgedPress{key, pressed, charOfKey(pressed), false, asking, 0, uniform() < 0.8,
+                                                   question, place, kana},
+                                       at});
+            }
+            asking = speed_[k] * (0.7 + 0.6 * uniform());
+            at += static_cast<std::int64_t>(asking * 1000);
+            run.presses.push_back(
+                {JudgedPress{key, key, charOfKey(key), true, asking, 0, false, question, place, kana}, at});
+            judge->press(key);
+        }
+    }
+
     double uniform() { return std::uniform_real_distribution<double>(0, 1)(random_); }
     KeyIndex neighbour(KeyIndex asked) {
         const auto other = static_cast<KeyIndex>(asked + (random_() % 2 == 0 ? 1 : -1));
@@ -102,6 +149,7 @@ private:
     }
 
     std::mt19937 random_;
+    KeyIndex last_ = 0;
     double speed_[keyCount] = {};
     double missRate_[keyCount] = {};
 };
@@ -113,7 +161,8 @@ std::string schemaOf(SqliteDatabase& db) {
     return std::holds_alternative<std::string>(schema) ? std::get<std::string>(schema) : std::string();
 }
 
-// A cached file is used when it holds every run and the tables of this build.
+// A cached file is used when it holds every run, kana runs among them, and the tables of this
+// build.
 bool cacheIsWhole(const fs::path& cache) {
     if (!fs::exists(cache)) return false;
     auto opened = SqliteDatabase::open(cache, SqliteDatabase::Access::ReadOnly);
@@ -123,7 +172,9 @@ bool cacheIsWhole(const fs::path& cache) {
     auto& current = std::get<SqliteDatabase>(fresh);
     if (migrateHistory(current, 0) || schemaOf(db) != schemaOf(current)) return false;
     auto runs = db.queryInteger("SELECT count(*) FROM runs");
-    return std::holds_alternative<std::int64_t>(runs) && std::get<std::int64_t>(runs) == runsExpected();
+    auto kana = db.queryInteger("SELECT EXISTS (SELECT 1 FROM presses WHERE kana <> '')");
+    return std::holds_alternative<std::int64_t>(runs) && std::get<std::int64_t>(runs) == runsExpected() &&
+           std::holds_alternative<std::int64_t>(kana) && std::get<std::int64_t>(kana) == 1;
 }
 
 bool buildCache(const fs::path& cache) {
@@ -258,6 +309,20 @@ int measure(const fs::path& work) {
     });
     std::printf("weak-key input (latest %zu presses of each key, %zu in all): first %.1f ms, median %.1f ms\n",
                 KeyHistory::recentLimit, presses, recent.first, recent.median);
+
+    std::size_t kanaCount = 0;
+    presses = 0;
+    const Timing kanaRecent = timeIt(5, [&] {
+        const KanaHistory history = store.recentKanaPresses(now);
+        kanaCount = history.kana.size();
+        presses = 0;
+        for (const auto& [kana, list] : history.kana) presses += list.size();
+    });
+    std::printf("kana input (latest %zu presses of each of %zu kana, %zu in all): first %.1f ms, median %.1f ms\n",
+                KeyHistory::recentLimit, kanaCount, presses, kanaRecent.first, kanaRecent.median);
+    const Timing kanaWeights = timeIt(5, [&] { static_cast<void>(weakKanaWeights(store.recentKanaPresses(now))); });
+    std::printf("kana weights (their input and the weights of the kana walk): first %.1f ms, median %.1f ms\n",
+                kanaWeights.first, kanaWeights.median);
 
     const std::pair<HistoryPeriod, const char*> periods[] = {{HistoryPeriod::Today, "today"},
                                                              {HistoryPeriod::SevenDays, "7 days"},

@@ -1,9 +1,13 @@
 #pragma once
-// What the weak-key drill needs to know of the past: for each key, its latest presses made
-// while it was asked, newest first. The records fill it from the history file and the runs
-// of this start; the drill turns it into weights (weak_keys.h). Plain data, no file.
+// What the weak-key drill needs to know of the past: for each key, and for each kana, its
+// latest presses made while it was asked, newest first. The records fill it from the history
+// file and the runs of this start; the drill turns it into weights (weak_keys.h,
+// weak_kana.h). Plain data, no file.
 
 #include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "practice/keyboard_model.h"
@@ -24,6 +28,13 @@ struct KeyHistory {
 
     // Key k's presses, newest first, at most recentLimit of them.
     PerKey<std::vector<PastPress>> keys;
+};
+
+struct KanaHistory {
+    // Each kana's presses, newest first, at most KeyHistory::recentLimit of them, by the kana
+    // they belong to (in hiragana): a かな run's question ("し", "しゃ"), a ことば run's character
+    // at the press's place ("し" of "しんぶん"). Kana without presses are absent.
+    std::map<std::string, std::vector<PastPress>, std::less<>> kana;
 };
 
 }  // namespace yubimaru

@@ -7,6 +7,7 @@
 #include "common/counter.h"
 #include "common/number_format.h"
 #include "practice/romaji_questions.h"
+#include "practice/weak_kana.h"
 #include "practice/weighted_draw.h"
 
 namespace yubimaru {
@@ -48,8 +49,14 @@ void PracticeRun::start(const std::string& countText) {
     state_.running = true;
     runClockText_.clear();
     questionClockText_.clear();
-    // Taken once, so the whole run drills the keys that were weak as it began.
-    if (drawsWeighted(state_.mode)) weights_ = weakKeys_.currentWeights();
+    // Taken once, so the whole run drills the keys or kana that were weak as it began.
+    if (drawsWeighted(state_.mode)) {
+        if (state_.kind == QuestionKind::Keys) {
+            weights_ = weakKeys_.currentWeights();
+        } else {
+            questionWeights_ = weakQuestionWeights(state_.kind, questions_, weakKeys_.currentKanaWeights());
+        }
+    }
     stats_.addRun(state_.kind);
     log_.runBegan(RunOpening{state_.mode, questionsInRun(), clock_.now(), state_.kind});
     view_.runStarted(state_.mode);
@@ -90,12 +97,18 @@ void PracticeRun::askRomajiQuestion() {
     stats_.addAsked(state_.currentKey);
 }
 
-// In turn for a sequential run; drawn for a timed one, never the question just asked. A
-// 苦手克服 run draws them evenly too: the kana have no weights of their own yet.
+// In turn for a sequential run; drawn for a timed one, never the question just asked: evenly
+// in 実践モード, by the questions' weights in 苦手克服.
 int PracticeRun::chooseQuestion() {
     const int count = static_cast<int>(questions_.size());
     if (!timed()) return std::min(state_.askedInRun - 1, count - 1);
     if (count < 2) return 0;
+    if (drawsWeighted(state_.mode)) {
+        const auto previous = state_.questionIndex >= 0
+                                  ? std::optional<std::size_t>(static_cast<std::size_t>(state_.questionIndex))
+                                  : std::nullopt;
+        return static_cast<int>(drawWeighted(questionWeights_, random_, previous));
+    }
     int i;
     do {
         i = std::clamp(static_cast<int>(std::floor(random_.next() * count)), 0, count - 1);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "practice/clock.h"
 #include "practice/key_stats.h"
@@ -110,7 +111,8 @@ private:
     SoundPlayer& sound_;
     const Clock& clock_;
     WeakKeySource& weakKeys_;
-    KeyWeights weights_{};  // the weak-key run's weights, taken as it started
+    KeyWeights weights_{};                 // a キー weak-key run's weights, taken as it started
+    std::vector<double> questionWeights_;  // a かな or ことば one's, one for each of its questions
     PracticeMode selectedMode_ = PracticeMode::Timed;
     QuestionKind selectedKind_ = QuestionKind::Keys;
     WordList words_;

@@ -20,10 +20,12 @@ bool usableTime(const PastPress& press) {
     return press.hit && press.timed && std::isfinite(press.answerSeconds) && press.answerSeconds > 0;
 }
 
-// The median answer time of every timed hit in the history; none without one.
-std::optional<double> medianAnswerSeconds(const KeyHistory& history) {
+using PressLists = std::span<const std::vector<PastPress>>;
+
+// The median answer time of every timed hit in the lists; none without one.
+std::optional<double> medianAnswerSeconds(PressLists pressLists) {
     std::vector<double> times;
-    for (const auto& presses : history.keys)
+    for (const auto& presses : pressLists)
         for (const auto& press : presses)
             if (usableTime(press)) times.push_back(press.answerSeconds);
     if (times.empty()) return std::nullopt;
@@ -33,11 +35,11 @@ std::optional<double> medianAnswerSeconds(const KeyHistory& history) {
     return (*middle + *std::max_element(times.begin(), middle)) / 2;
 }
 
-// The share of misses among all presses of all keys.
-double missShare(const KeyHistory& history) {
+// The share of misses among all presses of all the lists.
+double missShare(PressLists pressLists) {
     double presses = 0;
     double misses = 0;
-    for (const auto& keyPresses : history.keys) {
+    for (const auto& keyPresses : pressLists) {
         presses += static_cast<double>(keyPresses.size());
         misses += static_cast<double>(
             std::count_if(keyPresses.begin(), keyPresses.end(), [](const PastPress& press) { return !press.hit; }));
@@ -45,7 +47,7 @@ double missShare(const KeyHistory& history) {
     return presses > 0 ? misses / presses : 0;
 }
 
-// The weight of one key that has presses, before the floor.
+// The weight of one key or kana that has presses, before the floor.
 double keyWeight(const std::vector<PastPress>& presses, double learnerMissShare, std::optional<double> learnerMedian) {
     const double newestAge = presses.front().ageDays;
     double recency = 1;  // 0.95^i
@@ -76,25 +78,31 @@ double keyWeight(const std::vector<PastPress>& presses, double learnerMissShare,
 
 }  // namespace
 
-KeyWeights weakKeyWeights(const KeyHistory& history) {
-    const double learnerMissShare = missShare(history);
-    const auto learnerMedian = medianAnswerSeconds(history);
+std::vector<double> weaknessWeights(PressLists pressLists) {
+    const double learnerMissShare = missShare(pressLists);
+    const auto learnerMedian = medianAnswerSeconds(pressLists);
 
-    KeyWeights weights{};
+    std::vector<double> weights(pressLists.size(), 0.0);
     double heaviest = 0;
-    for (const KeyIndex k : drillKeys) {
-        const auto& presses = history.keys[k];
-        if (presses.empty()) continue;
-        weights[k] = keyWeight(presses, learnerMissShare, learnerMedian);
-        heaviest = std::max(heaviest, weights[k]);
+    for (std::size_t i = 0; i < pressLists.size(); ++i) {
+        if (pressLists[i].empty()) continue;
+        weights[i] = keyWeight(pressLists[i], learnerMissShare, learnerMedian);
+        heaviest = std::max(heaviest, weights[i]);
     }
     if (heaviest == 0) heaviest = 1;
 
-    for (const KeyIndex k : drillKeys) {
-        if (history.keys[k].empty()) weights[k] = heaviest;
-        weights[k] = std::max(weights[k], floorShare * heaviest);
+    for (std::size_t i = 0; i < pressLists.size(); ++i) {
+        if (pressLists[i].empty()) weights[i] = heaviest;
+        weights[i] = std::max(weights[i], floorShare * heaviest);
     }
     return weights;
+}
+
+KeyWeights weakKeyWeights(const KeyHistory& history) {
+    const std::vector<double> weights = weaknessWeights(PressLists(history.keys.begin(), history.keys.end()));
+    KeyWeights keyWeights{};
+    for (const KeyIndex k : drillKeys) keyWeights[k] = weights[static_cast<std::size_t>(k - 1)];
+    return keyWeights;
 }
 
 }  // namespace yubimaru

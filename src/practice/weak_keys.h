@@ -1,10 +1,14 @@
 #pragma once
-// The weights of the 苦手克服 drill: how often each key is asked, from its past presses.
+// The weights of the 苦手克服 drill: how often each key (or kana, weak_kana.h) is asked, from
+// its past presses.
 //
 // weakKeyWeights(history) gives every key a weight; a key is drawn with a chance in proportion
 // to it (weighted_draw.h). Keys missed often and keys answered slowly weigh more, recent
 // presses count more than old ones, and no key is ever left out. The weights are computed once
-// when a run starts; drawing a key costs one pass over the 39 weights.
+// when a run starts; drawing a key costs one pass over the 39 weights. The kana of the かな
+// walk are weighed by the same rule, each over the presses made while it was asked, a press's
+// answer time being the time since the press before it in its question (below, read "kana" for
+// "key" and "the walk's kana" for "all keys").
 //
 // The formula. For key k with presses p0, p1, ... (newest first):
 //
@@ -38,11 +42,19 @@
 // Answer times that are not positive numbers are left out; ages that are not numbers count as
 // the key's newest.
 
+#include <span>
+#include <vector>
+
 #include "practice/key_history.h"
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 
 namespace yubimaru {
+
+// The weight of each list of presses (each newest first, one list per key or kana), in their
+// order, by the rule above: the learner's miss share and median time are those of all the
+// lists. All positive.
+std::vector<double> weaknessWeights(std::span<const std::vector<PastPress>> pressLists);
 
 // Each key's weight.
 using KeyWeights = PerKey<double>;

@@ -4,30 +4,40 @@
 
 namespace yubimaru {
 
-KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous) {
+std::size_t drawWeighted(std::span<const double> weights, RandomSource& random, std::optional<std::size_t> previous) {
+    const std::size_t count = weights.size();
     // Weights that are not positive finite numbers (NaN too) count as 0.
-    const auto weightOf = [&](KeyIndex k) {
-        const double w = weights[k];
-        return k != previous && w > 0 && std::isfinite(w) ? w : 0.0;
+    const auto weightOf = [&](std::size_t i) {
+        const double w = weights[i];
+        return i != previous && w > 0 && std::isfinite(w) ? w : 0.0;
     };
     double total = 0;
-    for (const KeyIndex k : drillKeys) total += weightOf(k);
+    for (std::size_t i = 0; i < count; ++i) total += weightOf(i);
     const bool uniform = !(total > 0) || !std::isfinite(total);
-    const auto share = [&](KeyIndex k) { return uniform ? (k != previous ? 1.0 : 0.0) : weightOf(k); };
-    if (uniform) total = isDrillKey(previous) ? keyCount - 1 : keyCount;
+    const auto share = [&](std::size_t i) { return uniform ? (i != previous ? 1.0 : 0.0) : weightOf(i); };
+    if (uniform) total = static_cast<double>(previous && *previous < count ? count - 1 : count);
 
-    // Walk the keys until their shares pass the drawn point; rounding may leave the point just
-    // past the last share, and then the last key with a share is taken.
+    // Walk the weights until their shares pass the drawn point; rounding may leave the point
+    // just past the last share, and then the last index with a share is taken.
     double point = random.next() * total;
-    KeyIndex last = 0;
-    for (const KeyIndex k : drillKeys) {
-        const double s = share(k);
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double s = share(i);
         if (s <= 0) continue;
-        last = k;
-        if (point < s) return k;
+        last = i;
+        if (point < s) return i;
         point -= s;
     }
     return last;
+}
+
+KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous) {
+    // Key k is slot k - 1 of the weights.
+    const std::optional<std::size_t> previousSlot =
+        isDrillKey(previous) ? std::optional<std::size_t>(static_cast<std::size_t>(previous - 1)) : std::nullopt;
+    const std::size_t slot =
+        drawWeighted(std::span<const double>(weights.begin(), weights.end()), random, previousSlot);
+    return static_cast<KeyIndex>(slot + 1);
 }
 
 }  // namespace yubimaru

@@ -1,7 +1,12 @@
 #pragma once
-// The 苦手克服 drill's choice of the next key: a draw in proportion to the keys' weights
-// (weak_keys.h), never the key just asked, as the timed drill's uniform draw. It costs one value
-// of the random source and one pass over the 39 weights, so the engine calls it per question.
+// The 苦手克服 drill's choice of the next question: a draw in proportion to the weights of the
+// keys (weak_keys.h) or of the kana or words (weak_kana.h), never the one just asked, as the
+// timed drill's uniform draw. It costs one value of the random source and one pass over the
+// weights, so the engine calls it per question.
+
+#include <cstddef>
+#include <optional>
+#include <span>
 
 #include "practice/keyboard_model.h"
 #include "practice/random_source.h"
@@ -9,9 +14,13 @@
 
 namespace yubimaru {
 
-// A key drawn with a chance in proportion to its weight, never `previous` (0 for none), so no
-// key comes twice in a row. Weights that are not positive finite numbers count as 0; when no other key
-// has a positive weight, every other key is equally likely. Uses one value of `random`.
+// An index into `weights` drawn with a chance in proportion to its weight, never `previous`,
+// so no question comes twice in a row. Weights that are not positive finite numbers count as
+// 0; when no other index has a positive weight, every other index is equally likely. With no
+// other index at all, 0. Uses one value of `random`.
+std::size_t drawWeighted(std::span<const double> weights, RandomSource& random, std::optional<std::size_t> previous);
+
+// A key drawn as above, never `previous` (0 for none).
 KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous);
 
 }  // namespace yubimaru

@@ -83,6 +83,13 @@ KeyWeights HistoryKeeper::currentWeights() {
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
 
+KanaWeights HistoryKeeper::currentKanaWeights() {
+    open();
+    const std::int64_t nowMs = now_().unixMs;
+    const std::lock_guard lock(storeLock_);
+    return weakKanaWeights(store_.recentKanaPresses(nowMs));
+}
+
 std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period, std::optional<QuestionKind> kind) {
     open();
     takeCheck();

@@ -60,8 +60,10 @@ public:
     // a click.
     void tellOnStderr(bool on) { onStderr_ = on; }
 
-    // WeakKeySource: the weights from the latest presses of the file and of this start.
+    // WeakKeySource: the weights from the latest presses of the file and of this start: of every
+    // run's presses for the keys, of the かな and ことば runs' for the kana.
     KeyWeights currentWeights() override;
+    KanaWeights currentKanaWeights() override;
 
     // RecordsSource
     std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override;

@@ -55,10 +55,30 @@ double ageDays(std::int64_t nowMs, std::int64_t pressMs) {
     return std::max(0.0, static_cast<double>(nowMs - pressMs) / msPerDay);
 }
 
+std::vector<PastPress>* roomIn(std::vector<PastPress>& presses) {
+    return presses.size() < KeyHistory::recentLimit ? &presses : nullptr;
+}
+
 std::vector<PastPress>* roomFor(KeyHistory& history, std::int64_t key) {
     if (!isDrillKey(key)) return nullptr;
-    auto& presses = history.keys[static_cast<KeyIndex>(key)];
-    return presses.size() < KeyHistory::recentLimit ? &presses : nullptr;
+    return roomIn(history.keys[static_cast<KeyIndex>(key)]);
+}
+
+std::vector<PastPress>* roomFor(KanaHistory& history, const std::string& kana) {
+    if (kana.empty()) return nullptr;
+    return roomIn(history.kana[kana]);
+}
+
+// Adds the presses of `run` to the lists `room(press)` gives, newest first.
+template <typename Room>
+void addRunPresses(const RecordedRun& run, std::int64_t nowMs, Room room) {
+    const bool timed = keepsTime(run.opening.mode);
+    for (auto press = run.presses.rbegin(); press != run.presses.rend(); ++press) {
+        if (auto* presses = room(press->judged)) {
+            presses->push_back({press->judged.hit, timed, press->judged.answerSeconds,
+                                ageDays(nowMs, run.startedMs + press->sinceStartMs)});
+        }
+    }
 }
 
 // Steps `statement` through its rows, handing each to `row`.
@@ -84,6 +104,16 @@ std::optional<SqlFailure> eachRowFrom(SqliteDatabase& db, const char* sql, const
     int index = 1;
     for (const std::int64_t parameter : parameters) statement.bind(index++, parameter);
     return eachRow(statement, row);
+}
+
+// Adds the rows of a latest-presses statement (hit, answer time, run mode, moment) to `presses`.
+std::optional<SqlFailure> addLatestPresses(SqliteStatement& statement, std::int64_t nowMs,
+                                           std::vector<PastPress>& presses) {
+    statement.bind(2, static_cast<std::int64_t>(KeyHistory::recentLimit - presses.size()));
+    return eachRow(statement, [&](const SqliteStatement& row) {
+        presses.push_back(
+            {row.integer(0) != 0, keepsTime(modeOfCode(row.integer(2))), row.real(1), ageDays(nowMs, row.integer(3))});
+    });
 }
 
 std::int64_t kindParameter(std::optional<QuestionKind> kind) { return kind ? kindCode(*kind) : everyKind; }
@@ -141,13 +171,11 @@ std::optional<SqlFailure> recountStrayRuns(SqliteDatabase& db, OverviewTally& ta
 }  // namespace
 
 void addRecentPresses(const RecordedRun& run, std::int64_t nowMs, KeyHistory& history) {
-    const bool timed = keepsTime(run.opening.mode);
-    for (auto press = run.presses.rbegin(); press != run.presses.rend(); ++press) {
-        if (auto* presses = roomFor(history, press->judged.asked)) {
-            presses->push_back({press->judged.hit, timed, press->judged.answerSeconds,
-                                ageDays(nowMs, run.startedMs + press->sinceStartMs)});
-        }
-    }
+    addRunPresses(run, nowMs, [&](const JudgedPress& press) { return roomFor(history, press.asked); });
+}
+
+void addRecentKanaPresses(const RecordedRun& run, std::int64_t nowMs, KanaHistory& history) {
+    addRunPresses(run, nowMs, [&](const JudgedPress& press) { return roomFor(history, press.kana); });
 }
 
 std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t nowMs, KeyHistory& history) {
@@ -157,15 +185,33 @@ std::optional<SqlFailure> readRecentPresses(SqliteDatabase& db, std::int64_t now
     for (const KeyIndex k : drillKeys) {
         auto* presses = roomFor(history, k);
         if (presses == nullptr) continue;
-        statement.bind(1, std::int64_t{k})
-            .bind(2, static_cast<std::int64_t>(KeyHistory::recentLimit - presses->size()));
-        auto failure = eachRow(statement, [&](const SqliteStatement& row) {
-            presses->push_back({row.integer(0) != 0, keepsTime(modeOfCode(row.integer(2))), row.real(1),
-                                ageDays(nowMs, row.integer(3))});
-        });
-        if (failure) return failure;
+        statement.bind(1, std::int64_t{k});
+        if (auto failure = addLatestPresses(statement, nowMs, *presses)) return failure;
     }
     return std::nullopt;
+}
+
+// The file's kana are found one after another, each by one step in presses_by_kana, so the
+// read costs a few steps per kana however long the history.
+std::optional<SqlFailure> readRecentKanaPresses(SqliteDatabase& db, std::int64_t nowMs, KanaHistory& history) {
+    auto preparedNext = db.prepare(nextKanaSql);
+    if (auto* failure = std::get_if<SqlFailure>(&preparedNext)) return std::move(*failure);
+    auto preparedLatest = db.prepare(latestKanaPressesSql);
+    if (auto* failure = std::get_if<SqlFailure>(&preparedLatest)) return std::move(*failure);
+    auto& next = std::get<SqliteStatement>(preparedNext);
+    auto& latest = std::get<SqliteStatement>(preparedLatest);
+    std::string kana;
+    for (;;) {
+        std::optional<std::string> found;
+        next.bind(1, std::string_view(kana));
+        if (auto failure = eachRow(next, [&](const SqliteStatement& row) { found = row.text(0); })) return failure;
+        if (!found) return std::nullopt;
+        kana = std::move(*found);
+        auto* presses = roomFor(history, kana);
+        if (presses == nullptr) continue;
+        latest.bind(1, std::string_view(kana));
+        if (auto failure = addLatestPresses(latest, nowMs, *presses)) return failure;
+    }
 }
 
 std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally) {

@@ -121,6 +121,20 @@ fs::path freeDamagedName(const fs::path& file, std::int64_t nowMs, int utcOffset
     }
 }
 
+// The latest presses of `pending` (this start's runs not yet in the file, oldest first), newest
+// first, then the file's; only the former when the file cannot be read.
+template <typename History, typename AddRun, typename ReadFile>
+History recentOf(const std::vector<RecordedRun>& pending, std::optional<SqliteDatabase>& db, std::int64_t nowMs,
+                 AddRun addRun, ReadFile readFile) {
+    History history;
+    for (auto run = pending.rbegin(); run != pending.rend(); ++run) addRun(*run, nowMs, history);
+    if (!db) return history;
+    History fromMemory = history;
+    auto begun = SqliteTransaction::begin(*db, SqliteTransaction::Kind::Read);
+    if (std::holds_alternative<SqlFailure>(begun) || readFile(*db, nowMs, history)) return fromMemory;
+    return history;
+}
+
 }  // namespace
 
 HistoryStore::HistoryStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -161,13 +175,11 @@ std::optional<RecordsError> HistoryStore::flush() {
 }
 
 KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
-    KeyHistory history;
-    for (auto run = pending_.rbegin(); run != pending_.rend(); ++run) addRecentPresses(*run, nowMs, history);
-    if (!db_) return history;
-    KeyHistory fromMemory = history;
-    auto begun = SqliteTransaction::begin(*db_, SqliteTransaction::Kind::Read);
-    if (std::holds_alternative<SqlFailure>(begun) || readRecentPresses(*db_, nowMs, history)) return fromMemory;
-    return history;
+    return recentOf<KeyHistory>(pending_, db_, nowMs, addRecentPresses, readRecentPresses);
+}
+
+KanaHistory HistoryStore::recentKanaPresses(std::int64_t nowMs) {
+    return recentOf<KanaHistory>(pending_, db_, nowMs, addRecentKanaPresses, readRecentKanaPresses);
 }
 
 HistoryOverview HistoryStore::overview(HistoryPeriod period, std::int64_t nowMs, int utcOffsetMinutes,

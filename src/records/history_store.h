@@ -83,6 +83,8 @@ public:
     // The latest KeyHistory::recentLimit presses of each asked key, newest first: this
     // start's runs not yet in the file, then the file's. `nowMs` gives the presses' ages.
     KeyHistory recentPresses(std::int64_t nowMs);
+    // Likewise the latest presses of each kana, by the kana they belong to.
+    KanaHistory recentKanaPresses(std::int64_t nowMs);
 
     // The period's per-key figures, runs, top mistakes and totals, from the file's summaries
     // and the runs not yet in it (these carry run id 0): of the runs of `kind`, or of every kind.

@@ -152,7 +152,8 @@ private:
     int fallback_ = 0;
 };
 
-// Weights chosen by the test (every key 1 unless set), and how often a run asked for them.
+// Weights chosen by the test (every key 1 unless set; no kana weighed unless set, so every
+// kana and word alike), and how often a run asked for them.
 class FixedWeights : public WeakKeySource {
 public:
     FixedWeights() { weights.fill(1.0); }
@@ -160,9 +161,15 @@ public:
         ++asked;
         return weights;
     }
+    KanaWeights currentKanaWeights() override {
+        ++kanaAsked;
+        return kanaWeights;
+    }
 
     KeyWeights weights{};
+    KanaWeights kanaWeights;
     int asked = 0;
+    int kanaAsked = 0;
 };
 
 // The draw that makes the timed mode ask key k.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -255,6 +256,67 @@ TEST(RomajiRunRandom, TimedRunsNeverAskTheSameQuestionTwiceInARow) {
         }
         EXPECT_EQ(seen.size(), kind == QuestionKind::Kana ? kanaWalk().size() : words.size());
     }
+}
+
+// A 苦手克服 run draws by the weights its source gave as it started: a heavy kana comes up far
+// more often, and so do the words that hold it; never the same question twice in a row.
+TEST(RomajiRunRandom, AWeakKeyRunAsksTheWeakKanaAndTheWordsWithItFarMoreOften) {
+    RecordingView view;
+    RecordingLog log;
+    KeyStats stats;
+    SeededRandom random(0.789);
+    ScriptedClock clock;
+    TimedSound sound(clock, 0.25);
+    FixedWeights weights;
+    weights.kanaWeights = {{"こ", 20}};
+    for (const std::string_view kana : kanaWalk()) weights.kanaWeights.emplace(kana, 1.0);
+    PracticeRun run(view, log, stats, random, sound, clock, weights);
+    run.setWords(words);
+    run.setMode(PracticeMode::WeakKeys);
+    for (const auto kind : {QuestionKind::Kana, QuestionKind::Words}) {
+        SCOPED_TRACE(std::string(kindName(kind)));
+        run.setKind(kind);
+        const int askedBefore = weights.kanaAsked;
+        run.start("3000");
+        EXPECT_EQ(weights.kanaAsked, askedBefore + 1) << "asked once, as the run starts";
+        std::map<std::string, int> asked;
+        int previous = -1;
+        while (run.running()) {
+            const int question = run.state().questionIndex;
+            ASSERT_NE(question, previous);
+            previous = question;
+            const auto i = static_cast<std::size_t>(question);
+            ++asked[kind == QuestionKind::Kana ? std::string(kanaWalk()[i]) : words.at(i).kana];
+            answerByGuide(run);
+        }
+        if (kind == QuestionKind::Kana) {
+            // こ weighs 20 among 103 kana of weight 1: about 14 % of the draws (never twice in a
+            // row), each other kana under 1 %.
+            EXPECT_GT(asked["こ"], 300);
+            for (const auto& [kana, count] : asked) {
+                if (kana != "こ") {
+                    EXPECT_LT(count, 60) << kana;
+                }
+            }
+        } else {
+            // がっこう weighs 7.3, コーヒー 10.5, しんぶん and きんえん 1.
+            EXPECT_GT(asked["がっこう"], 3 * asked["しんぶん"]);
+            EXPECT_GT(asked["コーヒー"], 3 * asked["きんえん"]);
+            EXPECT_GT(asked["しんぶん"], 0);
+        }
+    }
+    EXPECT_EQ(weights.asked, 0) << "the keys' weights are not asked for kana";
+}
+
+TEST_F(RomajiRunTest, OnlyAWeakKeyRunAsksForTheKanaWeights) {
+    for (const auto kind : {QuestionKind::Kana, QuestionKind::Words}) {
+        for (const auto mode : {PracticeMode::Sequential, PracticeMode::Timed}) {
+            start(kind, mode, "3", {0.5, 0.5, 0.5});
+            run.abort();
+        }
+    }
+    EXPECT_EQ(weights.kanaAsked, 0);
+    EXPECT_EQ(weights.asked, 0);
 }
 
 TEST_F(RomajiRunTest, AWordListWithOneWordAsksItAgainAndAnEmptyOneStartsNoRun) {

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace yubimaru {
 namespace {
@@ -103,6 +105,23 @@ TEST(WeightedDrawEnds, TheRangesEndsDrawTheFirstAndLastKeyButNeverThePrevious) {
     for (const auto& c : cases) {
         FixedRandom random(c.value);
         EXPECT_EQ(drawWeightedKey(uneven(), random, c.previous), c.drawn) << c.value << " after " << c.previous;
+        EXPECT_EQ(random.calls, 1);
+    }
+}
+
+// The draw over any list of weights (kana, words): a list of one has nothing else to give.
+TEST(WeightedDrawEnds, AShortListGivesWhatItHasAndNeverThePreviousWhenItCan) {
+    const std::vector<double> one = {2.0};
+    const std::vector<double> two = {0.0, 0.0};
+    const struct {
+        const std::vector<double>* weights;
+        std::optional<std::size_t> previous;
+        std::size_t drawn;
+    } cases[] = {{&one, std::nullopt, 0}, {&one, 0, 0}, {&two, 0, 1}, {&two, 1, 0}, {&two, std::nullopt, 1}};
+    for (const auto& c : cases) {
+        FixedRandom random(0.75);
+        EXPECT_EQ(drawWeighted(*c.weights, random, c.previous), c.drawn)
+            << c.weights->size() << " after " << c.previous.value_or(99);
         EXPECT_EQ(random.calls, 1);
     }
 }

@@ -14,8 +14,9 @@
 
 namespace yubimaru::testing {
 
-// Every row of the current version's file `from` (of キー runs only) into a new version-1 file
-// `to`, written without waiting for the disk.
+// Every row of the current version's file `from` into a new version-1 file `to`, written without
+// waiting for the disk. A run of kana or words becomes a キー run of the same presses, its
+// summaries added to those of the キー runs (the five-year file of the bench holds such runs).
 [[nodiscard]] inline std::optional<SqlFailure> copyAsVersion1(const std::filesystem::path& from,
                                                               const std::filesystem::path& to) {
     auto opened = SqliteDatabase::open(to, SqliteDatabase::Access::ReadWriteCreate);
@@ -32,10 +33,14 @@ INSERT INTO runs SELECT id, started_ms, utc_offset_minutes, day, mode, question_
     presses, hits FROM newer.runs;
 INSERT INTO presses SELECT run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded
     FROM newer.presses;
-INSERT INTO key_days SELECT day, asked, presses, hits, timed_hits, timed_hit_seconds FROM newer.key_days;
-INSERT INTO key_totals SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM newer.key_totals;
-INSERT INTO mistake_days SELECT day, asked, pressed, typed, count FROM newer.mistake_days;
-INSERT INTO mistake_totals SELECT asked, pressed, typed, count FROM newer.mistake_totals;
+INSERT INTO key_days SELECT day, asked, SUM(presses), SUM(hits), SUM(timed_hits), SUM(timed_hit_seconds)
+    FROM newer.key_days GROUP BY day, asked;
+INSERT INTO key_totals SELECT asked, SUM(presses), SUM(hits), SUM(timed_hits), SUM(timed_hit_seconds)
+    FROM newer.key_totals GROUP BY asked;
+INSERT INTO mistake_days SELECT day, asked, pressed, typed, SUM(count) FROM newer.mistake_days
+    GROUP BY day, asked, pressed, typed;
+INSERT INTO mistake_totals SELECT asked, pressed, typed, SUM(count) FROM newer.mistake_totals
+    GROUP BY asked, pressed, typed;
 COMMIT;
 DETACH DATABASE newer;
 )sql");

@@ -173,7 +173,7 @@ def activation_token():
     return said[0].split(" ", 1)[1]
 
 
-def _spec(name):
+def _evdev_chord(name):
     name = _SHIFTED.get(name, name)
     return "+".join(str(_EVDEV[part.lower() if len(part) == 1 else part]) for part in name.split("+"))
 
@@ -182,7 +182,7 @@ def key(*names):
     """Real key presses, each an X key name or names joined by '+' ("ctrl+a"), to whichever window
     has the focus."""
     for name in names:
-        _devices.send("key " + _spec(name))
+        _devices.send("key " + _evdev_chord(name))
 
 
 def type_text(text):
