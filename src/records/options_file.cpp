@@ -8,7 +8,7 @@ namespace yubimaru {
 namespace {
 
 // Far above the few bytes the file holds; a larger file is not this program's.
-constexpr std::size_t maxFileSize = 64 * 1024;
+constexpr std::size_t maxFileSize = std::size_t{64} * 1024;
 
 constexpr std::string_view kindName = "kind";
 

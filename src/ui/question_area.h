@@ -19,6 +19,9 @@ class QuestionArea {
 public:
     // Builds the boxes and their captions in `window`.
     explicit QuestionArea(QWidget* window);
+    // The labels belong to the window; a copy would point at the same ones.
+    QuestionArea(const QuestionArea&) = delete;
+    QuestionArea& operator=(const QuestionArea&) = delete;
 
     // A キー question: the key asked, and the typed box emptied.
     void showKey(const std::string& key);

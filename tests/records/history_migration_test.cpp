@@ -45,7 +45,8 @@ std::vector<RecordedRun> threeWeeksOfRuns() {
             presses.push_back(hit(asked, 0.25 + (random() % 100) / 100.0, p * 900 + 2));
         }
         const auto mode = static_cast<PracticeMode>(r % 3);
-        const std::int64_t started = now - 21 * dayMs + r * 12 * hourMs + static_cast<std::int64_t>(random() % 1000);
+        const std::int64_t started =
+            now - 21 * dayMs + std::int64_t{r} * 12 * hourMs + static_cast<std::int64_t>(random() % 1000);
         runs.push_back(makeRun(mode, started, r % 4 == 0 ? -300 : tokyo, presses, r % 5 != 0, 10.0 + r));
     }
     return runs;
@@ -92,7 +93,7 @@ protected:
 
     // The same runs as this version writes them.
     fs::path writtenByThisVersion() {
-        const fs::path file = folder_ / "current.db";
+        fs::path file = folder_ / "current.db";
         HistoryStore store(file);
         EXPECT_EQ(store.open(now, tokyo).state, HistoryState::Keeping);
         for (const RecordedRun& run : runs_) EXPECT_FALSE(store.keepRun(run));
@@ -122,11 +123,15 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
         SCOPED_TRACE(table);
         const std::string rows = std::string("SELECT * FROM main.") + table;
         const std::string same = std::string("SELECT * FROM expected.") + table;
-        EXPECT_GT(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM (" + rows + ")")), 0);
-        EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM (" + rows + " EXCEPT " + same + ")")),
-                  0);
-        EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM (" + same + " EXCEPT " + rows + ")")),
-                  0);
+        const auto count = [&](const std::string& query) {
+            return std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM (" + query + ")"));
+        };
+        EXPECT_GT(count(rows), 0);
+        const auto except = [](std::string from, const std::string& taken) {
+            return from.append(" EXCEPT ").append(taken);
+        };
+        EXPECT_EQ(count(except(rows, same)), 0);
+        EXPECT_EQ(count(except(same, rows)), 0);
     }
     EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM runs WHERE kind <> 0")), 0);
 

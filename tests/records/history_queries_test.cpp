@@ -39,6 +39,7 @@ RecordedRun kindRun(QuestionKind kind, PracticeMode mode, std::int64_t startedMs
 // Each press as "kana:seconds", timed ones marked with t.
 std::vector<std::string> described(const std::vector<PastPress>& presses) {
     std::vector<std::string> text;
+    text.reserve(presses.size());
     for (const PastPress& p : presses)
         text.push_back(std::to_string(p.answerSeconds).substr(0, 4) + (p.timed ? "t" : ""));
     return text;
@@ -62,8 +63,10 @@ TEST_F(HistoryKanaTest, EachKanaComesBackNewestFirstWithTheWordPressesCountedFor
     const int places[] = {0, 0, 0, 1, 2, 2, 3, 3};
     const char* kana[] = {"し", "ん", "ぶ", "ん"};
     std::vector<RecordedPress> word;
+    word.reserve(8);
     for (int i = 0; i < 8; ++i) {
-        word.push_back(kanaPress("しんぶん", places[i], kana[places[i]], keys[i], true, 2.0 + i / 10.0, 100 * (i + 1)));
+        word.push_back(kanaPress("しんぶん", places[i], kana[places[i]], keys[i], true, 2.0 + i / 10.0,
+                                 std::int64_t{100} * (i + 1)));
     }
     ASSERT_FALSE(store.keepRun(kindRun(QuestionKind::Words, PracticeMode::WeakKeys, now - hourMs, word)));
     // Just now, a かな 実践 run of し that the locked file did not take: it waits in memory.
