@@ -6,12 +6,7 @@
 
 namespace yubimaru {
 
-AnswerBox::AnswerBox(QWidget* parent) : QLineEdit(parent) { setAttribute(Qt::WA_InputMethodEnabled, false); }
-
-QVariant AnswerBox::inputMethodQuery(Qt::InputMethodQuery query) const {
-    if (query == Qt::ImEnabled) return false;
-    return QLineEdit::inputMethodQuery(query);
-}
+AnswerBox::AnswerBox(QWidget* parent) : NoInputMethodBox(parent) {}
 
 bool AnswerBox::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
@@ -22,7 +17,7 @@ bool AnswerBox::event(QEvent* event) {
             return true;
         }
     }
-    return QLineEdit::event(event);
+    return NoInputMethodBox::event(event);
 }
 
 void AnswerBox::keyPressEvent(QKeyEvent* event) {
@@ -36,7 +31,7 @@ void AnswerBox::keyPressEvent(QKeyEvent* event) {
 
 void AnswerBox::keyReleaseEvent(QKeyEvent* event) {
     lastRelease_ = Release{event->key(), event->nativeScanCode(), event->timestamp()};
-    QLineEdit::keyReleaseEvent(event);
+    NoInputMethodBox::keyReleaseEvent(event);
 }
 
 // An X server repeats a held key as release and press pairs with one timestamp. Qt flags a pair

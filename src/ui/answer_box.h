@@ -2,23 +2,18 @@
 // The hidden text box that holds the keyboard focus during a run and hands every key
 // press on as the drill's Keystroke.
 
-#include <QLineEdit>
 #include <optional>
 
 #include "practice/keystroke.h"
+#include "ui/no_input_method_box.h"
 
 namespace yubimaru {
 
-class AnswerBox : public QLineEdit {
+class AnswerBox : public NoInputMethodBox {
     Q_OBJECT
 
 public:
     explicit AnswerBox(QWidget* parent = nullptr);
-
-    // Answers "no input method" so that a Japanese input method, which takes the key presses
-    // of any focused text box that accepts one (whatever the widget attribute says), leaves
-    // every press to arrive here as a plain key press.
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // A key went down. A held key is reported once (its auto-repeats are not new presses),

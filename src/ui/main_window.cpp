@@ -14,9 +14,9 @@
 #include "common/number_format.h"
 #include "platform/fonts.h"
 #include "ui/answer_box.h"
-#include "ui/count_box.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
+#include "ui/no_input_method_box.h"
 
 namespace yubimaru {
 namespace {
@@ -121,8 +121,8 @@ void MainWindow::buildOptionFrame() {
     fingerOption_ = control<QCheckBox>(frame4, QStringLiteral("fingerCheck"), twipRect(180, 600, 1635, 255),
                                        QStringLiteral("指を表示"));
     control<QLabel>(frame4, QStringLiteral("Label9"), twipRect(180, 1020, 735, 195), QStringLiteral("出題数："));
-    countBox_ = control<CountBox>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
-                                  QStringLiteral("30"));
+    countBox_ = control<NoInputMethodBox>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
+                                          QStringLiteral("30"));
 }
 
 void MainWindow::buildCommandFrame() {
