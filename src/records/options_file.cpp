@@ -10,7 +10,8 @@ namespace {
 // Far above the few bytes the file holds; a larger file is not this program's.
 constexpr std::size_t maxFileSize = std::size_t{64} * 1024;
 
-constexpr std::string_view kindName = "kind";
+// The name before "=" on the kind's line.
+constexpr std::string_view kindKey = "kind";
 
 struct KindValue {
     QuestionKind kind;
@@ -41,7 +42,7 @@ LinePlace kindLine(std::string_view bytes) {
         const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline;
         const std::string_view line = bytes.substr(start, end - start);
         const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos && trimmed(line.substr(0, equals)) == kindName) return {start, end};
+        if (equals != std::string_view::npos && trimmed(line.substr(0, equals)) == kindKey) return {start, end};
         start = end + 1;
     }
     return {};
@@ -67,7 +68,7 @@ std::string_view valueOf(QuestionKind kind) {
 
 // `bytes` with its kind line saying `kind`, added at the end when there was none.
 std::string withKind(std::string_view bytes, QuestionKind kind) {
-    const std::string line = std::string(kindName) + "=" + std::string(valueOf(kind));
+    const std::string line = std::string(kindKey) + "=" + std::string(valueOf(kind));
     const LinePlace place = kindLine(bytes);
     if (place.start == std::string_view::npos) {
         std::string text(bytes);
