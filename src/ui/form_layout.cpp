@@ -20,6 +20,8 @@ QRect twipRect(int left, int top, int width, int height) {
 
 QColor toQColor(Color c) { return QColor::fromRgb(static_cast<QRgb>(0xFF000000u | c)); }
 
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
 void setColors(QWidget* widget, const QColor& fore, const QColor& back) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, fore);

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <string_view>
 
 #include "common/color.h"
 
@@ -21,6 +22,8 @@ constexpr int pixels(int twips) { return (twips + 7) / 15; }
 QRect twipRect(int left, int top, int width, int height);
 
 QColor toQColor(Color c);
+// The program's own UTF-8 text as Qt holds it.
+QString toQString(std::string_view text);
 
 // The text and background colours of a widget that fills its own background.
 void setColors(QWidget* widget, const QColor& fore, const QColor& back);

@@ -9,7 +9,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
-#include <string_view>
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
@@ -22,8 +21,6 @@ namespace yubimaru {
 namespace {
 
 const QString programTitle = QStringLiteral("ゆびまる");
-
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 QWidget* frame(QWidget* parent, const QString& name, const QRect& place, const QString& caption) {
     return new FrameBox(parent, name, place, caption);

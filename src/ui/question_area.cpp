@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
-#include <string_view>
 
 #include "common/color.h"
 #include "platform/fonts.h"
@@ -13,8 +12,6 @@
 
 namespace yubimaru {
 namespace {
-
-QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 constexpr Color questionColor = 0xFFFF00;
 // The romaji typed so far in the typed character's own colour, the rest of the spelling after
