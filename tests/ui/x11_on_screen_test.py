@@ -82,6 +82,20 @@ def gone(title, window):
     return lambda: window not in x11.visible_windows(title)
 
 
+def open_by_click(screen, program, window, rect, title):
+    """Clicks a control of the main window that opens the window `title`, and returns that window.
+    The first click comes just after the main window appeared: on a loaded machine a compositor
+    may still be placing it, and the click lands beside the control. So nothing opening in 5 s
+    means another click, at the window's place as it is then; three without a window fail."""
+    for attempt in range(3):
+        screen.click(window, rect, "main")
+        try:
+            return program.wait_for_window(title, timeout=5)
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+
 def main():
     binary, data_dir, scale = sys.argv[1], sys.argv[2], float(sys.argv[3])
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -94,8 +108,8 @@ def main():
         program.main = main_window
         screen.check_window(main_window, "main")
 
-        screen.click(main_window, main_button(STATISTICS_BUTTON), "main")
-        statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
+        statistics = open_by_click(screen, program, main_window, main_button(STATISTICS_BUTTON),
+                                   real_program.STATISTICS_TITLE)
         screen.click(statistics, real_program.STATISTICS_OK, "statistics")
         x11.wait_for("the statistics to close", gone(real_program.STATISTICS_TITLE, statistics))
 
