@@ -141,7 +141,7 @@ TEST_F(PlainTextTest, AToolTipShowsItsTextAsItIs) {
 
     QTextDocument shown;
     shown.setHtml(QToolTip::text());
-    EXPECT_EQ(shown.toPlainText(), text);
+    EXPECT_EQ(shown.toPlainText().toStdString(), text.toStdString());
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->inherits("QTipLabel")) widget->grab();
     }
