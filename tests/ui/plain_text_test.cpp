@@ -15,14 +15,17 @@
 #include <QRadioButton>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QTreeWidget>
 #include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 
 #include "support/sound_fakes.h"
+#include "ui/fake_records_source.h"
 #include "ui/plain_text.h"
 #include "ui/program.h"
+#include "ui/records_window.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 
@@ -131,6 +134,24 @@ TEST_F(PlainTextTest, ANameTypedInTheRankingShowsAsItIs) {
 
     ranking.showRankingFromCommand();
     expectShownAsItIs(child<QLabel>(ranking, "nameLabel_0"), markup);
+}
+
+// The history's problem names a file, and a mistake keeps the kana and the text typed as the file
+// holds them.
+TEST_F(PlainTextTest, TheRecordsWindowShowsTheHistorysTextsAsTheyAre) {
+    testing::FakeRecordsSource source;
+    source.problemText = markup.toStdString() + " を開けません。";
+    HistoryOverview overview;
+    overview.pairs = {{1, 0, markup.toStdString(), 2, markup.toStdString()}};
+    source.overviews[HistoryPeriod::SevenDays] = overview;
+    RecordsWindow window(source);
+    window.showRecords();
+    ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.waiting(); }));
+
+    expectShownAsItIs(child<QLabel>(window, "problemLabel"), QString::fromStdString(*source.problemText));
+    const auto& mistakes = child<QTreeWidget>(window, "mistakeList");
+    ASSERT_EQ(mistakes.topLevelItemCount(), 1);
+    EXPECT_EQ(mistakes.topLevelItem(0)->text(0).count(markup), 2) << mistakes.topLevelItem(0)->text(0).toStdString();
 }
 
 TEST_F(PlainTextTest, AToolTipShowsItsTextAsItIs) {
