@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "ui/frame_repaint.h"
+#include "ui/plain_text.h"
 
 namespace yubimaru {
 
@@ -31,7 +32,7 @@ void setColors(QWidget* widget, const QColor& fore, const QColor& back) {
 }
 
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     label->setObjectName(name);
     label->move(pixels(left), pixels(top));
     label->adjustSize();
@@ -40,13 +41,13 @@ QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, co
 
 namespace {
 
-class BorderedLabel : public QLabel {
+class BorderedLabel : public PlainLabel {
 public:
-    using QLabel::QLabel;
+    using PlainLabel::PlainLabel;
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        QLabel::paintEvent(event);
+        PlainLabel::paintEvent(event);
         QPainter painter(this);
         painter.setPen(Qt::black);
         painter.drawRect(rect().adjusted(0, 0, -1, -1));
@@ -57,7 +58,7 @@ protected:
 
 QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
                     const LabelLook& look) {
-    QLabel* label = look.bordered ? new BorderedLabel(text, parent) : new QLabel(text, parent);
+    QLabel* label = look.bordered ? new BorderedLabel(text, parent) : new PlainLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(place);
     label->setFont(look.font);

@@ -32,6 +32,8 @@ void setColors(QWidget* widget, const QColor& fore, const QColor& back);
 // bold digit is not cut by it.
 constexpr int figureIndent = 2;
 
+// The labels below show their text as it is (PlainLabel), never as markup.
+
 // A label sized to its text with its top left corner at (left, top) twips.
 QLabel* captionLabel(QWidget* parent, const QString& name, int left, int top, const QString& text);
 

@@ -16,6 +16,7 @@
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 #include "ui/no_input_method_box.h"
+#include "ui/plain_text.h"
 
 namespace yubimaru {
 namespace {
@@ -117,7 +118,7 @@ void MainWindow::buildOptionFrame() {
                                          QStringLiteral("キーボードを表示"));
     fingerOption_ = control<QCheckBox>(frame4, QStringLiteral("fingerCheck"), twipRect(180, 600, 1635, 255),
                                        QStringLiteral("指を表示"));
-    control<QLabel>(frame4, QStringLiteral("Label9"), twipRect(180, 1020, 735, 195), QStringLiteral("出題数："));
+    control<PlainLabel>(frame4, QStringLiteral("Label9"), twipRect(180, 1020, 735, 195), QStringLiteral("出題数："));
     countBox_ = control<NoInputMethodBox>(frame4, QStringLiteral("MondaisuTextBox"), twipRect(960, 960, 735, 315),
                                           QStringLiteral("30"));
 }

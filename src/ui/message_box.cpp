@@ -28,6 +28,8 @@ protected:
 void showMessageBox(QWidget* parent, const std::string& text) {
     CopyableMessageBox box(QMessageBox::NoIcon, QStringLiteral("ゆびまる"), QString::fromStdString(text),
                            QMessageBox::Ok, parent);
+    // Its text names files and gives reasons from the system and from files: never markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

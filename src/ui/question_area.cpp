@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "ui/fitted_font.h"
 #include "ui/form_layout.h"
+#include "ui/plain_text.h"
 
 namespace yubimaru {
 namespace {
@@ -29,7 +30,7 @@ QuestionArea::QuestionArea(QWidget* window) {
     questionLabel_ =
         placedLabel(window, QStringLiteral("MondaiLabel"), twipRect(1560, 420, 1995, 1515), QString(),
                     {designFont(courierNew, 72, true), Qt::AlignHCenter, toQColor(questionColor), Qt::black});
-    writtenLabel_ = new QLabel(questionLabel_);
+    writtenLabel_ = new PlainLabel(questionLabel_);
     writtenLabel_->setObjectName(QStringLiteral("writtenLabel"));
     writtenLabel_->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
     QPalette writtenPalette = writtenLabel_->palette();
@@ -39,7 +40,6 @@ QuestionArea::QuestionArea(QWidget* window) {
     captionLabel(window, QStringLiteral("Label7"), 4020, 900, QStringLiteral("入力された文字"));
     typedLabel_ = placedLabel(window, QStringLiteral("kaitoLabel"), twipRect(4020, 1140, 1155, 795), QString(),
                               {designFont(courierNew, 36, true), Qt::AlignHCenter, toQColor(typedColor), Qt::black});
-    typedLabel_->setTextFormat(Qt::PlainText);
 }
 
 void QuestionArea::showKey(const std::string& key) {

@@ -25,6 +25,7 @@
 #include "ui/key_heat_map.h"
 #include "ui/message_box.h"
 #include "ui/mistake_list.h"
+#include "ui/plain_text.h"
 #include "ui/progress_chart.h"
 #include "ui/progress_series.h"
 #include "ui/records_texts.h"
@@ -71,7 +72,7 @@ const QSize smallestSize(400, 300);
 QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 QLabel* heading(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new PlainLabel(text, parent);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
@@ -129,7 +130,7 @@ RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(p
     layout->addWidget(buildPeriodRow());
     layout->addWidget(buildKindRow());
 
-    problemLabel_ = new QLabel(content);
+    problemLabel_ = new PlainLabel(content);
     problemLabel_->setObjectName(QStringLiteral("problemLabel"));
     problemLabel_->setWordWrap(true);
     problemLabel_->setMargin(4);
@@ -139,7 +140,7 @@ RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(p
     emptyLabel_ = heading(QStringLiteral("まだ記録がありません"), content);
     emptyLabel_->setObjectName(QStringLiteral("emptyLabel"));
     layout->addWidget(emptyLabel_);
-    waitingLabel_ = new QLabel(QStringLiteral("集計しています…"), content);
+    waitingLabel_ = new PlainLabel(QStringLiteral("集計しています…"), content);
     waitingLabel_->setObjectName(QStringLiteral("waitingLabel"));
     waitingLabel_->hide();
     layout->addWidget(waitingLabel_);
@@ -173,7 +174,7 @@ QWidget* RecordsWindow::buildPeriodRow() {
     connect(periodOptions_, &QButtonGroup::idClicked, this, &RecordsWindow::choosePeriod);
     layout->addStretch(1);
 
-    exportStatus_ = new QLabel(row);
+    exportStatus_ = new PlainLabel(row);
     exportStatus_->setObjectName(QStringLiteral("exportStatus"));
     layout->addWidget(exportStatus_);
     exportButton_ = new QPushButton(QStringLiteral("CSVに書き出す…"), row);
@@ -203,7 +204,7 @@ QWidget* RecordsWindow::buildTotalsRow() {
     layout->setContentsMargins(0, 0, 0, 0);
     static constexpr std::array<const char*, 4> names{"totalRuns", "totalPresses", "totalAccuracy", "totalTime"};
     for (std::size_t i = 0; i < names.size(); ++i) {
-        totalLabels_[i] = new QLabel(row);
+        totalLabels_[i] = new PlainLabel(row);
         totalLabels_[i]->setObjectName(QString::fromLatin1(names[i]));
         totalLabels_[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         layout->addWidget(totalLabels_[i]);
@@ -230,7 +231,7 @@ QWidget* RecordsWindow::buildMapRow() {
         showHeatMap();
     });
     auto* note =
-        new QLabel(QStringLiteral("苦手度は苦手克服で\n今出やすいキーほど大きく、\n期間や出題によりません。"), row);
+        new PlainLabel(QStringLiteral("苦手度は苦手克服で\n今出やすいキーほど大きく、\n期間や出題によりません。"), row);
     note->setObjectName(QStringLiteral("weaknessNote"));
     choice->addWidget(note);
     choice->addStretch(1);

@@ -3,11 +3,13 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "ui/plain_text.h"
+
 namespace yubimaru {
 
 ResetWindow::ResetWindow(QWidget* parent)
     : FixedWindow("Form4", "Form4", twipRect(4290, 4800, 5535, 1155), parent, Frame::DialogWithClose) {
-    auto* question = new QLabel("すべてのランキングをリセットしてよろしいですか？", this);
+    auto* question = new PlainLabel("すべてのランキングをリセットしてよろしいですか？", this);
     question->setObjectName("Label1");
     question->setGeometry(twipRect(120, 180, 4695, 255));
 

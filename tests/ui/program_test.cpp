@@ -575,12 +575,4 @@ TEST_F(ProgramRunTest, AStopSignalSavesBeforeTheProgramEnds) {
 }  // namespace
 }  // namespace yubimaru
 
-int main(int argc, char** argv) {
-    // The folder locks of the programs started here go to a runtime folder of their own.
-    std::string runtime = (std::filesystem::temp_directory_path() / "yubimaru-runtime-XXXXXX").string();
-    if (!::mkdtemp(runtime.data())) return 1;
-    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    const int result = yubimaru::testing::runWindowTests(argc, argv);
-    std::filesystem::remove_all(runtime);
-    return result;
-}
+int main(int argc, char** argv) { return yubimaru::testing::runProgramTests(argc, argv); }

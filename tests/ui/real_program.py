@@ -71,6 +71,7 @@ FRAME6 = (180, 4680)   # the finger row
 FRAME7 = (180, 180)    # the kinds of question
 START_BUTTON = _main_rect(FRAME1, (180, 300, 1815, 1515))
 STATISTICS_BUTTON = _main_rect(FRAME1, (2160, 300, 1515, 315))
+RANKING_BUTTON = _main_rect(FRAME1, (2160, 720, 1515, 315))
 END_BUTTON = _main_rect(FRAME1, (2160, 1140, 1515, 675))
 SEQUENTIAL_RADIO = _main_rect(FRAME5, (120, 300, 1275, 255))
 TIMED_RADIO = _main_rect(FRAME5, (120, 600, 1275, 255))

@@ -1,8 +1,10 @@
 #pragma once
 // Driving the windows in a test: finding a control by its name, a hand that dismisses message
-// boxes with Enter, running the event loop around an action, and the main of a window test.
+// boxes with Enter, running the event loop around an action, and the main of a window test
+// (of one that starts whole programs too).
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -92,6 +95,17 @@ inline int runWindowTests(int argc, char** argv) {
     setUpFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// The main of a test that starts whole programs: their folder locks go to a runtime folder of
+// their own, removed at the end.
+inline int runProgramTests(int argc, char** argv) {
+    std::string runtime = (std::filesystem::temp_directory_path() / "yubimaru-runtime-XXXXXX").string();
+    if (!::mkdtemp(runtime.data())) return 1;
+    ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    const int result = runWindowTests(argc, argv);
+    std::filesystem::remove_all(runtime);
+    return result;
 }
 
 }  // namespace yubimaru::testing
