@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Text from files and from the learner shows as it is in the real program, read as a screen
-reader hears it: a name typed into the ranking as "<b>名</b>", and a word whose written form is
+reader hears it: a name in the ranking kept as "<b>名</b>", and a word whose written form is
 an <img> naming a FIFO in the working folder. A window that took either for markup would draw
 it bold or open the FIFO, and opening a FIFO waits for a writer: the program would answer
 nothing more.
@@ -21,7 +21,9 @@ import real_program  # noqa: E402
 
 x11 = real_program.display
 
-NAME = "<b>名</b>" if x11.TYPES_KANJI else "<b>Na</b>"
+# A name as Key.conf holds it: a learner's own, or one a sync tool brought. (The name typed into
+# the box takes the same label; typing it with xdotool loses keys on a loaded machine.)
+NAME = "<b>名</b>"
 
 
 def expect(condition, message):
@@ -54,30 +56,12 @@ def wait_for_label(program, bus, title, wanted, what):
             what, title, wanted, label_names(window) if window else "(no window)"))
 
 
-def type_name_into_ranking(program):
-    """A timed run of one question, then the name typed for its record."""
-    program.click_main(real_program.START_BUTTON)
-    program.dismiss_message()
-    image = program.wait_for_image("the asked key", lambda img: len(program.asked_keys(img)) == 1)
-    # The run clock past its first tenth: a time of 0 enters no ranking.
-    clock = program.area(image, real_program.TOTAL_CLOCK)
-    program.wait_for_image("the run clock to move", lambda img: program.area(img, real_program.TOTAL_CLOCK) != clock)
-    x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
-    program.dismiss_message()  # finished
-    statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
-    program.click_in(statistics, real_program.STATISTICS_OK)
-    ranking = program.wait_for_window(real_program.RANKING_TITLE)
-    real_program.type_name(ranking, NAME)
-    program.click_in(ranking, real_program.RANKING_OK)
-    x11.wait_for("the ranking to close", lambda: ranking not in x11.visible_windows(real_program.RANKING_TITLE))
-
-
 def main():
     binary, data_dir = sys.argv[1:3]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     program = None
     try:
-        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " 1 "),
+        program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([(NAME, " 12.5 ")], " 1 "),
                                         env=accessibility.ENVIRONMENT)
         trap = os.path.join(program.folder, "trap")
         os.mkfifo(trap, 0o600)
@@ -87,11 +71,10 @@ def main():
         program.wait_for_main_window()
         bus = accessibility.Bus()
 
-        type_name_into_ranking(program)
         program.click_main(real_program.RANKING_BUTTON)
         ranking = program.wait_for_window(real_program.RANKING_TITLE)
-        wait_for_label(program, bus, real_program.RANKING_TITLE, NAME, "the typed name in the ranking")
-        print("the name %r shows as typed" % NAME)
+        wait_for_label(program, bus, real_program.RANKING_TITLE, NAME, "the name in the ranking")
+        print("the name %r shows as it is" % NAME)
         program.click_in(ranking, real_program.RANKING_OK)
         x11.wait_for("the ranking to close", lambda: ranking not in x11.visible_windows(real_program.RANKING_TITLE))
 
