@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """"Options.conf" against the real program, the kind options read as a screen reader hears them:
-a link in its place, to a file elsewhere: the kind there is shown, and a kind chosen leaves the
-link and the file it points to as they were; stderr says why the choice is not kept.
+
+- a link in its place, to a file elsewhere: the kind there is shown, and a kind chosen leaves
+  the link and the file it points to as they were; stderr says why the choice is not kept;
+- ことば remembered without a words.txt: a ことば run says the list is missing and キー stands in,
+  ことば off; after 終了 the file still says ことば, and with the list back the next start shows
+  ことば chosen.
 
     x11_options_file_test.py PROGRAM DATA_DIR
 
@@ -89,12 +93,48 @@ def check_linked_file(binary, data_dir, bus):
         shutil.rmtree(elsewhere, ignore_errors=True)
 
 
+def check_words_kept_without_the_list(binary, data_dir, bus):
+    folder = real_program.make_folder(data_dir, real_program.key_conf_bytes([], " 30 "))
+    options = os.path.join(folder, "Options.conf")
+    with open(options, "wb") as f:
+        f.write(b"kind=words\n")
+    try:
+        program = real_program.Program(binary, data_dir, None, folder=folder, env=accessibility.ENVIRONMENT)
+        try:
+            program.wait_for_main_window()
+            wait_for_kinds(bus, program, "ことば remembered", "ことば")
+            program.click_main(real_program.START_BUTTON)
+            texts = x11.wait_for("the message", lambda: bus.message_texts(program.process.pid))
+            expect("words.txt" in texts[0] and "「ことば」は選べません" in texts[0], "the message says:\n" + texts[0])
+            program.dismiss_message()
+            wait_for_kinds(bus, program, "キー standing in, ことば off", "キー", enabled=("キー", "かな"))
+            program.end()
+        finally:
+            program.stop()
+        with open(options, "rb") as f:
+            kept = f.read()
+        expect(kept == b"kind=words\n", "Options.conf holds %r after the start without the list" % kept)
+
+        shutil.copy(os.path.join(data_dir, "words.txt"), folder)
+        program = real_program.Program(binary, data_dir, None, folder=folder, env=accessibility.ENVIRONMENT)
+        try:
+            program.wait_for_main_window()
+            wait_for_kinds(bus, program, "ことば with the list back", "ことば")
+            program.end()
+        finally:
+            program.stop()
+        print("  ことば without its list: キー for that start, ことば kept for the next")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     bus = accessibility.Bus()
     check_linked_file(binary, data_dir, bus)
-    print("Options.conf keeps the learner's link: ok")
+    check_words_kept_without_the_list(binary, data_dir, bus)
+    print("Options.conf keeps the learner's link and choice: ok")
 
 
 if __name__ == "__main__":
