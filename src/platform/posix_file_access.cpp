@@ -219,6 +219,16 @@ Result<FileStamp> PosixFileAccess::replaceFileContents(const std::filesystem::pa
     return writeWhole(followSymlink(file), bytes, Placing::Replace);
 }
 
+// The rename puts the new file in the link's place should one come after the look: it never
+// writes where a link points.
+Result<FileStamp> PosixFileAccess::replaceUnlessLink(const std::filesystem::path& file, std::string_view bytes) const {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        return failure("ほかのファイルへのリンクです", "リンクの先は書き換えません");
+    }
+    return writeWhole(file, bytes, Placing::Replace);
+}
+
 Result<FileStamp> PosixFileAccess::createFile(const std::filesystem::path& file, std::string_view bytes) const {
     return writeWhole(file, bytes, Placing::New);
 }

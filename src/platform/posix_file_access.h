@@ -19,6 +19,8 @@ public:
                                                     std::size_t maxBytes) const override;
     [[nodiscard]] Result<FileStamp> replaceFileContents(const std::filesystem::path& file,
                                                         std::string_view bytes) const override;
+    [[nodiscard]] Result<FileStamp> replaceUnlessLink(const std::filesystem::path& file,
+                                                      std::string_view bytes) const override;
     [[nodiscard]] Result<FileStamp> createFile(const std::filesystem::path& file,
                                                std::string_view bytes) const override;
     [[nodiscard]] Result<std::unique_ptr<FileBeingWritten>> writeBeside(

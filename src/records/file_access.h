@@ -65,6 +65,12 @@ public:
     [[nodiscard]] virtual Result<FileStamp> replaceFileContents(const std::filesystem::path& file,
                                                                 std::string_view bytes) const = 0;
 
+    // The same for a file of this program's own, never reached through a symbolic link: when one
+    // stands at `file` it fails and leaves the link and what it points to as they are. A link that
+    // comes there meanwhile is replaced itself; what a link points to is never written.
+    [[nodiscard]] virtual Result<FileStamp> replaceUnlessLink(const std::filesystem::path& file,
+                                                              std::string_view bytes) const = 0;
+
     // Writes a new file `bytes` whole, with the same promise, but never over another: when
     // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
     [[nodiscard]] virtual Result<FileStamp> createFile(const std::filesystem::path& file,

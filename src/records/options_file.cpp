@@ -100,7 +100,7 @@ QuestionKind OptionsFile::load() {
 std::optional<RecordsError> OptionsFile::remember(QuestionKind kind) {
     if (!writable_ || kind == kind_) return std::nullopt;
     std::string bytes = withKind(bytes_, kind);
-    auto written = files_.replaceFileContents(file_, bytes);
+    auto written = files_.replaceUnlessLink(file_, bytes);
     if (const auto* failure = std::get_if<RecordsError>(&written)) {
         return RecordsError{"「" + file_.string() + "」を保存できません。" + failure->message};
     }

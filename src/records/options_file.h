@@ -3,7 +3,9 @@
 // whose format stays as it is. One choice a line, `name=value`; today the kind of question alone
 // (`kind=keys`, `kind=kana` or `kind=words`). A choice that cannot be read is its default, without
 // a word: forgetting it costs the learner one click. A file that is there but cannot be read is
-// never written over, and lines this program does not know are kept as they are.
+// never written over, and lines this program does not know are kept as they are. A symbolic link
+// in the file's place is read through but never written, nor what it points to: a choice is then
+// not kept, and remember() says why.
 
 #include <filesystem>
 #include <optional>

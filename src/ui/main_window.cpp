@@ -191,6 +191,8 @@ void MainWindow::connectEvents() {
         connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::toggled, this, [this, kind](bool on) {
             if (on) emit kindChosen(kind);
         });
+        connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::clicked, this,
+                [this, kind] { emit kindPicked(kind); });
     }
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
     connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);

@@ -48,7 +48,8 @@ public:
 
     // Chooses a kind of question as its option would (a kind remembered from the last start).
     void showKind(QuestionKind kind);
-    // The word list cannot be used: "ことば" can no longer be chosen, and キー is chosen if it was.
+    // The word list cannot be used: "ことば" can no longer be chosen, and キー is chosen if it was
+    // (kindChosen, not kindPicked: the learner did not choose it).
     void refuseWords();
 
     // A message from inside a call of the engine's log: it shows once that call has returned,
@@ -79,6 +80,8 @@ signals:
     void modeChosen(yubimaru::PracticeMode mode);
     // A kind of question was chosen (also at start-up, for キー, and by showKind and refuseWords).
     void kindChosen(yubimaru::QuestionKind kind);
+    // The learner chose a kind of question (a click, an arrow key): never showKind nor refuseWords.
+    void kindPicked(yubimaru::QuestionKind kind);
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
     // "成績一覧" was clicked; the window stays shown.

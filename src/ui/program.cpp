@@ -45,7 +45,7 @@ Program::~Program() = default;
 
 void Program::connectWindows() {
     connectRun(mainWindow_, run_, [this] { return readyToStart(); });
-    QObject::connect(&mainWindow_, &MainWindow::kindChosen, &mainWindow_,
+    QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
                      [this] { statisticsWindow().showStatisticsFromCommand(); });
@@ -141,7 +141,8 @@ void Program::bringToFront(const LaunchToken& launch) {
 }
 
 // A ことば run needs the word list, read from the working folder when the first one starts (the
-// start-up does not wait for it). A list that cannot be used is said once, and ことば is off.
+// start-up does not wait for it). A list that cannot be used is said once, and ことば is off; キー
+// stands in for this start only, so "Options.conf" keeps ことば for the day the list is back.
 bool Program::readyToStart() {
     if (run_.selectedKind() != QuestionKind::Words || wordsRead_) return true;
     auto words = readWordList("words.txt", files_);
@@ -155,7 +156,7 @@ bool Program::readyToStart() {
     return true;
 }
 
-// The kind chosen is the next start's too. Not kept, it costs one click at that start: a line on
+// The kind the learner chose is the next start's too. Not kept, it costs one click at that start: a line on
 // stderr is all that is said.
 void Program::rememberKind(QuestionKind kind) {
     if (const auto failure = options_.remember(kind)) printLine(failure->message);

@@ -129,14 +129,15 @@ check_desktop_files() {
 
 # Starts the installed launcher the way the desktop entry does (by name, through PATH, from
 # another folder) with the program replaced by a stand-in that writes down the folder it
-# started in. The real program runs until the user ends it, so it cannot stand here.
+# started in. The real program runs until the user ends it, so it cannot stand here. A fourth
+# argument is a folder of stand-in tools, put first in PATH.
 start_launcher() {
-    local prefix=$1 home=$2 data_home=$3
+    local prefix=$1 home=$2 data_home=$3 tools=${4:-}
     (
         cd /
         unset XDG_DATA_HOME
         [ -z "$data_home" ] || export XDG_DATA_HOME=$data_home
-        export HOME=$home PATH="$prefix/bin:$PATH" YUBIMARU_TEST_REPORT="$scratch/started-in"
+        export HOME=$home PATH="${tools:+$tools:}$prefix/bin:$PATH" YUBIMARU_TEST_REPORT="$scratch/started-in"
         yubimaru
     )
 }
@@ -187,6 +188,22 @@ check_launcher() {
         fail "$where: a second start overwrote the user's Key.conf"
     cmp -s "$source/data/failed.wav" "$work/failed.wav" ||
         fail "$where: a second start did not restore failed.wav"
+
+    # A link that comes to the name between the launcher's look and its copy is left as it is,
+    # and nothing is made where it leads: a cp that plants one first stands in for the race.
+    local planter=$scratch/planter-$where target=$scratch/planted-$where
+    mkdir -p "$planter"
+    cat >"$planter/cp" <<EOF
+#!/bin/sh
+ln -s "$target" "$work/words.txt" 2>/dev/null
+exec $(command -v cp) "\$@"
+EOF
+    chmod +x "$planter/cp"
+    rm "$work/words.txt"
+    start_launcher "$prefix" "$home" "" "$planter" || fail "$where: the launcher failed on a link planted"
+    [ "$(readlink "$work/words.txt")" = "$target" ] || fail "$where: the planted link was replaced"
+    [ ! -e "$target" ] || fail "$where: the copy was written where the planted link leads"
+    ! compgen -G "$work/.yubimaru-copy*" >/dev/null || fail "$where: the copy left its temporary file"
 }
 
 # Where the launcher puts the working folder, by the XDG Base Directory rules, for each way HOME
@@ -209,12 +226,12 @@ check_launcher_folders() {
     local stand_in=$scratch/print-folder
     printf '#!/bin/sh\npwd -P\n' >"$stand_in"
     chmod +x "$stand_in"
-    # Where the launcher must refuse, mkdir and cp are stand-ins that only note they were called:
+    # Where the launcher must refuse, the tools that write are stand-ins that only note they were called:
     # a launcher that wrongly went on without HOME would otherwise write to /.local/share.
     local no_writes=$scratch/no-writes
     mkdir -p "$no_writes"
     local tool
-    for tool in mkdir cp; do
+    for tool in mkdir cp mktemp ln; do
         cat >"$no_writes/$tool" <<'EOF'
 #!/bin/sh
 echo "${0##*/} $*" >>"$YUBIMARU_TEST_WRITES"

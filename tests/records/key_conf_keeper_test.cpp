@@ -34,6 +34,9 @@ public:
         if (refuseWrites) return RecordsError{"書き込めません（No space left on device）"};
         return disk_.replaceFileContents(file, bytes);
     }
+    Result<FileStamp> replaceUnlessLink(const fs::path& file, std::string_view bytes) const override {
+        return disk_.replaceUnlessLink(file, bytes);
+    }
     Result<FileStamp> createFile(const fs::path& file, std::string_view bytes) const override {
         return disk_.createFile(file, bytes);
     }

@@ -129,6 +129,58 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     }
 }
 
+// A link in the file's place is read through, but neither it nor what it points to is ever
+// written: the choice is not kept and remember() says why; the link stays as it was.
+TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    const fs::path target = elsewhere / "shared.conf";
+    const std::string targetBytes = "colour=blue\r\nkind=kana\r\n";
+    const struct {
+        const char* what;
+        bool targetThere;
+        bool linkedBeforeLoad;
+        QuestionKind loaded;
+    } cases[] = {
+        {"a link to a file elsewhere", true, true, QuestionKind::Kana},
+        {"a link to nothing", false, true, QuestionKind::Keys},
+        {"a link put there after the file was read", true, false, QuestionKind::Words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(elsewhere);
+        fs::remove(path_);
+        fs::create_directory(elsewhere);
+        if (c.targetThere) std::ofstream(target, std::ios::binary) << targetBytes;
+        if (c.linkedBeforeLoad) {
+            fs::create_symlink(target, path_);
+        } else {
+            writeFile("kind=words\n");
+        }
+        OptionsFile options(path_, files_);
+        EXPECT_EQ(options.load(), c.loaded);
+        if (!c.linkedBeforeLoad) {
+            fs::remove(path_);
+            fs::create_symlink(target, path_);
+        }
+
+        for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+            if (kind == c.loaded) continue;
+            const auto failure = options.remember(kind);
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->message.find("「" + path_.string() + "」"), std::string::npos) << failure->message;
+            EXPECT_NE(failure->message.find("リンク"), std::string::npos) << failure->message;
+        }
+        ASSERT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(fs::read_symlink(path_), target);
+        if (c.targetThere) {
+            EXPECT_EQ(readFile(), targetBytes);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "nothing left beside";
+    }
+}
+
 TEST_F(OptionsFileTest, NothingIsWrittenBeforeTheFileIsRead) {
     OptionsFile options(path_, files_);
     EXPECT_FALSE(options.remember(QuestionKind::Kana));

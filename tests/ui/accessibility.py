@@ -19,7 +19,9 @@ ENVIRONMENT = {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"}
 
 _ACCESSIBLE = "org.a11y.atspi.Accessible"
 _REGISTRY_ROOT = ("org.a11y.atspi.Registry", "/org/a11y/atspi/accessible/root")
-_STATE_SHOWING = 25  # AT-SPI's state numbers, bits of GetState's two 32-bit words
+_STATE_CHECKED = 4  # AT-SPI's state numbers, bits of GetState's two 32-bit words
+_STATE_ENABLED = 8
+_STATE_SHOWING = 25
 _STATE_VISIBLE = 30
 
 
@@ -41,10 +43,20 @@ class Node:
         found = self._object.GetChildren(dbus_interface=_ACCESSIBLE)
         return [Node(self._bus, str(owner), str(path)) for owner, path in found]
 
-    def showing(self):
+    def _states(self, *numbers):
         words = self._object.GetState(dbus_interface=_ACCESSIBLE)
         bits = int(words[0]) | int(words[1]) << 32
-        return bool(bits & (1 << _STATE_SHOWING)) and bool(bits & (1 << _STATE_VISIBLE))
+        return all(bits & (1 << number) for number in numbers)
+
+    def showing(self):
+        return self._states(_STATE_SHOWING, _STATE_VISIBLE)
+
+    def checked(self):
+        """An option (a radio button, a check box) is on."""
+        return self._states(_STATE_CHECKED)
+
+    def enabled(self):
+        return self._states(_STATE_ENABLED)
 
     def extents(self):
         """(left, top, width, height) on the screen."""

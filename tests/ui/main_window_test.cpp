@@ -451,14 +451,19 @@ TEST_F(MainWindowTest, EachKindOptionChoosesItsKind) {
 }
 
 // The word list cannot be used: ことば is off for good, through runs that lock and free the options.
+// The キー standing in for it is no choice of the learner's: kindPicked is not told.
 TEST_F(MainWindowTest, RefusedWordsLeaveTheWordsOptionOff) {
+    QSignalSpy picked(&window, &MainWindow::kindPicked);
     child<QRadioButton>("kindRadio_2").click();
+    ASSERT_EQ(picked.size(), 1);
+    EXPECT_EQ(picked.takeFirst().at(0).value<QuestionKind>(), QuestionKind::Words);
     window.refuseWords();
     EXPECT_FALSE(child<QRadioButton>("kindRadio_2").isEnabled());
     EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked());
     EXPECT_EQ(run.selectedKind(), QuestionKind::Keys);
     window.showKind(QuestionKind::Words);
     EXPECT_TRUE(child<QRadioButton>("kindRadio_0").isChecked()) << "a remembered ことば is キー then";
+    EXPECT_TRUE(picked.isEmpty()) << "neither the stand-in nor a remembered kind is the learner's choice";
 
     start(PracticeMode::Timed);
     child<QPushButton>("EndButton").click();

@@ -213,6 +213,7 @@ TEST(ProgramTest, AnOptionsFileThatCannotBeReadMeansKeys) {
 }
 
 // ことば needs the word list: one message naming the file and why, ことば off, キー chosen, no run.
+// The キー is for this start only: "Options.conf" keeps ことば until the learner chooses a kind.
 TEST(ProgramTest, AWordListThatCannotBeUsedTurnsTheWordsOptionOff) {
     const struct {
         const char* what;
@@ -245,7 +246,7 @@ TEST(ProgramTest, AWordListThatCannotBeUsedTurnsTheWordsOptionOff) {
         EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
         EXPECT_TRUE(child<QRadioButton>(main, "kindRadio_0").isChecked());
         EXPECT_EQ(program.run().selectedKind(), QuestionKind::Keys);
-        EXPECT_EQ(folder.read("Options.conf"), "kind=keys\n");
+        EXPECT_EQ(folder.read("Options.conf"), "kind=words\n");
         EXPECT_TRUE(main.isVisible());
 
         // The program goes on: a キー run starts as ever.
@@ -253,6 +254,11 @@ TEST(ProgramTest, AWordListThatCannotBeUsedTurnsTheWordsOptionOff) {
         EXPECT_TRUE(program.run().running());
         program.run().abort();
         EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
+        EXPECT_EQ(folder.read("Options.conf"), "kind=words\n");
+
+        // キー clicked, though shown chosen already, is the learner's choice.
+        child<QRadioButton>(main, "kindRadio_0").click();
+        EXPECT_EQ(folder.read("Options.conf"), "kind=keys\n");
     }
 }
 
