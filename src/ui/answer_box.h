@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/keymap_watcher.h"
 #include "practice/keystroke.h"
 #include "ui/no_input_method_box.h"
 
@@ -38,6 +39,8 @@ private:
     bool isAutoRepeat(const QKeyEvent& press) const;
 
     std::optional<Release> lastRelease_;
+    // Whether the keyboard that types gives its keys' places or codes of its own.
+    KeymapWatcher keymap_;
 };
 
 }  // namespace yubimaru
