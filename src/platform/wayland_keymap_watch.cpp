@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -43,17 +44,7 @@ void onRepeatInfo(void*, wl_keyboard*, std::int32_t, std::int32_t) {}
 
 constexpr wl_keyboard_listener keyboardListener = {onKeymap, onEnter, onLeave, onKey, onModifiers, onRepeatInfo};
 
-// The keymap's text from the compositor's file: mapped privately and read only, as the
-// protocol asks, and ending at its terminating zero.
-KeymapKind kindOfKeymapFile(const FileDescriptor& file, std::uint32_t size) {
-    if (size == 0) return KeymapKind::unknown;
-    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
-    if (mapped == MAP_FAILED) return KeymapKind::unknown;
-    const auto* text = static_cast<const char*>(mapped);
-    const KeymapKind kind = kindOfKeymapText(std::string_view(text, strnlen(text, size)));
-    munmap(mapped, size);
-    return kind;
-}
+constexpr std::size_t keymapsKept = 4;
 
 }  // namespace
 
@@ -97,9 +88,28 @@ void WaylandKeymapWatch::takeCapabilities(unsigned capabilities) {
     wl_keyboard_add_listener(keyboard_, &keyboardListener, this);
 }
 
+// The keymap's text is in the compositor's file: mapped privately and read only, as the
+// protocol asks, and ending at its terminating zero.
 void WaylandKeymapWatch::takeKeymap(unsigned format, int fd, unsigned size) {
     const FileDescriptor file(fd);
-    kind_ = format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 ? kindOfKeymapFile(file, size) : KeymapKind::unknown;
+    kind_ = KeymapKind::unknown;
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || size == 0) return;
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
+    if (mapped == MAP_FAILED) return;
+    const auto* text = static_cast<const char*>(mapped);
+    kind_ = kindOf(std::string_view(text, strnlen(text, size)));
+    munmap(mapped, size);
+}
+
+KeymapKind WaylandKeymapWatch::kindOf(std::string_view text) {
+    const auto known =
+        std::find_if(seen_.begin(), seen_.end(), [text](const SeenKeymap& seen) { return seen.text == text; });
+    SeenKeymap keymap =
+        known != seen_.end() ? std::move(*known) : SeenKeymap{std::string(text), kindOfKeymapText(text)};
+    if (known != seen_.end()) seen_.erase(known);
+    if (seen_.size() == keymapsKept) seen_.pop_back();
+    seen_.insert(seen_.begin(), std::move(keymap));
+    return seen_.front().kind;
 }
 
 // Reads and handles what the compositor has sent, without waiting for more. A keymap is sent

@@ -3,6 +3,9 @@
 
 #include <QSocketNotifier>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/keymap_kind.h"
 
@@ -35,6 +38,7 @@ public:
 
 private:
     void readAvailable();
+    KeymapKind kindOf(std::string_view text);
     void disconnect();
 
     wl_display* display_ = nullptr;
@@ -43,6 +47,13 @@ private:
     wl_keyboard* keyboard_ = nullptr;
     std::unique_ptr<QSocketNotifier> notifier_;
     KeymapKind kind_ = KeymapKind::unknown;
+    // The keymaps seen last, newest first: the compositor sends a keyboard's keymap again each
+    // time that keyboard types after another, and compiling it takes milliseconds.
+    struct SeenKeymap {
+        std::string text;
+        KeymapKind kind;
+    };
+    std::vector<SeenKeymap> seen_;
 };
 
 }  // namespace yubimaru

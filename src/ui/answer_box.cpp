@@ -29,6 +29,11 @@ void AnswerBox::keyPressEvent(QKeyEvent* event) {
     event->accept();
 }
 
+void AnswerBox::focusInEvent(QFocusEvent* event) {
+    keymap_.current();
+    NoInputMethodBox::focusInEvent(event);
+}
+
 void AnswerBox::keyReleaseEvent(QKeyEvent* event) {
     lastRelease_ = Release{event->key(), event->nativeScanCode(), event->timestamp()};
     NoInputMethodBox::keyReleaseEvent(event);

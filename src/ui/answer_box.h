@@ -27,6 +27,9 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The keyboard's keymap is first read when a run gives the box the focus, so that the
+    // run's first key is not the one kept waiting for it.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // The last key let go: an X server's auto-repeat is a release and a press at one time.
