@@ -2,7 +2,8 @@
 
 # What the program needs to build and to run.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libwayland-dev libsndfile1-dev
-  libpulse-dev libsqlite3-dev libxkbcommon-dev fonts-ipafont-gothic fonts-liberation)
+  libpulse-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev
+  fonts-ipafont-gothic fonts-liberation)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender and its keyboard-map
 # tools (setxkbmap, xset, xmodmap), a sound server with its tools, python3 for the real-window tests,
 # a private D-Bus session with the accessibility bus and python3-dbus to read what a screen reader

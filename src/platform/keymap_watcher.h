@@ -9,6 +9,7 @@
 namespace yubimaru {
 
 class WaylandKeymapWatch;
+class X11KeymapWatch;
 
 // On Wayland the program keeps a connection of its own to the compositor with a keyboard of
 // its own on the first seat. The compositor sends every client's keyboards the keymap of the
@@ -17,8 +18,11 @@ class WaylandKeymapWatch;
 // is judged is that of the keyboard it came from. The connection is opened at the first call,
 // not at start-up, and read whenever it has something.
 //
-// Elsewhere (X11, the offscreen platform), and when the connection or the keymap fails, the
-// kind is unknown, and presses are judged one by one.
+// On X11 it is the core keyboard's keymap, read over Qt's connection when the first call comes
+// and again after the server announces a new one (x11_keymap_watch.h).
+//
+// Elsewhere (the offscreen platform), and when the connection or the keymap fails, the kind is
+// unknown, and presses are judged one by one.
 class KeymapWatcher {
 public:
     KeymapWatcher();
@@ -32,6 +36,7 @@ public:
 private:
     bool started_ = false;
     std::unique_ptr<WaylandKeymapWatch> wayland_;
+    std::unique_ptr<X11KeymapWatch> x11_;
 };
 
 }  // namespace yubimaru

@@ -1,24 +1,32 @@
 #!/usr/bin/env python3
-"""Keys from keyboards that send a keymap of their own, and from the usual one after them: one
+"""Keys from keyboards with a keymap of their own, and from the usual one after them: one
 program, a sequential run through all 39 drill keys for each way of typing below. Every key typed
 must be a hit (the run finishes with the keys typed once each) and no miss sound may play.
 
+On Wayland:
 - wtype, a call for each key asked: each call uploads a keymap holding that one character, at
   code 9 (Escape's place).
 - wtype, the whole walk in one call: its keymap gives the characters codes 9, 10, 11 … in the
   order first typed, so digits land at the digit row's codes of other digits ("7" at the code of
   4) and comma and period at codes of letters.
-- The usual virtual keyboard again, every key with Shift: judged by place, "!" is the 1 key and
-  "<" the comma key, as long as the program saw the keymap change back to a usual layout's.
+- The usual virtual keyboard again, every key with Shift.
+On X11:
+- The same keymap as wtype's for the walk, loaded into the server with xkbcomp (as a remote-
+  desktop server loads its own), every key typed with xdotool.
+- The US map again (setxkbmap), every key with Shift.
+Typed with Shift on a usual layout, the keys are hits only when judged by place ("!" is the 1
+key, "<" the comma key): the program must have seen the keymap change back.
 
-    wayland_own_keymap_test.py PROGRAM DATA_DIR
+    x11_own_keymap_test.py PROGRAM DATA_DIR
 
-Run it through tests/support/with_pulseaudio.sh and tests/support/with_wayland.sh."""
+Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh or
+tests/support/with_wayland.sh."""
 
 import os
 import signal
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -48,16 +56,53 @@ def wtype_walk_in_one_call(program):
     subprocess.run(["wtype", ORDER.lower()], check=True)
 
 
+def key_name(char):
+    return KEY_NAMES.get(char, char.lower())
+
+
 def usual_keyboard_with_shift(program):
     for char in ORDER:
-        display.key("shift+" + KEY_NAMES.get(char, char.lower()))
+        display.key("shift+" + key_name(char))
 
 
-WAYS_OF_TYPING = [
-    ("wtype, a call per key", wtype_per_key),
-    ("wtype, the walk in one call", wtype_walk_in_one_call),
-    ("the usual virtual keyboard with Shift, after wtype", usual_keyboard_with_shift),
-]
+def own_x_keymap():
+    """The keymap wtype makes for the walk, in xkbcomp's format: the characters at codes 9, 10,
+    11 … in walk order."""
+    codes = "".join("<K%d> = %d;\n" % (i + 1, i + 9) for i in range(len(ORDER)))
+    symbols = "".join("key <K%d> {[ %s ]};\n" % (i + 1, key_name(c)) for i, c in enumerate(ORDER))
+    return ('xkb_keymap {\nxkb_keycodes "own" {\nminimum = 8;\nmaximum = 255;\n%s};\n'
+            'xkb_types "own" { include "complete" };\nxkb_compatibility "own" { include "complete" };\n'
+            'xkb_symbols "own" {\n%s};\n};\n' % (codes, symbols))
+
+
+def xdotool_on_own_x_keymap(program):
+    with tempfile.NamedTemporaryFile("w", suffix=".xkb") as keymap:
+        keymap.write(own_x_keymap())
+        keymap.flush()
+        subprocess.run(["xkbcomp", "-w", "0", keymap.name, os.environ["DISPLAY"]], check=True)
+    keycodes = subprocess.run(["xmodmap", "-pke"], check=True, stdout=subprocess.PIPE, text=True).stdout
+    if "keycode  13 = 7" not in keycodes:
+        raise AssertionError("the keymap of its own is not in force:\n" + keycodes)
+    for char in ORDER:
+        display.key(key_name(char))
+
+
+def us_x_keymap_with_shift(program):
+    subprocess.run(["setxkbmap", "-layout", "us"], check=True)
+    usual_keyboard_with_shift(program)
+
+
+if os.environ.get("QT_QPA_PLATFORM") == "wayland":
+    WAYS_OF_TYPING = [
+        ("wtype, a call per key", wtype_per_key),
+        ("wtype, the walk in one call", wtype_walk_in_one_call),
+        ("the usual virtual keyboard with Shift, after wtype", usual_keyboard_with_shift),
+    ]
+else:
+    WAYS_OF_TYPING = [
+        ("xdotool on a keymap of its own", xdotool_on_own_x_keymap),
+        ("xdotool with Shift on the US map again", us_x_keymap_with_shift),
+    ]
 
 
 def sequential_run(program, what, type_walk):
