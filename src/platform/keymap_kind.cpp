@@ -2,7 +2,9 @@
 
 #include <xkbcommon/xkbcommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,6 +22,10 @@ constexpr std::array physicalSkeleton = {
     PlacedKey{9, XKB_KEY_Escape},  PlacedKey{22, XKB_KEY_BackSpace}, PlacedKey{23, XKB_KEY_Tab},
     PlacedKey{36, XKB_KEY_Return}, PlacedKey{65, XKB_KEY_space},
 };
+
+// One of them may be moved by a layout option: caps:swapescape puts Caps_Lock at 9,
+// japan:nicola_f_bs takes BackSpace from 22.
+constexpr std::ptrdiff_t skeletonKeysRequired = physicalSkeleton.size() - 1;
 
 // True when the key gives the keysym at some level of some layout (group).
 bool keyGives(xkb_keymap* keymap, PlacedKey key) {
@@ -41,10 +47,9 @@ bool keyGives(xkb_keymap* keymap, PlacedKey key) {
 
 KeymapKind kindOfKeymap(xkb_keymap* keymap) {
     if (keymap == nullptr) return KeymapKind::unknown;
-    for (const PlacedKey& key : physicalSkeleton) {
-        if (!keyGives(keymap, key)) return KeymapKind::ownCodes;
-    }
-    return KeymapKind::usualLayout;
+    const auto inPlace = std::count_if(physicalSkeleton.begin(), physicalSkeleton.end(),
+                                       [keymap](const PlacedKey& key) { return keyGives(keymap, key); });
+    return inPlace >= skeletonKeysRequired ? KeymapKind::usualLayout : KeymapKind::ownCodes;
 }
 
 KeymapKind kindOfKeymapText(std::string_view text) {

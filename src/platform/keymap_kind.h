@@ -23,8 +23,9 @@ enum class KeymapKind {
 // The kind of a compiled keymap. A usual layout has the keys that print nothing where every
 // physical keyboard has them: Escape at X keycode 9, BackSpace at 22, Tab at 23, Return at 36,
 // and Space at 65, whatever it prints on the other keys. Every layout xkeyboard-config
-// describes (577 layouts and variants) has them, and a keymap made for typing characters has
-// none of them there: its codes 9, 10, 11 … hold the characters in the order they are first
+// describes (577 layouts and variants) has them, and two of its options move one of them, so
+// four of the five in place make a usual layout. A keymap made for typing characters has next
+// to none of them there: its codes 9, 10, 11 … hold the characters in the order they are first
 // typed. What the digit row or the keys at - , . print does not tell the two apart: JIS kana,
 // Hungarian and Thai layouts have no digit 0 or no digits at all on the digit row, German and
 // French have no minus at 20 and French no comma at 59.

@@ -32,10 +32,10 @@ std::string wtypeKeymap(const std::string& chars) {
 
 // A layout compiled by xkbcommon from xkeyboard-config and written out as a Wayland compositor
 // sends it.
-std::string layoutKeymap(const char* layout, const char* variant) {
+std::string layoutKeymap(const char* layout, const char* variant, const char* options) {
     const std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
                                                                              &xkb_context_unref);
-    const xkb_rule_names names{"evdev", "pc105", layout, variant, nullptr};
+    const xkb_rule_names names{"evdev", "pc105", layout, variant, options};
     const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
         xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
     if (!keymap) return {};
@@ -47,29 +47,31 @@ std::string layoutKeymap(const char* layout, const char* variant) {
 struct Layout {
     const char* layout;
     const char* variant;
+    const char* options = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const Layout& layout) {
     return out << layout.layout << (*layout.variant != '\0' ? "(" : "") << layout.variant
-               << (*layout.variant != '\0' ? ")" : "");
+               << (*layout.variant != '\0' ? ")" : "") << " " << layout.options;
 }
 
 class UsualLayouts : public ::testing::TestWithParam<Layout> {};
 
 TEST_P(UsualLayouts, AreUsual) {
-    const std::string text = layoutKeymap(GetParam().layout, GetParam().variant);
+    const std::string text = layoutKeymap(GetParam().layout, GetParam().variant, GetParam().options);
     ASSERT_FALSE(text.empty()) << "xkbcommon did not compile the layout";
     EXPECT_EQ(kindOfKeymapText(text), KeymapKind::usualLayout);
 }
 
 // US and JIS; layouts without minus, comma or period at the US codes (German, French, Swiss,
 // Dvorak, Russian); and layouts without the digits 1..9, 0 on the digit row (JIS kana,
-// Hungarian with 0 left of 1, Thai); and two layouts in one keymap.
+// Hungarian with 0 left of 1, Thai); two layouts in one keymap; and the two options that move
+// one of the keys that print nothing (Caps Lock at Escape's place, no BackSpace at its own).
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Xkb, UsualLayouts, ::testing::Values(
     Layout{"us", ""}, Layout{"jp", ""}, Layout{"jp", "kana"}, Layout{"de", ""}, Layout{"fr", ""},
     Layout{"ch", ""}, Layout{"us", "dvorak"}, Layout{"ru", ""}, Layout{"hu", ""}, Layout{"th", ""},
-    Layout{"jp,us", ","}));
+    Layout{"jp,us", ","}, Layout{"us", "", "caps:swapescape"}, Layout{"jp", "", "japan:nicola_f_bs"}));
 // clang-format on
 
 class OwnKeymaps : public ::testing::TestWithParam<std::string> {};
