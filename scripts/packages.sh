@@ -2,7 +2,8 @@
 
 # What the program needs to build and to run.
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libwayland-dev libsndfile1-dev
-  libpulse-dev libsqlite3-dev fonts-ipafont-gothic fonts-liberation)
+  libpulse-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev
+  fonts-ipafont-gothic fonts-liberation)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender and its keyboard-map
 # tools (setxkbmap, xset, xmodmap), a sound server with its tools, python3 for the real-window tests,
 # a private D-Bus session with the accessibility bus and python3-dbus to read what a screen reader
@@ -16,7 +17,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-d
 test_packages=(sqlite3 libgtest-dev libgmock-dev xvfb xauth xdotool x11-apps x11-xkb-utils x11-xserver-utils pulseaudio
   pulseaudio-utils sox python3 dbus-bin at-spi2-core python3-dbus e2fsprogs clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev lintian clang-tidy cppcheck g++-mingw-w64-x86-64-posix
-  qt6-wayland sway grim wl-clipboard wtype gcc libxkbcommon-dev
+  qt6-wayland sway grim wl-clipboard wtype gcc
   ibus ibus-anthy python3-gi gir1.2-ibus-1.0 dconf-gsettings-backend)
 
 ensure_packages() {

@@ -114,16 +114,18 @@ bool isEnterOrTab(int key) {
 }  // namespace
 
 std::optional<Keystroke> keystrokeOf(int qtKey, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode,
-                                     const QString& text) {
+                                     const QString& text, KeymapKind keymap) {
     if (modifiers.testFlag(Qt::KeypadModifier)) return keystroke(0, text);
-    if (fromOwnKeymap(qtKey, nativeScanCode, text)) {
-        const auto c = typedChar(qtKey);
-        return keystroke(c ? drillKey(*c) : KeyIndex{0}, text);
-    }
-    if (const auto c = placeChar(nativeScanCode)) return keystroke(drillKey(*c), text);
-    if (const auto c = letterChar(qtKey, nativeScanCode)) return keystroke(drillKey(*c), text);
-    if (nativeScanCode == 0) {
-        if (const auto c = usSymbolChar(qtKey)) return keystroke(drillKey(*c), text);
+    const bool byText =
+        keymap == KeymapKind::ownCodes || (keymap == KeymapKind::unknown && fromOwnKeymap(qtKey, nativeScanCode, text));
+    if (byText) {
+        if (const auto c = typedChar(qtKey)) return keystroke(drillKey(*c), text);
+    } else {
+        if (const auto c = placeChar(nativeScanCode)) return keystroke(drillKey(*c), text);
+        if (const auto c = letterChar(qtKey, nativeScanCode)) return keystroke(drillKey(*c), text);
+        if (nativeScanCode == 0) {
+            if (const auto c = usSymbolChar(qtKey)) return keystroke(drillKey(*c), text);
+        }
     }
     if (qtKey == Qt::Key_Space) return Keystroke{0, " "};
     if (isEnterOrTab(qtKey)) return Keystroke{0, {}};
@@ -136,9 +138,9 @@ bool scanCodesAreXkbKeycodes(const QString& platformName) {
            platformName == QLatin1String("offscreen");
 }
 
-std::optional<Keystroke> keystrokeOf(const QKeyEvent& event) {
+std::optional<Keystroke> keystrokeOf(const QKeyEvent& event, KeymapKind keymap) {
     const quint32 scanCode = scanCodesAreXkbKeycodes(QGuiApplication::platformName()) ? event.nativeScanCode() : 0;
-    return keystrokeOf(event.key(), event.modifiers(), scanCode, event.text());
+    return keystrokeOf(event.key(), event.modifiers(), scanCode, event.text(), keymap);
 }
 
 }  // namespace yubimaru

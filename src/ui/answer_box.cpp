@@ -22,11 +22,16 @@ bool AnswerBox::event(QEvent* event) {
 
 void AnswerBox::keyPressEvent(QKeyEvent* event) {
     if (!isAutoRepeat(*event)) {
-        if (const auto key = keystrokeOf(*event)) emit keyDown(*key);
+        if (const auto key = keystrokeOf(*event, keymap_.current())) emit keyDown(*key);
     }
     // The box is never seen, so it keeps no text: one that collected every hit of a long
     // run would make each further key press slower (about 1 ms after 10 000 hits).
     event->accept();
+}
+
+void AnswerBox::focusInEvent(QFocusEvent* event) {
+    keymap_.current();
+    NoInputMethodBox::focusInEvent(event);
 }
 
 void AnswerBox::keyReleaseEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "platform/keymap_watcher.h"
 #include "practice/keystroke.h"
 #include "ui/no_input_method_box.h"
 
@@ -26,6 +27,9 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    // The keyboard's keymap is first read when a run gives the box the focus, so that the
+    // run's first key is not the one kept waiting for it.
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // The last key let go: an X server's auto-repeat is a release and a press at one time.
@@ -38,6 +42,8 @@ private:
     bool isAutoRepeat(const QKeyEvent& press) const;
 
     std::optional<Release> lastRelease_;
+    // Whether the keyboard that types gives its keys' places or codes of its own.
+    KeymapWatcher keymap_;
 };
 
 }  // namespace yubimaru

@@ -4,8 +4,19 @@
 
 #include <ostream>
 #include <string>
+#include <tuple>
 
 namespace yubimaru {
+
+// The keymap a press comes with, in a failure's name (beside KeymapKind, where gtest looks).
+void PrintTo(KeymapKind keymap, std::ostream* out) {
+    switch (keymap) {
+    case KeymapKind::unknown: *out << "unknown keymap"; return;
+    case KeymapKind::usualLayout: *out << "usual layout"; return;
+    case KeymapKind::ownCodes: *out << "own codes"; return;
+    }
+}
+
 namespace {
 
 // What the drill makes of a key press: one of its 39 keys, a miss showing some text, or
@@ -31,11 +42,11 @@ struct KeyPress {
 
 std::ostream& operator<<(std::ostream& out, const KeyPress& press) { return out << press.what; }
 
-class KeyTable : public ::testing::TestWithParam<KeyPress> {};
+class KeyTable : public ::testing::TestWithParam<std::tuple<KeymapKind, KeyPress>> {};
 
 TEST_P(KeyTable, JudgesTheKeyAsTheDrillDoes) {
-    const KeyPress& press = GetParam();
-    const auto got = keystrokeOf(press.key, press.modifiers, press.keycode, QString::fromUtf8(press.text));
+    const auto& [keymap, press] = GetParam();
+    const auto got = keystrokeOf(press.key, press.modifiers, press.keycode, QString::fromUtf8(press.text), keymap);
     switch (press.expected.kind) {
     case Outcome::Drill:
         ASSERT_TRUE(got);
@@ -57,9 +68,14 @@ constexpr Qt::KeyboardModifiers shift = Qt::ShiftModifier;
 constexpr Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
 constexpr Qt::KeyboardModifiers keypad = Qt::KeypadModifier;
 
+// Physical keyboards are judged alike whether their keymap was read or not.
+const auto physicalKeymaps = ::testing::Values(KeymapKind::unknown, KeymapKind::usualLayout);
+const auto unknownKeymap = ::testing::Values(KeymapKind::unknown);
+const auto anyKeymap = ::testing::Values(KeymapKind::unknown, KeymapKind::usualLayout, KeymapKind::ownCodes);
+
 // Events as Qt 6.4 on xcb reports them for real X key presses, US pc105 layout.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Combine(physicalKeymaps, ::testing::Values(
     KeyPress{"a", 0x41, none, 38, "a", drill('A')},
     KeyPress{"shift+a", 0x41, shift, 38, "A", drill('A')},
     KeyPress{"ctrl+a", 0x41, ctrl, 38, "\x01", drill('A')},
@@ -101,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(UsKeyboard, KeyTable, ::testing::Values(
     KeyPress{"Home", Qt::Key_Home, none, 110, "", ignored},
     KeyPress{"Left", Qt::Key_Left, none, 113, "", ignored},
     KeyPress{"XF86AudioRaiseVolume", Qt::Key_VolumeUp, none, 123, "", ignored},
-    KeyPress{"dead acute", Qt::Key_Dead_Acute, none, 0, "", ignored}));
+    KeyPress{"dead acute", Qt::Key_Dead_Acute, none, 0, "", ignored})));
 // clang-format on
 
 // A JIS keyboard (setxkbmap -layout jp), as Qt 6.4 on xcb reports it: the digits, - , .
 // sit where the US ones do; the keys beside them print other symbols, and the kana and
 // conversion keys type nothing.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Combine(physicalKeymaps, ::testing::Values(
     KeyPress{"shift+2 (\")", Qt::Key_QuoteDbl, shift, 11, "\"", drill('2')},
     KeyPress{"shift+7 (')", Qt::Key_Apostrophe, shift, 16, "'", drill('7')},
     KeyPress{"shift+0 (~)", Qt::Key_AsciiTilde, shift, 19, "~", drill('0')},
@@ -137,12 +153,12 @@ INSTANTIATE_TEST_SUITE_P(JisKeyboard, KeyTable, ::testing::Values(
     KeyPress{"Henkan", Qt::Key_Henkan, none, 100, "", ignored},
     KeyPress{"Muhenkan", Qt::Key_Muhenkan, none, 102, "", ignored},
     KeyPress{"Hiragana_Katakana", Qt::Key_Hiragana_Katakana, none, 101, "", ignored},
-    KeyPress{"Eisu_toggle (the CapsLock key)", Qt::Key_Eisu_toggle, none, 66, "", ignored}));
+    KeyPress{"Eisu_toggle (the CapsLock key)", Qt::Key_Eisu_toggle, none, 66, "", ignored})));
 // clang-format on
 
 // Other layouts: the digits and - , . keep their place, letters follow the layout.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Combine(physicalKeymaps, ::testing::Values(
     KeyPress{"AZERTY & on the 1 key", Qt::Key_Ampersand, none, 10, "&", drill('1')},
     KeyPress{"AZERTY a on the US q key", Qt::Key_A, none, 24, "a", drill('A')},
     KeyPress{"Dvorak s on the US semicolon key", Qt::Key_S, none, 47, "s", drill('S')},
@@ -153,13 +169,14 @@ INSTANTIATE_TEST_SUITE_P(OtherLayouts, KeyTable, ::testing::Values(
     KeyPress{"QWERTZ sharp s on the minus key", Qt::Key_ssharp, none, 20, "ß", drill('-')},
     KeyPress{"Dvorak w on the comma key", Qt::Key_W, none, 59, "w", drill(',')},
     KeyPress{"Dvorak period on the US e key", Qt::Key_Period, none, 26, ".", miss(".")},
-    KeyPress{"Dvorak minus on the US apostrophe key", Qt::Key_Minus, none, 48, "-", miss("-")}));
+    KeyPress{"Dvorak minus on the US apostrophe key", Qt::Key_Minus, none, 48, "-", miss("-")})));
 // clang-format on
 
-// A keyboard that sends a keymap of its own (wtype, on-screen keyboards): its codes are not
-// places, and a press no usual layout could make at its code is judged by what it types.
+// A keyboard that sends a keymap of its own (wtype, on-screen keyboards), when the keymap is
+// unknown: its codes are not places, and a press no usual layout could make at its code is
+// judged by what it types.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(OwnKeymap, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(OwnKeymap, KeyTable, ::testing::Combine(unknownKeymap, ::testing::Values(
     KeyPress{"Y from the 1 key's place", Qt::Key_Y, none, 10, "y", drill('Y')},
     KeyPress{"Y from the minus key's place", Qt::Key_Y, none, 20, "y", drill('Y')},
     KeyPress{"comma from the minus key's place", Qt::Key_Comma, none, 20, ",", drill(',')},
@@ -175,12 +192,47 @@ INSTANTIATE_TEST_SUITE_P(OwnKeymap, KeyTable, ::testing::Values(
     KeyPress{"space from Escape's place", Qt::Key_Space, none, 9, " ", miss(" ")},
     KeyPress{"Return from Escape's place", Qt::Key_Return, none, 9, "\r", miss("")},
     KeyPress{"minus from a letter's place (a usual layout may have it there)", Qt::Key_Minus, none, 27, "-",
-             miss("-")}));
+             miss("-")})));
+// clang-format on
+
+// A keymap known to be the keyboard's own (wtype typing a whole walk in one go, which gives the
+// characters codes 9, 10, 11 … in the order they are first typed): every press is judged by
+// what it types, even where a usual layout has a key typing the same at that code.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(OwnCodes, KeyTable, ::testing::Combine(::testing::Values(KeymapKind::ownCodes), ::testing::Values(
+    KeyPress{"7 at the 4 key's code", Qt::Key_7, none, 13, "7", drill('7')},
+    KeyPress{"4 at the 7 key's code", Qt::Key_4, none, 16, "4", drill('4')},
+    KeyPress{"0 at the 0 key's code", Qt::Key_0, none, 19, "0", drill('0')},
+    KeyPress{"1 at Escape's code", Qt::Key_1, none, 9, "1", drill('1')},
+    KeyPress{"q at the 1 key's code", Qt::Key_Q, none, 10, "q", drill('Q')},
+    KeyPress{"capital A at the 3 key's code", Qt::Key_A, shift, 12, "A", drill('A')},
+    KeyPress{"comma at the period key's code", Qt::Key_Comma, none, 60, ",", drill(',')},
+    KeyPress{"period at the comma key's code", Qt::Key_Period, none, 59, ".", drill('.')},
+    KeyPress{"minus at a letter's code", Qt::Key_Minus, none, 27, "-", drill('-')},
+    KeyPress{"comma at the minus key's code", Qt::Key_Comma, none, 20, ",", drill(',')},
+    KeyPress{"exclamation mark at the 1 key's code", Qt::Key_Exclam, shift, 10, "!", miss("!")},
+    KeyPress{"less-than at the comma key's code", Qt::Key_Less, shift, 59, "<", miss("<")},
+    KeyPress{"underscore at the minus key's code", Qt::Key_Underscore, shift, 20, "_", miss("_")},
+    KeyPress{"Cyrillic ef at the A key's code (no US place)", 0x0444, none, 38, "ф", miss("ф")},
+    KeyPress{"space", Qt::Key_Space, none, 11, " ", miss(" ")},
+    KeyPress{"Return", Qt::Key_Return, none, 12, "\r", miss("")},
+    KeyPress{"Escape", Qt::Key_Escape, none, 9, "\x1b", ignored},
+    KeyPress{"Shift", Qt::Key_Shift, shift, 50, "", ignored})));
+// clang-format on
+
+// A keymap known to be a usual layout's: the place decides, however unlikely the character
+// at it, and the guess about keyboards with their own keymap is not made.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(UsualLayout, KeyTable, ::testing::Combine(::testing::Values(KeymapKind::usualLayout), ::testing::Values(
+    KeyPress{"Y at the 1 key's code", Qt::Key_Y, none, 10, "y", drill('1')},
+    KeyPress{"3 at the A key's code", Qt::Key_3, none, 38, "3", miss("3")},
+    KeyPress{"6 at Escape's code", Qt::Key_6, none, 9, "6", miss("6")},
+    KeyPress{"minus at a letter's code", Qt::Key_Minus, none, 27, "-", miss("-")})));
 // clang-format on
 
 // Every keypad key is a miss: its digits and signs are not the main keyboard's.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Combine(anyKeymap, ::testing::Values(
     KeyPress{"KP_5 with NumLock", 0x35, keypad, 84, "5", miss("5")},
     KeyPress{"KP_0", Qt::Key_0, keypad, 90, "0", miss("0")},
     KeyPress{"KP_Subtract", Qt::Key_Minus, keypad, 82, "-", miss("-")},
@@ -190,12 +242,12 @@ INSTANTIATE_TEST_SUITE_P(Keypad, KeyTable, ::testing::Values(
     KeyPress{"KP_Enter", Qt::Key_Enter, keypad, 104, "\r", miss("")},
     KeyPress{"KP_Home (NumLock off)", Qt::Key_Home, keypad, 79, "", miss("")},
     KeyPress{"KP_Delete (NumLock off)", Qt::Key_Delete, keypad, 91, "\x7f", miss("")},
-    KeyPress{"KP_0 without scan code", Qt::Key_0, keypad, 0, "0", miss("0")}));
+    KeyPress{"KP_0 without scan code", Qt::Key_0, keypad, 0, "0", miss("0")})));
 // clang-format on
 
 // Synthetic events without a scan code (offscreen platform, QTest): a US keyboard is assumed.
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Combine(unknownKeymap, ::testing::Values(
     KeyPress{"A", Qt::Key_A, shift, 0, "a", drill('A')},
     KeyPress{"Z", Qt::Key_Z, none, 0, "z", drill('Z')},
     KeyPress{"0", Qt::Key_0, none, 0, "0", drill('0')},
@@ -218,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(WithoutScanCode, KeyTable, ::testing::Values(
     KeyPress{"Return", Qt::Key_Return, none, 0, "\r", miss("")},
     KeyPress{"Delete", Qt::Key_Delete, none, 0, "\x7f", ignored},
     KeyPress{"F1", Qt::Key_F1, none, 0, "", ignored},
-    KeyPress{"unknown key", Qt::Key_unknown, none, 0, "", ignored}));
+    KeyPress{"unknown key", Qt::Key_unknown, none, 0, "", ignored})));
 // clang-format on
 
 TEST(ScanCodeNumbering, IsReadOnlyOnPlatformsThatUseXKeycodes) {
