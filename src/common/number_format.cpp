@@ -110,6 +110,15 @@ std::string formatDecimal(double value, std::string_view picture, int significan
 
 bool isIgnoredInCount(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// A count's text without the blanks, tabs and line feeds it may hold anywhere.
+std::string withoutBlanks(std::string_view text) {
+    std::string compact;
+    for (char c : text) {
+        if (!isIgnoredInCount(c)) compact.push_back(c);
+    }
+    return compact;
+}
+
 }  // namespace
 
 std::string numberText(double value) {
@@ -149,13 +158,35 @@ std::optional<std::int64_t> roundedUnits(float value, int decimals) {
 }
 
 std::int16_t parseCount(std::string_view text) {
-    std::string compact;
-    for (char c : text) {
-        if (!isIgnoredInCount(c)) compact.push_back(c);
-    }
+    const std::string compact = withoutBlanks(text);
     const double value = scanDecimal(compact).value;  // 0 when no number starts the text
     const double rounded = std::nearbyint(value);     // the default rounding mode: halves to even
     return static_cast<std::int16_t>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+std::string withAsciiDigits(std::string_view text) {
+    // ０ to ９ are U+FF10 to U+FF19: EF BC 90 to EF BC 99 in UTF-8.
+    std::string ascii;
+    ascii.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char third = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        if (text.substr(i, 2) == "\xEF\xBC" && third >= 0x90 && third <= 0x99) {
+            ascii.push_back(static_cast<char>('0' + (third - 0x90)));
+            i += 2;
+        } else {
+            ascii.push_back(text[i]);
+        }
+    }
+    return ascii;
+}
+
+std::optional<std::int16_t> questionCount(std::string_view text) {
+    const std::string compact = withoutBlanks(withAsciiDigits(text));
+    const ScannedDecimal number = scanDecimal(compact);
+    if (number.length == 0 || number.length != compact.size()) return std::nullopt;
+    const double rounded = std::nearbyint(number.value);
+    if (!(rounded >= 1 && rounded <= 32767)) return std::nullopt;
+    return static_cast<std::int16_t>(rounded);
 }
 
 }  // namespace yubimaru

@@ -31,4 +31,14 @@ std::optional<std::int64_t> roundedUnits(float value, int decimals);
 // the first other character. Rounded halves-to-even and clipped to -32768..32767.
 std::int16_t parseCount(std::string_view text);
 
+// `text` with each full-width digit (０ to ９, what a Japanese input method types) turned into
+// its ASCII digit; every other character is kept.
+std::string withAsciiDigits(std::string_view text);
+
+// The question count of a 実践 or 苦手克服 run, from the count box's text: its full-width digits
+// read as digits, then read as parseCount reads it, but only when the whole text is that one
+// number and it rounds to 1..32767. None for anything else: an empty box, 0, a negative
+// number, letters, a number followed by anything ("12abc"), or a count beyond 32767.
+std::optional<std::int16_t> questionCount(std::string_view text);
+
 }  // namespace yubimaru

@@ -1,6 +1,8 @@
 #include "practice/weak_kana.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -11,11 +13,20 @@
 namespace yubimaru {
 namespace {
 
-// What a kana without a weight of its own weighs: as much as the heaviest, as an untried key.
+constexpr double evenShare = 0.25;  // the share of the draw spread evenly over the walk
+
+// What a kana without a weight of its own weighs: as the lightest, as an untried kana.
 double untriedWeight(const KanaWeights& weights) {
-    double heaviest = 0;
-    for (const auto& [kana, weight] : weights) heaviest = std::max(heaviest, weight);
-    return heaviest > 0 ? heaviest : 1.0;
+    if (weights.empty()) return 1.0;
+    double lightest = weights.begin()->second;
+    for (const auto& [kana, weight] : weights) lightest = std::min(lightest, weight);
+    return lightest;
+}
+
+// How much weaker than a flawless kana, squared; 0 without presses.
+double weakness(const std::optional<double>& measured) {
+    const double above = std::max(0.0, measured.value_or(1.0) - 1.0);
+    return above * above;
 }
 
 double kanaWeight(const KanaWeights& weights, std::string_view kana, double untried) {
@@ -45,9 +56,18 @@ KanaWeights weakKanaWeights(const KanaHistory& history) {
         const auto found = history.kana.find(kana);
         pressLists.push_back(found != history.kana.end() ? found->second : std::vector<PastPress>{});
     }
-    const std::vector<double> weights = weaknessWeights(pressLists);
+    std::vector<double> weaknesses;
+    weaknesses.reserve(walk.size());
+    for (const auto& measured : measuredWeights(pressLists)) weaknesses.push_back(weakness(measured));
+    double total = 0;
+    for (const double d : weaknesses) total += d;
+    const bool anyWeakness = total > 0 && std::isfinite(total);
+    const double scale = anyWeakness ? (1 - evenShare) * static_cast<double>(walk.size()) / total : 0;
+
     KanaWeights kanaWeights;
-    for (std::size_t i = 0; i < walk.size(); ++i) kanaWeights.emplace(walk[i], weights[i]);
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        kanaWeights.emplace(walk[i], anyWeakness ? evenShare + scale * weaknesses[i] : 1.0);
+    }
     return kanaWeights;
 }
 

@@ -78,23 +78,25 @@ double keyWeight(const std::vector<PastPress>& presses, double learnerMissShare,
 
 }  // namespace
 
-std::vector<double> weaknessWeights(PressLists pressLists) {
+std::vector<std::optional<double>> measuredWeights(PressLists pressLists) {
     const double learnerMissShare = missShare(pressLists);
     const auto learnerMedian = medianAnswerSeconds(pressLists);
-
-    std::vector<double> weights(pressLists.size(), 0.0);
-    double heaviest = 0;
+    std::vector<std::optional<double>> weights(pressLists.size());
     for (std::size_t i = 0; i < pressLists.size(); ++i) {
-        if (pressLists[i].empty()) continue;
-        weights[i] = keyWeight(pressLists[i], learnerMissShare, learnerMedian);
-        heaviest = std::max(heaviest, weights[i]);
+        if (!pressLists[i].empty()) weights[i] = keyWeight(pressLists[i], learnerMissShare, learnerMedian);
     }
+    return weights;
+}
+
+std::vector<double> weaknessWeights(PressLists pressLists) {
+    const std::vector<std::optional<double>> measured = measuredWeights(pressLists);
+    double heaviest = 0;
+    for (const auto& weight : measured) heaviest = std::max(heaviest, weight.value_or(0.0));
     if (heaviest == 0) heaviest = 1;
 
-    for (std::size_t i = 0; i < pressLists.size(); ++i) {
-        if (pressLists[i].empty()) weights[i] = heaviest;
-        weights[i] = std::max(weights[i], floorShare * heaviest);
-    }
+    std::vector<double> weights;
+    weights.reserve(measured.size());
+    for (const auto& weight : measured) weights.push_back(std::max(weight.value_or(heaviest), floorShare * heaviest));
     return weights;
 }
 

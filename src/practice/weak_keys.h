@@ -6,9 +6,10 @@
 // to it (weighted_draw.h). Keys missed often and keys answered slowly weigh more, recent
 // presses count more than old ones, and no key is ever left out. The weights are computed once
 // when a run starts; drawing a key costs one pass over the 39 weights. The kana of the かな
-// walk are weighed by the same rule, each over the presses made while it was asked, a press's
-// answer time being the time since the press before it in its question (below, read "kana" for
-// "key" and "the walk's kana" for "all keys").
+// walk are measured by the same rule up to its last two steps, each over the presses made while
+// it was asked, a press's answer time being the time since the press before it in its question
+// (below, read "kana" for "key" and "the walk's kana" for "all keys"); weak_kana.h turns that
+// into their weights.
 //
 // The formula. For key k with presses p0, p1, ... (newest first):
 //
@@ -42,6 +43,7 @@
 // Answer times that are not positive numbers are left out; ages that are not numbers count as
 // the key's newest.
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -50,6 +52,11 @@
 #include "practice/per_key.h"
 
 namespace yubimaru {
+
+// The weight of each list of presses (each newest first) by the rule above before the last two
+// steps: none for a list without presses, and no floor. The learner's miss share and median
+// time are those of all the lists.
+std::vector<std::optional<double>> measuredWeights(std::span<const std::vector<PastPress>> pressLists);
 
 // The weight of each list of presses (each newest first, one list per key or kana), in their
 // order, by the rule above: the learner's miss share and median time are those of all the

@@ -179,8 +179,7 @@ void MainWindow::buildClockTimer() {
 }
 
 void MainWindow::connectEvents() {
-    connect(startButton_, &QPushButton::clicked, this,
-            [this] { emit startRequested(countBox_->text().toStdString()); });
+    connect(startButton_, &QPushButton::clicked, this, [this] { emit startRequested(countText()); });
     connect(endButton_, &QPushButton::clicked, this, &MainWindow::endClicked);
     connect(statisticsButton_, &QPushButton::clicked, this, &MainWindow::statisticsRequested);
     connect(rankingButton_, &QPushButton::clicked, this, &MainWindow::rankingRequested);
@@ -219,7 +218,9 @@ void MainWindow::startUp() {
 
 void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(numberText(count))); }
 
-std::string MainWindow::countText() const { return countBox_->text().toStdString(); }
+// Full-width digits, as pasted from a Japanese input method, are the digits they look like;
+// the box keeps them as typed.
+std::string MainWindow::countText() const { return withAsciiDigits(countBox_->text().toStdString()); }
 
 void MainWindow::modeOptionToggled() {
     if (modeOptions_[0]->isChecked()) {

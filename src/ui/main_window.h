@@ -42,7 +42,8 @@ public:
     // colours. The stored count comes after it, through showCount.
     void startUp();
 
-    // The question-count box: shows a stored count, and gives its text as it stands.
+    // The question-count box: shows a stored count, and gives its text as it stands but with
+    // full-width digits as ASCII ones (withAsciiDigits), so "Key.conf" keeps ASCII digits.
     void showCount(std::int16_t count);
     std::string countText() const;
 
@@ -69,7 +70,7 @@ public:
     void showResults() override;
 
 signals:
-    // "練習開始" was clicked, with the question-count box's text.
+    // "練習開始" was clicked, with the question-count box's text (countText).
     void startRequested(const std::string& countText);
     // A key went down in the answer box (once for a held key; keys that type nothing are
     // not reported).

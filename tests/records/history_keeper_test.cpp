@@ -92,5 +92,37 @@ TEST_F(HistoryKeeperTest, AKanaMissedInOneStartIsAskedFarMoreOftenInTheNextStart
     EXPECT_TRUE(drill.told.empty()) << drill.told.front();
 }
 
+// As a learner meets it: a 30-kana 実践 run with three kana missed twice each, and the next
+// start's 30-kana 苦手克服 run drills those three, though most of the walk was never tried.
+TEST_F(HistoryKeeperTest, ThreeKanaMissedTwiceEachInA30KanaRunComeUpAtLeast9TimesInTheNext) {
+    std::vector<std::string> missed;
+    {
+        WiredDrill drill(path_);
+        drill.run.setKind(QuestionKind::Kana);
+        drill.run.setMode(PracticeMode::Timed);
+        drill.run.start("30");
+        while (drill.run.running()) {
+            const std::string kana = drill.kanaAsked();
+            const bool miss = missed.size() < 3 && std::find(missed.begin(), missed.end(), kana) == missed.end();
+            if (miss) missed.push_back(kana);
+            drill.answer(miss ? 2 : 0);
+        }
+        ASSERT_EQ(missed.size(), 3u);
+        EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+    }
+
+    WiredDrill drill(path_);
+    drill.run.setKind(QuestionKind::Kana);
+    drill.run.setMode(PracticeMode::WeakKeys);
+    drill.run.start("30");
+    int askedMissed = 0;
+    while (drill.run.running()) {
+        if (std::find(missed.begin(), missed.end(), drill.kanaAsked()) != missed.end()) ++askedMissed;
+        drill.answer(0);
+    }
+    EXPECT_GE(askedMissed, 9) << missed[0] << missed[1] << missed[2];
+    EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+}
+
 }  // namespace
 }  // namespace yubimaru

@@ -94,10 +94,10 @@ TEST_F(HistoryKanaTest, EachKanaComesBackNewestFirstWithTheWordPressesCountedFor
     EXPECT_NEAR(shi.back().ageDays, 1.0 - 100.0 / dayMs, 1e-9);
     EXPECT_FALSE(shi[7].hit);
 
-    // The miss makes し weigh more than ぶ; an untried kana weighs as much as the heaviest.
+    // The miss makes し weigh more than ぶ; an untried kana weighs no more than ぶ.
     const KanaWeights weights = weakKanaWeights(history);
     EXPECT_GT(weights.at("し"), weights.at("ぶ"));
-    EXPECT_GE(weights.at("ぬ"), weights.at("し"));
+    EXPECT_LE(weights.at("ぬ"), weights.at("ぶ"));
 }
 
 TEST_F(HistoryKanaTest, EachKanaStopsAtTheLimitWithThisStartsPressesFirst) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -387,6 +388,43 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
     EXPECT_FALSE(clockTimer.isActive());
     EXPECT_EQ(results.count(), 1);
     EXPECT_FALSE(window.isVisible());
+}
+
+// "２０" pasted into the count box, as a Japanese input method's text would be: the box keeps
+// it as pasted, and the 実践 run asks 20 questions. A box without a count starts nothing and
+// says what a count must be.
+TEST_F(MainWindowTest, FullWidthDigitsPastedInTheCountBoxAreTheCount) {
+    auto& countBox = child<QLineEdit>("MondaisuTextBox");
+    const auto paste = [&](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        countBox.setFocus();
+        countBox.selectAll();
+        QTest::keyClick(&countBox, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    paste(QStringLiteral("２０問"));
+    child<QPushButton>("StartButton").click();
+    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"出題数には 1 から 32767 までの数を入れてください。"});
+    EXPECT_FALSE(run.running());
+    EXPECT_TRUE(log.openings.empty());
+
+    boxes.seen.clear();
+    paste(QStringLiteral("２０"));
+    ASSERT_EQ(countBox.text(), QStringLiteral("２０"));
+    EXPECT_EQ(window.countText(), "20") << "what Key.conf keeps";
+    child<QPushButton>("StartButton").click();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::focusWidget() == &child<QWidget>("InBox"); }));
+    int asked = 0;
+    while (run.running() && asked < 25) {
+        ++asked;
+        testing::pressChar(question().toStdString()[0]);
+    }
+    EXPECT_EQ(asked, 20);
+    ASSERT_EQ(log.openings.size(), 1U);
+    EXPECT_EQ(log.openings[0].questionCount, 20);
+    ASSERT_EQ(log.closings.size(), 1U);
+    EXPECT_TRUE(log.closings[0].finished);
+    EXPECT_EQ(countBox.text(), QStringLiteral("２０")) << "the box keeps what was pasted";
 }
 
 TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {

@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "common/number_format.h"
 #include "platform/folder_owner.h"
@@ -555,11 +556,14 @@ TEST_F(ProgramRunTest, TheMainWindowStandsInsideTheScreen) {
                                       << frame.height();
 }
 
+// The count goes to "Key.conf" in ASCII digits, as older versions read it, full-width ones too.
 TEST_F(ProgramRunTest, TheEndOfTheDesktopSessionSavesTheRankingAndTheCount) {
-    child<QLineEdit>(main(), "MondaisuTextBox").setText(QStringLiteral("40"));
-    EXPECT_TRUE(program.saveForSessionEnd());
-    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 40 "));
-    EXPECT_TRUE(main().isVisible()) << "only the End command ends the program";
+    for (const auto& [typed, kept] : {std::pair{"40", " 40 "}, std::pair{"２０", " 20 "}}) {
+        child<QLineEdit>(main(), "MondaisuTextBox").setText(QString::fromUtf8(typed));
+        EXPECT_TRUE(program.saveForSessionEnd());
+        EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, kept)) << typed;
+        EXPECT_TRUE(main().isVisible()) << "only the End command ends the program";
+    }
 }
 
 TEST_F(ProgramRunTest, AStopSignalSavesBeforeTheProgramEnds) {
