@@ -180,13 +180,4 @@ std::string withAsciiDigits(std::string_view text) {
     return ascii;
 }
 
-std::optional<std::int16_t> questionCount(std::string_view text) {
-    const std::string compact = withoutBlanks(withAsciiDigits(text));
-    const ScannedDecimal number = scanDecimal(compact);
-    if (number.length == 0 || number.length != compact.size()) return std::nullopt;
-    const double rounded = std::nearbyint(number.value);
-    if (!(rounded >= 1 && rounded <= 32767)) return std::nullopt;
-    return static_cast<std::int16_t>(rounded);
-}
-
 }  // namespace yubimaru

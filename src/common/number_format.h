@@ -35,10 +35,4 @@ std::int16_t parseCount(std::string_view text);
 // its ASCII digit; every other character is kept.
 std::string withAsciiDigits(std::string_view text);
 
-// The question count of a 実践 or 苦手克服 run, from the count box's text: its full-width digits
-// read as digits, then read as parseCount reads it, but only when the whole text is that one
-// number and it rounds to 1..32767. None for anything else: an empty box, 0, a negative
-// number, letters, a number followed by anything ("12abc"), or a count beyond 32767.
-std::optional<std::int16_t> questionCount(std::string_view text);
-
 }  // namespace yubimaru

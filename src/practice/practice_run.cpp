@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 
 #include "common/counter.h"
@@ -37,15 +36,9 @@ void PracticeRun::start(const std::string& countText) {
     // A kind without questions (ことば before a word list was read) has nothing to ask.
     WordList questions = romajiQuestions(selectedKind_, words_);
     if (selectedKind_ != QuestionKind::Keys && questions.empty()) return;
-    // A timed run asks its count, which must be one; a sequential run walks all its questions.
-    const std::optional<std::int16_t> count = questionCount(countText);
-    if (keepsTime(selectedMode_) && !count) {
-        view_.message("出題数には 1 から 32767 までの数を入れてください。");
-        return;
-    }
     questions_ = std::move(questions);
     view_.message("指をホームポジションに置いて、準備ができたら、Enter キーを押してください。");
-    state_.questionLimit = count.value_or(0);
+    state_.questionLimit = parseCount(countText);
     state_.askedInRun = 0;
     state_.mode = selectedMode_;
     state_.kind = selectedKind_;

@@ -62,9 +62,6 @@ public:
     // The words a ことば run asks from, in their order (as the word list's reader gives them).
     // Without a word the judge can ask, a ことば run does not start.
     void setWords(const WordList& words);
-    // Starts a run of the mode and kind chosen. A 実践 or 苦手克服 run asks the count in
-    // `countText` (questionCount, number_format.h); when it holds none, a message says what a
-    // count must be and no run starts.
     void start(const std::string& countText);
     void keystroke(const Keystroke& key);
     // Shows the clocks as they read now, each only when its text changed. The window calls

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <string>
 
 namespace yubimaru {
@@ -142,47 +141,9 @@ TEST(ParseCount, ReadsTheLeadingNumberRoundedHalfToEvenAndClipped) {
     for (const auto& c : cases) EXPECT_EQ(parseCount(c.text), c.count) << '"' << c.text << '"';
 }
 
-// The count box's text as a 実践 or 苦手克服 run reads it: full-width digits are digits, and
-// anything but one number from 1 to 32767 is no count.
-TEST(QuestionCount, IsTheWholeTextAsOneNumberFrom1To32767WithFullWidthDigitsRead) {
-    const std::optional<std::int16_t> none;
-    const struct {
-        std::string text;
-        std::optional<std::int16_t> count;
-        // clang-format off
-    } cases[] = {
-        {"30", 30},
-        {" 30 ", 30},         // the box shows a stored count with a blank before it
-        {"3 0", 30},
-        {"２０", 20},          // as pasted from a Japanese input method
-        {"2０", 20},           // half the one, half the other
-        {"０１２３４", 1234},
-        {" ２ ０ ", 20},
-        {"1", 1},
-        {"32767", 32767},
-        {"1.5", 2},
-        {"1e2", 100},
-        {"+7", 7},
-        {"", none},
-        {"   ", none},
-        {"0", none},
-        {"０", none},
-        {"0.4", none},        // rounds to 0
-        {"-3", none},
-        {"abc", none},
-        {"12abc", none},      // a number followed by more is no count either
-        {"２０問", none},
-        {"1,000", none},
-        {"32768", none},
-        {"99999", none},
-        {"1e400", none},
-        {"－２", none},        // a full-width minus is no sign
-        {"２\xEF\xBC", none},  // a full-width digit cut short
-        {"Ａ", none},          // other full-width letters stay letters
-    };
-    // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(questionCount(c.text), c.count) << '"' << c.text << '"';
-
+// What a Japanese input method types in the count box: full-width digits, read as the digits they
+// are before the count is parsed.
+TEST(WithAsciiDigits, TurnsFullWidthDigitsIntoAsciiOnesAndKeepsEverythingElse) {
     EXPECT_EQ(withAsciiDigits("０１２３４５６７８９"), "0123456789");
     EXPECT_EQ(withAsciiDigits("出題数 ２０ と 3０"), "出題数 20 と 30");
     EXPECT_EQ(withAsciiDigits("Ａ\xEF\xBC"), "Ａ\xEF\xBC") << "everything else is kept as it is";

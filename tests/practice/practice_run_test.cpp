@@ -185,25 +185,15 @@ TEST_F(PracticeRunTest, KeysOutsideTheDrillAreMissesShowingWhatTheyTypeAndKeysWh
     EXPECT_EQ(stats.hits(asked()), 0);
 }
 
-// A 実践 or 苦手克服 run needs a count from 1 to 32767: without one a message says so and no
-// run starts, none of one question. A 練習モード run walks its questions whatever the box holds.
-TEST_F(PracticeRunTest, ATimedRunWithoutACountIsRefusedWithAMessage) {
-    const std::string countMessage = "message 出題数には 1 から 32767 までの数を入れてください。";
-    for (const PracticeMode mode : {PracticeMode::Timed, PracticeMode::WeakKeys}) {
-        run.setMode(mode);
-        for (const char* count : {"", "0", "-3", "abc", "12abc", "0.4", "40000"}) {
-            view.calls.clear();
-            run.start(count);
-            EXPECT_THAT(view.calls, ElementsAre(countMessage)) << modeText(mode) << " \"" << count << '"';
-            EXPECT_FALSE(run.running()) << count;
-            EXPECT_TRUE(log.openings.empty()) << count;
-        }
+TEST_F(PracticeRunTest, CountsWithoutAPositiveNumberEndATimedRunAfterItsFirstHit) {
+    for (const char* count : {"0", "-3", "abc"}) {
+        view.calls.clear();
+        run.start(count);
+        clock.advance(1.0);
+        hit();
+        EXPECT_FALSE(run.running()) << count;
+        EXPECT_THAT(view.only("showResults"), ElementsAre("showResults")) << count;
     }
-    run.setMode(PracticeMode::Sequential);
-    view.calls.clear();
-    run.start("abc");
-    EXPECT_TRUE(run.running());
-    EXPECT_THAT(view.only("message"), ElementsAre(startMessage));
 }
 
 TEST_F(PracticeRunTest, EndingTellsTheLogThenTheScreenThenShowsTheMessageWithTheRunNumber) {
@@ -454,7 +444,7 @@ TEST_F(PracticeRunTest, TheOpeningGivesTheModeAndTheQuestionsTheRunWillAsk) {
         int questions;
     } cases[] = {
         {PracticeMode::Timed, "30", 30},
-        {PracticeMode::Timed, "２０", 20},  // full-width digits are digits
+        {PracticeMode::Timed, "0", 1},  // ended by its first hit
         {PracticeMode::Sequential, "30", keyCount},
         {PracticeMode::WeakKeys, "12", 12},
     };

@@ -391,8 +391,7 @@ TEST_F(MainWindowTest, TimedRunShowsRealTimeOnItsClocksAndHandsOverToTheResults)
 }
 
 // "２０" pasted into the count box, as a Japanese input method's text would be: the box keeps
-// it as pasted, and the 実践 run asks 20 questions. A box without a count starts nothing and
-// says what a count must be.
+// it as pasted, and the 実践 run asks 20 questions.
 TEST_F(MainWindowTest, FullWidthDigitsPastedInTheCountBoxAreTheCount) {
     auto& countBox = child<QLineEdit>("MondaisuTextBox");
     const auto paste = [&](const QString& text) {
@@ -402,13 +401,6 @@ TEST_F(MainWindowTest, FullWidthDigitsPastedInTheCountBoxAreTheCount) {
         QTest::keyClick(&countBox, Qt::Key_V, Qt::ControlModifier);
     };
 
-    paste(QStringLiteral("２０問"));
-    child<QPushButton>("StartButton").click();
-    EXPECT_EQ(boxes.texts(), std::vector<std::string>{"出題数には 1 から 32767 までの数を入れてください。"});
-    EXPECT_FALSE(run.running());
-    EXPECT_TRUE(log.openings.empty());
-
-    boxes.seen.clear();
     paste(QStringLiteral("２０"));
     ASSERT_EQ(countBox.text(), QStringLiteral("２０"));
     EXPECT_EQ(window.countText(), "20") << "what Key.conf keeps";
