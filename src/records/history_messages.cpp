@@ -19,6 +19,13 @@ std::string waiting(const fs::path& file, const char* failed, const std::string&
     return named(file) + failed + "（" + reason + "）。" + between + waitingEnd;
 }
 
+// "記録ファイル「…」の横にあった「…」を読み込むと", or for a replay a start cut short,
+// "記録ファイル「…」を前回の起動で読み込むと".
+std::string replayed(const fs::path& file, const std::optional<fs::path>& stray) {
+    if (!stray) return named(file) + "を前回の起動で読み込むと";
+    return named(file) + "の横にあった" + quoted(stray->filename()) + "を読み込むと";
+}
+
 }  // namespace
 
 std::string historyReasonText(HistoryReason reason) {
@@ -101,11 +108,15 @@ std::string historyDamagedCannotRename(const fs::path& file, const std::string& 
            "）、ファイルには手を加えません。" + readOnlyEnd;
 }
 
-std::string historyStrayCannotPutBack(const fs::path& file, const fs::path& stray, const fs::path& unreplayed,
-                                      const std::string& error) {
-    return named(file) + "の横にあった" + quoted(stray.filename()) +
-           "を読み込むと記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) + "を元に戻せません（" +
-           error + "）。ファイルには手を加えません。" + readOnlyEnd;
+std::string historyStrayCannotPutBack(const fs::path& file, const std::optional<fs::path>& stray,
+                                      const fs::path& unreplayed, const std::string& error) {
+    return replayed(file, stray) + "記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) +
+           "を元に戻せません（" + error + "）。ファイルには手を加えません。" + readOnlyEnd;
+}
+
+std::string historyCopyCannotGoBack(const fs::path& file, const fs::path& copy, const std::string& error) {
+    return named(file) + "は前回の起動で読み込みの途中に止まり、これまでの記録は" + quoted(copy.filename()) +
+           "に残っていますが、元の名前に戻せません（" + error + "）。" + waitingEnd;
 }
 
 std::string historyDamagedSetAside(const fs::path& file, const std::string& damage, const fs::path& aside) {
@@ -113,10 +124,13 @@ std::string historyDamagedSetAside(const fs::path& file, const std::string& dama
            "という名前に変えて同じフォルダーに残し、新しい記録ファイルで記録を始めます。";
 }
 
-std::string historyStraySetAside(const fs::path& file, const fs::path& stray, const fs::path& aside) {
-    return named(file) + "の横にあった" + quoted(stray.filename()) +
-           "はこの記録ファイルのものではなく、読み込むと記録が失われるため、読み込んだ結果を" +
-           quoted(aside.filename()) + "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
+std::string historyStraySetAside(const fs::path& file, const std::optional<fs::path>& stray, const fs::path& aside) {
+    const std::string what =
+        stray ? named(file) + "の横にあった" + quoted(stray->filename()) +
+                    "はこの記録ファイルのものではなく、読み込むと記録が失われるため、"
+              : named(file) + "は前回の起動で読み込みの途中に止まり、読み込んだ結果が記録として使えないため、";
+    return what + "読み込んだ結果を" + quoted(aside.filename()) +
+           "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
 }
 
 }  // namespace yubimaru

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "records/sqlite_database.h"
@@ -47,14 +48,20 @@ std::string historyNotOurs(const std::filesystem::path& file);
 std::string historyLaterVersion(const std::filesystem::path& file);
 std::string historyDamagedCannotRename(const std::filesystem::path& file, const std::string& damage,
                                        const std::string& error);
-std::string historyStrayCannotPutBack(const std::filesystem::path& file, const std::filesystem::path& stray,
+// `stray`: the journal or WAL file replayed; none when a start cut short replayed it.
+std::string historyStrayCannotPutBack(const std::filesystem::path& file,
+                                      const std::optional<std::filesystem::path>& stray,
                                       const std::filesystem::path& unreplayed, const std::string& error);
+// A start cut short left the file's copy from before a replay at `copy`, with nothing at the
+// file's name, and the copy cannot go back there; runs wait in memory and it is tried again.
+std::string historyCopyCannotGoBack(const std::filesystem::path& file, const std::filesystem::path& copy,
+                                    const std::string& error);
 
 // A damaged file moved to `aside`; a new history starts.
 std::string historyDamagedSetAside(const std::filesystem::path& file, const std::string& damage,
                                    const std::filesystem::path& aside);
 // What SQLite made of the file with `stray` was set aside to `aside`; the copy from before is used.
-std::string historyStraySetAside(const std::filesystem::path& file, const std::filesystem::path& stray,
+std::string historyStraySetAside(const std::filesystem::path& file, const std::optional<std::filesystem::path>& stray,
                                  const std::filesystem::path& aside);
 
 }  // namespace yubimaru

@@ -1,5 +1,6 @@
 #include "records/history_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -42,6 +43,15 @@ std::int64_t pressCount(const HistoryOverview& overview) { return overview.total
 
 class HistoryStoreTest : public HistoryFolder {
 protected:
+    // What a replay's copy left in the folder.
+    std::vector<std::string> recoveryLeftovers() const {
+        std::vector<std::string> left;
+        for (const std::string& name : folderEntries()) {
+            if (name.find(".unreplayed-") != std::string::npos) left.push_back(name);
+        }
+        return left;
+    }
+
     HistoryStore openStore() {
         HistoryStore store(path_);
         const HistoryOpening opening = store.open(now, tokyo);
@@ -725,6 +735,9 @@ TEST_P(HistoryStray, LeavesTheHistoryWhole) {
     const StrayCase& c = GetParam();
     writeBytes(path_, validHistoryBytes(folder_));
     c.make(folder_, path_);
+    // An older history a learner keeps under the name the copy once had: never the store's.
+    const fs::path learners = folder_ / "History.db.unreplayed";
+    writeBytes(learners, "a learner's older history");
 
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
@@ -742,14 +755,114 @@ TEST_P(HistoryStray, LeavesTheHistoryWhole) {
     EXPECT_FALSE(store.keepRun(shortRun(now)));
     EXPECT_EQ(runsIn(path_), 41);
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 41 * 3);
-    for (const char* beside : {"History.db-journal", "History.db-wal", "History.db.unreplayed"}) {
+    for (const char* beside : {"History.db-journal", "History.db-wal"}) {
         EXPECT_FALSE(fs::exists(folder_ / beside)) << beside;
     }
+    EXPECT_EQ(bytesOf(learners), "a learner's older history");
+    EXPECT_THAT(recoveryLeftovers(), ::testing::IsEmpty());
     EXPECT_EQ(bytesOf(path_)[18], 1) << "the file is in WAL mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryStray, ::testing::ValuesIn(strays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A start cut short while a replay was guarded by a copy: the next start finishes it ----
+
+void putBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// `bytes` beside `file` as the store's copy: named after its own inode.
+fs::path ourCopy(const fs::path& file, const std::string& bytes) {
+    const fs::path made = fs::path(file) += ".making";
+    putBytes(made, bytes);
+    fs::path copy = fs::path(file) += ".unreplayed-" + std::to_string(identityOf(made)->inode);
+    fs::rename(made, copy);
+    return copy;
+}
+
+struct UnfinishedCase {
+    const char* name;
+    // Lays out the folder as a kill left it, from a valid history of 40 runs.
+    std::function<void(const fs::path& folder, const fs::path& file, const std::string& valid)> make;
+    std::int64_t runs;  // runs in History.db after one more is kept
+    const char* told;   // a part of the message; empty for none
+    bool setAside;      // what was at the file's name is set aside as damaged
+};
+
+const UnfinishedCase unfinished[] = {
+    {"CopyAloneWhereTheReplayWasSetAside",
+     [](const fs::path& folder, const fs::path& file, const std::string& valid) {
+         ourCopy(file, valid);
+         putBytes(folder / "History.db.damaged-20261201-120000", garbage());
+     },
+     41, "", false},
+    {"CopyUnderBothNames",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         fs::create_hard_link(ourCopy(file, valid), file);
+     },
+     41, "", false},
+    {"CopyBesideAGoodReplay",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         putBytes(file, valid);
+         ourCopy(file, "what the file held before its own journal was replayed");
+     },
+     41, "", false},
+    {"CopyBesideABadReplay",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         makeSqlite(file, "CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+         ourCopy(file, valid);
+     },
+     41, "前回の起動で読み込みの途中に止まり", true},
+    {"CopyBesideAStrayStillThere",
+     [](const fs::path& folder, const fs::path& file, const std::string& valid) {
+         putBytes(file, valid);
+         ourCopy(file, valid);
+         strayOfAnotherDatabase(folder, "-journal", fs::path(file) += "-journal");
+     },
+     41, "「History.db-journal」", true},
+};
+
+class HistoryUnfinishedReplay : public HistoryStoreTest, public ::testing::WithParamInterface<UnfinishedCase> {};
+
+TEST_P(HistoryUnfinishedReplay, IsFinishedBeforeAnythingElse) {
+    const UnfinishedCase& c = GetParam();
+    c.make(folder_, path_, validHistoryBytes(folder_));
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    if (*c.told == '\0') {
+        EXPECT_FALSE(opening.message) << opening.message->message;
+    } else {
+        ASSERT_TRUE(opening.message);
+        EXPECT_THAT(opening.message->message, ::testing::HasSubstr(c.told));
+    }
+    EXPECT_EQ(fs::exists(folder_ / "History.db.damaged-20261213-230000"), c.setAside);
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), c.runs);
+    EXPECT_THAT(recoveryLeftovers(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryUnfinishedReplay, ::testing::ValuesIn(unfinished),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files named like the copy that are not the store's own are left as they are, even with no
+// history to go back to: a new one starts beside them.
+TEST_F(HistoryStoreTest, FilesNamedLikeTheCopyButNotOursAreLeftAlone) {
+    const std::string valid = validHistoryBytes(folder_);
+    writeBytes(folder_ / "History.db.unreplayed", valid);
+    writeBytes(folder_ / "History.db.unreplayed-12", valid);  // its inode is another
+    writeBytes(folder_ / "History.db.unreplayed-new-1-1", "a copy cut short where files cannot be unnamed");
+    fs::create_symlink(ourCopy(folder_ / "elsewhere.db", valid), folder_ / "History.db.unreplayed-7");
+    const std::set<std::string> before = folderEntries();
+
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 1);
+    std::set<std::string> after = folderEntries();
+    after.erase("History.db");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytesOf(folder_ / "History.db.unreplayed-12"), valid);
+    EXPECT_EQ(bytesOf(folder_ / "History.db.unreplayed"), valid);
+}
 
 TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
     writeBytes(path_, garbage());
