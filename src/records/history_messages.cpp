@@ -1,5 +1,7 @@
 #include "records/history_messages.h"
 
+#include <iterator>
+
 namespace yubimaru {
 namespace {
 
@@ -90,6 +92,34 @@ std::string historyRunNotSaved(const fs::path& file, const std::string& reason) 
 std::string historyRunsLost(const fs::path& file, std::size_t count, const std::string& reason) {
     return named(file) + "に保存できないため、" + std::to_string(count) + "回分の練習の記録は失われます（" + reason +
            "）。";
+}
+
+std::string historyNoRoomToUpdate(const fs::path& file, std::uintmax_t missing, const fs::path& folder) {
+    return named(file) + "を新しい版の形に書き換えるには、あと " + byteSizeText(missing) + " の空きが" +
+           quoted(folder) + "に必要です。これまでの記録は表示できます。" + waitingEnd;
+}
+
+std::string historyNoRoomToCopy(const fs::path& file, const fs::path& stray, std::uintmax_t missing,
+                                const fs::path& folder) {
+    return named(file) + "の横にある" + quoted(stray.filename()) + "を読み込む前に写しを作るには、あと " +
+           byteSizeText(missing) + " の空きが" + quoted(folder) + "に必要です。記録ファイルには手を加えません。" +
+           waitingEnd;
+}
+
+std::string byteSizeText(std::uintmax_t bytes) {
+    constexpr const char* units[] = {"B", "KB", "MB", "GB", "TB"};
+    std::size_t unit = 0;
+    std::uintmax_t scale = 1;
+    while (unit + 1 < std::size(units) && bytes > scale * 1000 - 1) {
+        scale *= 1000;
+        ++unit;
+    }
+    // Tenths below 10 of the unit, whole numbers above; never less than the bytes.
+    const std::uintmax_t tenths = (bytes * 10 + scale - 1) / scale;
+    std::string number = std::to_string(tenths / 10);
+    if (unit > 0 && tenths < 100 && tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
+    if (unit > 0 && tenths >= 100) number = std::to_string((bytes + scale - 1) / scale);
+    return number + " " + units[unit];
 }
 
 std::string historyNotOurs(const fs::path& file) {

@@ -4,6 +4,7 @@
 // phrase is written once.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -42,6 +43,16 @@ std::string historyCannotCreate(const std::filesystem::path& file, const std::st
 std::string historyRunNotSaved(const std::filesystem::path& file, const std::string& reason);
 // At the end: `count` runs still waiting are lost.
 std::string historyRunsLost(const std::filesystem::path& file, std::size_t count, const std::string& reason);
+
+// A step would need `missing` more bytes free in `folder` than there are, so it was not begun
+// and the file is as it was; runs wait in memory. Bringing an older file up to this version:
+std::string historyNoRoomToUpdate(const std::filesystem::path& file, std::uintmax_t missing,
+                                  const std::filesystem::path& folder);
+// Copying the file before SQLite replays `stray` into it:
+std::string historyNoRoomToCopy(const std::filesystem::path& file, const std::filesystem::path& stray,
+                                std::uintmax_t missing, const std::filesystem::path& folder);
+// A number of bytes as a file manager shows it, rounded up: "980 B", "12 KB", "3.5 MB", "1.2 GB".
+std::string byteSizeText(std::uintmax_t bytes);
 
 // The file is never written this start; its runs are kept in memory only.
 std::string historyNotOurs(const std::filesystem::path& file);

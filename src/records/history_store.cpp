@@ -85,6 +85,13 @@ std::optional<SqlFailure> probeWrite(SqliteDatabase& db) {
     return db.execute(sameVersion.c_str());
 }
 
+// The folder the file is in, as the learner finds it.
+fs::path folderOf(const fs::path& file) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(file, error);
+    return error ? file.parent_path() : absolute.parent_path();
+}
+
 fs::path besideFile(const fs::path& file, const char* suffix) {
     fs::path beside = file;
     beside += suffix;
@@ -103,6 +110,32 @@ std::optional<fs::path> strayBeside(const fs::path& file) {
     if (!error && size > 0) return journal;
     return std::nullopt;
 }
+
+// Room kept free beyond what a step is reckoned to write.
+constexpr std::uintmax_t roomMargin = 1 << 20;
+
+std::uintmax_t sizeOf(const fs::path& file) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(file, error);
+    return error ? 0 : size;
+}
+
+// How many bytes the folder of `file` lacks for a step that writes up to `needed`, or nothing
+// when it has them (or cannot tell).
+std::optional<std::uintmax_t> missingRoom(const fs::path& file, std::uintmax_t needed) {
+    std::error_code error;
+    const fs::space_info space = fs::space(folderOf(file), error);
+    if (error || space.available >= needed + roomMargin) return std::nullopt;
+    return needed + roomMargin - space.available;
+}
+
+// The room the step from version 1 to 2 needs: its journal holds every page it changes and the
+// file grows by the summaries it builds anew. Measured on 40,000 runs of 60 presses (a 130 MB
+// file): the journal took 18 MB and the file grew by 20 MB. The file's own size bounds both
+// with room to spare.
+std::uintmax_t migrationRoom(const fs::path& file) { return sizeOf(file); }
+
+std::string fullReason() { return historyReasonText(SqlFailure{SqlProblem::Full, {}}); }
 
 // Whether what came out of a replay is a history of this program, to be kept.
 bool goodAfterRecovery(Inspection::Contents contents) {
@@ -238,6 +271,14 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     std::optional<fs::path> unreplayed;
     if (!copies.empty()) unreplayed = copies.front();
     if (stray && !unreplayed) {
+        // The copy takes as much as the file; the replay may grow the file by what it replays.
+        if (const auto missing = missingRoom(file_, sizeOf(file_) + sizeOf(*stray))) {
+            return {HistoryState::Waiting,
+                    std::nullopt,
+                    historyNoRoomToCopy(file_, *stray, *missing, folderOf(file_)),
+                    fullReason(),
+                    {}};
+        }
         auto made = makeRecoveryCopy(file_);
         if (const auto* error = std::get_if<std::string>(&made)) {
             const std::string reason = unreplayedCopyReason(*stray, *error);
@@ -289,6 +330,16 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     case Contents::Empty:
     case Contents::Older:
     case Contents::Current: break;
+    }
+    // A step that would run out of room half-way is not begun: the file stays as it is.
+    if (found.contents == Contents::Older) {
+        if (const auto missing = missingRoom(file_, migrationRoom(file_))) {
+            return {HistoryState::Waiting,
+                    std::nullopt,
+                    historyNoRoomToUpdate(file_, *missing, folderOf(file_)),
+                    fullReason(),
+                    {}};
+        }
     }
     // A file another tool switched to WAL comes back to the rollback journal this program reads.
     // A file that refuses the switch refuses the write probe next, which says why.

@@ -2,7 +2,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +20,7 @@
 #include "records/history_check.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
+#include "records/recovery_copy.h"
 #include "records/run_recorder.h"
 #include "records/version1_history.h"
 
@@ -1155,6 +1158,120 @@ TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
             expectInChild(!store.flush(), "written at the end");
             expectInChild(runsIn(path_) == 3 && integerIn(path_, "SELECT count(*) FROM presses") == 3006,
                           "every press");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---- A full disk: a small file system of the child's own (a tmpfs mounted on the test's folder
+// in a mount namespace of its own, so root only; skipped where that is not allowed) -------------
+
+// Mounts a tmpfs of `bytes` on `folder`, seen by this process alone.
+bool mountSmallDisk(const fs::path& folder, std::size_t bytes) {
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+}
+
+bool canMountSmallDisks(const fs::path& folder) {
+    const pid_t child = fork();
+    if (child == 0) std::_Exit(mountSmallDisk(folder, 1 << 20) ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Takes the disk's room but `left` bytes with a file "filler" (removed to give the room back).
+void fillUpTo(const fs::path& folder, std::uintmax_t left) {
+    const std::uintmax_t available = fs::space(folder).available;
+    expectInChild(available > left, "room to fill");
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (std::uintmax_t written = 0; written + block.size() <= available - left; written += block.size())
+        filler << block;
+}
+
+class HistoryFullDiskTest : public HistoryStoreTest {
+protected:
+    void SetUp() override {
+        HistoryStoreTest::SetUp();
+        if (!canMountSmallDisks(folder_)) GTEST_SKIP() << "no tmpfs of the test's own here (needs root)";
+    }
+    static void expectUntouched(const fs::path& file, const std::string& before) {
+        expectInChild(HistoryFolder::bytesOf(file) == before, "the file changed");
+        expectInChild(!fs::exists(fs::path(file) += "-journal") || fs::file_size(fs::path(file) += "-journal") == 0,
+                      "a journal left beside the file");
+    }
+};
+
+TEST_F(HistoryFullDiskTest, AnOlderFileIsNotBroughtUpWithoutTheRoomForIt) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            expectInChild(!writeVersion1(path_, std::vector{shortRun(now - 2 * hourMs), shortRun(now - hourMs)}),
+                          "a version-1 file");
+            const std::string before = bytesOf(path_);
+            fillUpTo(folder_, 512 << 10);
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            const std::string told = opening.message ? opening.message->message : "no message";
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(told.find("を新しい版の形に書き換えるには、あと ") != std::string::npos &&
+                              told.find(" KB の空きが「" + folder_.string() + "」に必要です") != std::string::npos,
+                          told);
+            expectInChild(!store.keepRun(shortRun(now)), "one message");
+            expectUntouched(path_, before);
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.keepRun(shortRun(now + 1)), "written once there is room");
+            expectInChild(store.pendingRuns().empty() && runsIn(path_) == 4, "all four runs in the file");
+            expectInChild(integerIn(path_, "PRAGMA user_version") == historySchemaVersion, "brought up");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HistoryFullDiskTest, NoCopyBeforeAReplayWithoutTheRoomForIt) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 16 << 20), "mounted");
+            writeBytes(path_, validHistoryBytes(folder_));
+            strayOfAnotherDatabase(folder_, "-journal", fs::path(path_) += "-journal");
+            fs::remove(folder_ / "other.db");
+            const std::string before = bytesOf(path_);
+            const std::string journal = bytesOf(fs::path(path_) += "-journal");
+            fillUpTo(folder_, 1 << 20);
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            const std::string told = opening.message ? opening.message->message : "no message";
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(told.find("「History.db-journal」を読み込む前に写しを作るには、あと ") != std::string::npos,
+                          told);
+            expectInChild(bytesOf(path_) == before && bytesOf(fs::path(path_) += "-journal") == journal,
+                          "the file and its journal as they were");
+            expectInChild(recoveryCopiesBeside(path_).empty(), "no copy");
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.keepRun(shortRun(now)), "no second message");
+            expectInChild(runsIn(path_) == 41, "the history and this run");
+            expectInChild(recoveryCopiesBeside(path_).empty(), "the copy removed");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A run's write that meets a full disk is told as a full disk, however SQLite met it.
+TEST_F(HistoryFullDiskTest, AFullDiskIsToldAsAFullDisk) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            HistoryStore store(path_);
+            expectInChild(store.open(now, tokyo).state == HistoryState::Keeping, "opened");
+            fillUpTo(folder_, 16 << 10);
+            std::vector<RecordedPress> presses;
+            for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+            const auto told = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
+            expectInChild(told && told->message.find("ディスクがいっぱいです") != std::string::npos,
+                          told ? told->message : "no message");
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.flush() && runsIn(path_) == 1, "written once there is room");
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
