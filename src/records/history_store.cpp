@@ -135,6 +135,13 @@ std::optional<std::uintmax_t> missingRoom(const fs::path& file, std::uintmax_t n
 // with room to spare.
 std::uintmax_t migrationRoom(const fs::path& file) { return sizeOf(file); }
 
+// An older file that cannot be brought up now is read as it is, as the current version.
+std::optional<SqliteDatabase> readerOfOlder(const fs::path& file) {
+    auto opened = openForReading(file, historyBusyMs);
+    if (auto* db = std::get_if<SqliteDatabase>(&opened)) return std::move(*db);
+    return std::nullopt;
+}
+
 std::string fullReason() { return historyReasonText(SqlFailure{SqlProblem::Full, {}}); }
 
 // Whether what came out of a replay is a history of this program, to be kept.
@@ -335,7 +342,7 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     if (found.contents == Contents::Older) {
         if (const auto missing = missingRoom(file_, migrationRoom(file_))) {
             return {HistoryState::Waiting,
-                    std::nullopt,
+                    readerOfOlder(file_),
                     historyNoRoomToUpdate(file_, *missing, folderOf(file_)),
                     fullReason(),
                     {}};
@@ -349,11 +356,9 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
         const std::string reason = historyReasonText(*failure);
         std::optional<SqliteDatabase> reader;
         if (found.contents == Contents::Current) reader = std::move(db);
-        return {HistoryState::Waiting,
-                std::move(reader),
-                historyCannotWrite(file_, reason, found.contents == Contents::Current),
-                reason,
-                {}};
+        if (found.contents == Contents::Older) reader = readerOfOlder(file_);
+        const bool pastShown = reader.has_value();
+        return {HistoryState::Waiting, std::move(reader), historyCannotWrite(file_, reason, pastShown), reason, {}};
     }
     return {HistoryState::Keeping, std::move(db), {}, {}, {}};
 }

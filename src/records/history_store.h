@@ -19,6 +19,9 @@
 //     flush(), so they reach the file once it takes them. A run's end waits for another
 //     program's lock a tenth of a second at most (the window must not freeze); flush(), the
 //     last chance, a second.
+//   - an older version's file that cannot be brought up to this one now (a folder that refuses
+//     writes, or too little room for the step, which is then not begun): read as it is, as
+//     this version's tables (openForReading), while runs wait as above.
 // A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
 // the file is kept first ("History.db.unreplayed-<inode>", see recovery_copy.h); when what
 // comes out is not a good history of this program (another database's journal, a WAL file from

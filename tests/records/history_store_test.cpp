@@ -1219,6 +1219,7 @@ TEST_F(HistoryFullDiskTest, AnOlderFileIsNotBroughtUpWithoutTheRoomForIt) {
                               told.find(" KB の空きが「" + folder_.string() + "」に必要です") != std::string::npos,
                           told);
             expectInChild(!store.keepRun(shortRun(now)), "one message");
+            expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 3, "the file's runs shown");
             expectUntouched(path_, before);
             fs::remove(folder_ / "filler");
             expectInChild(!store.keepRun(shortRun(now + 1)), "written once there is room");
