@@ -103,6 +103,15 @@ def write_version1(path, data_dir):
     db.close()
 
 
+def lay_out(key_conf_path, key_conf, data_dir):
+    """"Key.conf" and a version-1 History.db of RUNS beside it; returns the history's path."""
+    with open(key_conf_path, "wb") as f:
+        f.write(key_conf)
+    history = os.path.join(os.path.dirname(key_conf_path), real_program.HISTORY)
+    write_version1(history, data_dir)
+    return history
+
+
 def rows(path, table):
     columns = VERSION1_COLUMNS[table]
     return real_program.sqlite(path, "SELECT %s FROM %s ORDER BY %s" % (columns, table, columns))
@@ -192,10 +201,7 @@ def check_refused(binary, data_dir, key_conf, name, refuse, lift, undo, told):
     state = {}
 
     def prepare(key_conf_path):
-        with open(key_conf_path, "wb") as f:
-            f.write(key_conf)
-        history = os.path.join(os.path.dirname(key_conf_path), real_program.HISTORY)
-        write_version1(history, data_dir)
+        history = lay_out(key_conf_path, key_conf, data_dir)
         with open(history, "rb") as f:
             state["before"] = f.read()
         refuse(os.path.dirname(key_conf_path), data_dir)
@@ -234,10 +240,7 @@ def main():
     before = {}
 
     def prepare(key_conf_path):
-        with open(key_conf_path, "wb") as f:
-            f.write(key_conf)
-        history = os.path.join(os.path.dirname(key_conf_path), real_program.HISTORY)
-        write_version1(history, data_dir)
+        history = lay_out(key_conf_path, key_conf, data_dir)
         before.update({table: rows(history, table) for table in VERSION1_COLUMNS})
 
     recording = real_program.SinkRecording()
