@@ -57,6 +57,18 @@ int copyBytes(int from, int to) {
     return ::fsync(to) == 0 ? 0 : errno;
 }
 
+// Copies `from` to a new file `to`, never over one there; what a copy cut short by a failure
+// left is removed. The system's own error: a full disk is told as one.
+std::error_code copyToNew(const fs::path& from, const fs::path& to) {
+    const FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    if (source.get() < 0) return {errno, std::generic_category()};
+    const FileDescriptor copy(::open(to.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (copy.get() < 0) return {errno, std::generic_category()};
+    const int error = copyBytes(source.get(), copy.get());
+    if (error != 0) ::unlink(to.c_str());
+    return {error, std::generic_category()};
+}
+
 // The copy written as a file with no name, then named: a kill meanwhile leaves nothing. Nothing
 // when the folder's file system has no unnamed files.
 std::optional<std::variant<fs::path, std::string>> copyUnnamed(const fs::path& file) {
@@ -83,6 +95,12 @@ std::optional<std::variant<fs::path, std::string>> copyUnnamed(const fs::path& f
 #else
 
 void syncFolder(const fs::path&) {}
+
+std::error_code copyToNew(const fs::path& from, const fs::path& to) {
+    std::error_code error;
+    fs::copy_file(from, to, fs::copy_options::none, error);
+    return error;
+}
 std::optional<std::variant<fs::path, std::string>> copyUnnamed(const fs::path&) { return std::nullopt; }
 
 #endif
@@ -94,7 +112,8 @@ std::variant<fs::path, std::string> copyNamed(const fs::path& file) {
     fs::path partial;
     for (int n = 1;; ++n) {
         partial = folderOf(file) / (prefixOf(file) + "new-" + std::to_string(n));
-        if (fs::copy_file(file, partial, fs::copy_options::none, error)) break;
+        error = copyToNew(file, partial);
+        if (!error) break;
         if (error != std::errc::file_exists || n == 100) return error.message();
     }
     const std::optional<FileIdentity> identity = identityOf(partial);

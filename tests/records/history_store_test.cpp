@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -1253,6 +1254,24 @@ TEST_F(HistoryFullDiskTest, NoCopyBeforeAReplayWithoutTheRoomForIt) {
             expectInChild(!store.keepRun(shortRun(now)), "no second message");
             expectInChild(runsIn(path_) == 41, "the history and this run");
             expectInChild(recoveryCopiesBeside(path_).empty(), "the copy removed");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The copy made before a replay, cut short by a full disk, says so in the system's words (a
+// copy through std::filesystem calls it "Input/output error") and leaves nothing behind.
+TEST_F(HistoryFullDiskTest, ACopyThatRunsOutOfRoomSaysSoAndLeavesNothing) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            writeBytes(path_, validHistoryBytes(folder_));
+            fillUpTo(folder_, 16 << 10);
+            const auto made = makeRecoveryCopy(path_);
+            const std::string* reason = std::get_if<std::string>(&made);
+            expectInChild(reason && *reason == std::generic_category().message(ENOSPC),
+                          reason ? *reason : "a copy made");
+            expectInChild(folderEntries() == std::set<std::string>{"History.db", "filler"}, "something left");
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");
