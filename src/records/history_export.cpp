@@ -169,10 +169,13 @@ RecordsError exportError(const fs::path& target, const std::string& reason) {
                         "）。ファイルは作られていません。"};
 }
 
+// How long a read waits for a run's write.
+constexpr int readerBusyMs = 5000;
+
 // The file's side of the export: its runs of the period, a few hundred per read transaction.
 class HistoryReader {
 public:
-    explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(5000); }
+    explicit HistoryReader(SqliteDatabase db) : db_(std::move(db)) { db_.setBusyTimeout(readerBusyMs); }
 
     std::optional<SqlFailure> readRuns(const PeriodStart& start, std::int64_t kind) {
         auto begun = SqliteTransaction::begin(db_, SqliteTransaction::Kind::Read);
@@ -255,7 +258,7 @@ private:
 
 Result<std::optional<HistoryReader>> openReader(const CsvExportRequest& request, const PeriodStart& start) {
     if (!request.history) return std::optional<HistoryReader>();
-    auto opened = SqliteDatabase::open(*request.history, SqliteDatabase::Access::ReadOnly);
+    auto opened = openForReading(*request.history, readerBusyMs);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
         return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
     }

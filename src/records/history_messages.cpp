@@ -1,5 +1,7 @@
 #include "records/history_messages.h"
 
+#include <iterator>
+
 namespace yubimaru {
 namespace {
 
@@ -17,6 +19,13 @@ std::string named(const fs::path& file) { return "記録ファイル" + quoted(f
 std::string waiting(const fs::path& file, const char* failed, const std::string& reason,
                     const std::string& between = {}) {
     return named(file) + failed + "（" + reason + "）。" + between + waitingEnd;
+}
+
+// "記録ファイル「…」の横にあった「…」を読み込むと", or for a replay a start cut short,
+// "記録ファイル「…」を前回の起動で読み込むと".
+std::string replayed(const fs::path& file, const std::optional<fs::path>& stray) {
+    if (!stray) return named(file) + "を前回の起動で読み込むと";
+    return named(file) + "の横にあった" + quoted(stray->filename()) + "を読み込むと";
 }
 
 }  // namespace
@@ -85,6 +94,34 @@ std::string historyRunsLost(const fs::path& file, std::size_t count, const std::
            "）。";
 }
 
+std::string historyNoRoomToUpdate(const fs::path& file, std::uintmax_t missing, const fs::path& folder) {
+    return named(file) + "を新しい版の形に書き換えるには、あと " + byteSizeText(missing) + " の空きが" +
+           quoted(folder) + "に必要です。これまでの記録は表示できます。" + waitingEnd;
+}
+
+std::string historyNoRoomToCopy(const fs::path& file, const fs::path& stray, std::uintmax_t missing,
+                                const fs::path& folder) {
+    return named(file) + "の横にある" + quoted(stray.filename()) + "を読み込む前に写しを作るには、あと " +
+           byteSizeText(missing) + " の空きが" + quoted(folder) + "に必要です。記録ファイルには手を加えません。" +
+           waitingEnd;
+}
+
+std::string byteSizeText(std::uintmax_t bytes) {
+    constexpr const char* units[] = {"B", "KB", "MB", "GB", "TB"};
+    std::size_t unit = 0;
+    std::uintmax_t scale = 1;
+    while (unit + 1 < std::size(units) && bytes > scale * 1000 - 1) {
+        scale *= 1000;
+        ++unit;
+    }
+    // Tenths below 10 of the unit, whole numbers above; never less than the bytes.
+    const std::uintmax_t tenths = (bytes * 10 + scale - 1) / scale;
+    std::string number = std::to_string(tenths / 10);
+    if (unit > 0 && tenths < 100 && tenths % 10 != 0) number += "." + std::to_string(tenths % 10);
+    if (unit > 0 && tenths >= 100) number = std::to_string((bytes + scale - 1) / scale);
+    return number + " " + units[unit];
+}
+
 std::string historyNotOurs(const fs::path& file) {
     return quoted(file) + "はゆびまるの記録ファイルではないため、手を加えずに残します。" + readOnlyEnd +
            "このファイルを別の場所へ移すと、次の起動から新しい記録を始めます。";
@@ -101,11 +138,15 @@ std::string historyDamagedCannotRename(const fs::path& file, const std::string& 
            "）、ファイルには手を加えません。" + readOnlyEnd;
 }
 
-std::string historyStrayCannotPutBack(const fs::path& file, const fs::path& stray, const fs::path& unreplayed,
-                                      const std::string& error) {
-    return named(file) + "の横にあった" + quoted(stray.filename()) +
-           "を読み込むと記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) + "を元に戻せません（" +
-           error + "）。ファイルには手を加えません。" + readOnlyEnd;
+std::string historyStrayCannotPutBack(const fs::path& file, const std::optional<fs::path>& stray,
+                                      const fs::path& unreplayed, const std::string& error) {
+    return replayed(file, stray) + "記録が壊れましたが、読み込む前の写し" + quoted(unreplayed.filename()) +
+           "を元に戻せません（" + error + "）。ファイルには手を加えません。" + readOnlyEnd;
+}
+
+std::string historyCopyCannotGoBack(const fs::path& file, const fs::path& copy, const std::string& error) {
+    return named(file) + "は前回の起動で読み込みの途中に止まり、これまでの記録は" + quoted(copy.filename()) +
+           "に残っていますが、元の名前に戻せません（" + error + "）。" + waitingEnd;
 }
 
 std::string historyDamagedSetAside(const fs::path& file, const std::string& damage, const fs::path& aside) {
@@ -113,10 +154,13 @@ std::string historyDamagedSetAside(const fs::path& file, const std::string& dama
            "という名前に変えて同じフォルダーに残し、新しい記録ファイルで記録を始めます。";
 }
 
-std::string historyStraySetAside(const fs::path& file, const fs::path& stray, const fs::path& aside) {
-    return named(file) + "の横にあった" + quoted(stray.filename()) +
-           "はこの記録ファイルのものではなく、読み込むと記録が失われるため、読み込んだ結果を" +
-           quoted(aside.filename()) + "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
+std::string historyStraySetAside(const fs::path& file, const std::optional<fs::path>& stray, const fs::path& aside) {
+    const std::string what =
+        stray ? named(file) + "の横にあった" + quoted(stray->filename()) +
+                    "はこの記録ファイルのものではなく、読み込むと記録が失われるため、"
+              : named(file) + "は前回の起動で読み込みの途中に止まり、読み込んだ結果が記録として使えないため、";
+    return what + "読み込んだ結果を" + quoted(aside.filename()) +
+           "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
 }
 
 }  // namespace yubimaru

@@ -4,7 +4,9 @@
 // phrase is written once.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "records/sqlite_database.h"
@@ -42,19 +44,35 @@ std::string historyRunNotSaved(const std::filesystem::path& file, const std::str
 // At the end: `count` runs still waiting are lost.
 std::string historyRunsLost(const std::filesystem::path& file, std::size_t count, const std::string& reason);
 
+// A step would need `missing` more bytes free in `folder` than there are, so it was not begun
+// and the file is as it was; runs wait in memory. Bringing an older file up to this version:
+std::string historyNoRoomToUpdate(const std::filesystem::path& file, std::uintmax_t missing,
+                                  const std::filesystem::path& folder);
+// Copying the file before SQLite replays `stray` into it:
+std::string historyNoRoomToCopy(const std::filesystem::path& file, const std::filesystem::path& stray,
+                                std::uintmax_t missing, const std::filesystem::path& folder);
+// A number of bytes as a file manager shows it, rounded up: "980 B", "12 KB", "3.5 MB", "1.2 GB".
+std::string byteSizeText(std::uintmax_t bytes);
+
 // The file is never written this start; its runs are kept in memory only.
 std::string historyNotOurs(const std::filesystem::path& file);
 std::string historyLaterVersion(const std::filesystem::path& file);
 std::string historyDamagedCannotRename(const std::filesystem::path& file, const std::string& damage,
                                        const std::string& error);
-std::string historyStrayCannotPutBack(const std::filesystem::path& file, const std::filesystem::path& stray,
+// `stray`: the journal or WAL file replayed; none when a start cut short replayed it.
+std::string historyStrayCannotPutBack(const std::filesystem::path& file,
+                                      const std::optional<std::filesystem::path>& stray,
                                       const std::filesystem::path& unreplayed, const std::string& error);
+// A start cut short left the file's copy from before a replay at `copy`, with nothing at the
+// file's name, and the copy cannot go back there; runs wait in memory and it is tried again.
+std::string historyCopyCannotGoBack(const std::filesystem::path& file, const std::filesystem::path& copy,
+                                    const std::string& error);
 
 // A damaged file moved to `aside`; a new history starts.
 std::string historyDamagedSetAside(const std::filesystem::path& file, const std::string& damage,
                                    const std::filesystem::path& aside);
 // What SQLite made of the file with `stray` was set aside to `aside`; the copy from before is used.
-std::string historyStraySetAside(const std::filesystem::path& file, const std::filesystem::path& stray,
+std::string historyStraySetAside(const std::filesystem::path& file, const std::optional<std::filesystem::path>& stray,
                                  const std::filesystem::path& aside);
 
 }  // namespace yubimaru

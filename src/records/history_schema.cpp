@@ -135,6 +135,22 @@ DROP TABLE mistake_days_version1;
 DROP TABLE mistake_totals_version1;
 )sql";
 
+// Version 1 read as version 2: what its step would make of each table, without writing.
+constexpr const char* version1AsCurrent = R"sql(
+CREATE TEMP VIEW runs AS SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
+    presses, hits, 0 AS kind FROM main.runs;
+CREATE TEMP VIEW presses AS SELECT run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms,
+    miss_sounded, '' AS question, 0 AS place, '' AS kana FROM main.presses;
+CREATE TEMP VIEW key_days AS SELECT day, 0 AS kind, asked, presses, hits, timed_hits, timed_hit_seconds
+    FROM main.key_days;
+CREATE TEMP VIEW key_totals AS SELECT 0 AS kind, asked, presses, hits, timed_hits, timed_hit_seconds
+    FROM main.key_totals;
+CREATE TEMP VIEW mistake_days AS SELECT day, 0 AS kind, asked, pressed, typed, '' AS kana, count
+    FROM main.mistake_days;
+CREATE TEMP VIEW mistake_totals AS SELECT 0 AS kind, asked, pressed, typed, '' AS kana, count
+    FROM main.mistake_totals;
+)sql";
+
 // Step n creates version n + 1 from version n.
 constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1, createVersion2};
 
@@ -209,6 +225,19 @@ PracticeMode modeOfCode(std::int64_t code) {
 std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
     db.setBusyTimeout(historyBusyMs);
     return db.execute("PRAGMA synchronous = FULL");
+}
+
+std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::path& file, int busyMs) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) return std::move(*failure);
+    auto& db = std::get<SqliteDatabase>(opened);
+    db.setBusyTimeout(busyMs);
+    auto version = db.queryInteger("PRAGMA user_version");
+    if (auto* failure = std::get_if<SqlFailure>(&version)) return std::move(*failure);
+    if (std::get<std::int64_t>(version) == 1) {
+        if (auto failure = db.execute(version1AsCurrent)) return std::move(*failure);
+    }
+    return opened;
 }
 
 std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from, int to) {

@@ -22,6 +22,7 @@
 // leaves the file at n. Version 0 is an empty database: the first step creates the tables.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <variant>
 
@@ -59,6 +60,13 @@ inline constexpr int historyLastChanceBusyMs = 1000;
 // planted under this program's application id would delete or swallow presses, and a step
 // cannot bring a file up whose tables are not the ones it was written for.
 std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version);
+
+// A read-only connection to `file` that reads it as the current version, waiting `busyMs` at
+// most for another program's lock. A version-1 file is read through TEMP views named and shaped
+// like the current tables (every run a キー run, no press in a kana), which stand in front of its
+// own tables for every unqualified name: the current queries read it unchanged, and nothing is
+// written to it. A file of another version is read as it is.
+[[nodiscard]] std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::path& file, int busyMs);
 
 // Brings a file of version `from` to version `to` (0 ≤ from ≤ to ≤ historySchemaVersion), one
 // transaction per step.

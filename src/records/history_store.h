@@ -19,11 +19,16 @@
 //     flush(), so they reach the file once it takes them. A run's end waits for another
 //     program's lock a tenth of a second at most (the window must not freeze); flush(), the
 //     last chance, a second.
+//   - an older version's file that cannot be brought up to this one now (a folder that refuses
+//     writes, or too little room for the step, which is then not begun): read as it is, as
+//     this version's tables (openForReading), while runs wait as above.
 // A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
-// the file is kept first ("History.db.unreplayed"); when what comes out is not a good history
-// of this program (another database's journal, a WAL file from elsewhere) the result is set
-// aside as a damaged file and the copy goes back in place, with one message. This program
-// itself uses the rollback journal only; a file switched to WAL by another tool comes back.
+// the file is kept first ("History.db.unreplayed-<inode>", see recovery_copy.h); when what
+// comes out is not a good history of this program (another database's journal, a WAL file from
+// elsewhere) the result is set aside as a damaged file and the copy goes back in place, with
+// one message. A start cut short anywhere in this is finished by the next one before anything
+// else, and the copy is removed once done with; no other file is touched. This program itself
+// uses the rollback journal only; a file switched to WAL by another tool comes back.
 //
 // Before each write the store makes sure the path still names the file it opened: a file
 // replaced (a sync tool's or a backup's copy moved over it) or moved away is let go, and what
@@ -118,8 +123,9 @@ private:
     Connection connect(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection connectExisting(Attempt attempt, std::int64_t nowMs, int utcOffsetMinutes);
     Connection create(const std::string& before);
-    Connection putBackUnreplayed(const std::filesystem::path& stray, const std::filesystem::path& unreplayed,
-                                 std::int64_t nowMs, int utcOffsetMinutes);
+    std::optional<Connection> finishRecovery();
+    Connection putBackUnreplayed(const std::optional<std::filesystem::path>& stray,
+                                 const std::filesystem::path& unreplayed, std::int64_t nowMs, int utcOffsetMinutes);
     void moveCompanions(const std::filesystem::path& aside) const;
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);

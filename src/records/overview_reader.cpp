@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "records/history_queries.h"
+#include "records/history_schema.h"
 #include "records/sqlite_database.h"
 
 namespace yubimaru {
@@ -13,10 +14,9 @@ namespace {
 constexpr int busyTimeoutMs = 2000;
 
 bool readFile(const std::filesystem::path& file, OverviewTally& tally) {
-    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    auto opened = openForReading(file, busyTimeoutMs);
     auto* db = std::get_if<SqliteDatabase>(&opened);
     if (!db) return false;
-    db->setBusyTimeout(busyTimeoutMs);
     auto begun = SqliteTransaction::begin(*db, SqliteTransaction::Kind::Read);
     return std::holds_alternative<SqliteTransaction>(begun) && !readOverview(*db, tally);
 }

@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
+#include <system_error>
 
 namespace yubimaru {
 namespace {
@@ -23,9 +25,25 @@ SqlProblem problemOf(int code) {
     }
 }
 
+// Whether the system's error behind a failed read or write is a full disk, a used-up quota or
+// the file-size limit: SQLite reports these as SQLITE_FULL only where it writes the file itself;
+// a journal that cannot grow, or a rollback that cannot finish, comes as SQLITE_IOERR.
+bool noRoom(int systemError) {
+    return systemError == static_cast<int>(std::errc::no_space_on_device) ||
+           systemError == static_cast<int>(std::errc::file_too_large)
+#ifdef EDQUOT
+           || systemError == EDQUOT
+#endif
+        ;
+}
+
 SqlFailure failureOf(sqlite3* db, int code) {
     const char* text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return SqlFailure{problemOf(db != nullptr ? sqlite3_extended_errcode(db) : code), text != nullptr ? text : ""};
+    SqlProblem problem = problemOf(db != nullptr ? sqlite3_extended_errcode(db) : code);
+    if (problem == SqlProblem::InputOutput && db != nullptr && noRoom(sqlite3_system_errno(db))) {
+        problem = SqlProblem::Full;
+    }
+    return SqlFailure{problem, text != nullptr ? text : ""};
 }
 
 // A ROLLBACK that fails needs nothing more: SQLite has then rolled the transaction back itself

@@ -7,14 +7,18 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <random>
 #include <sstream>
 
+#include "platform/posix_file_access.h"
+#include "records/history_export.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
 #include "records/history_store.h"
+#include "records/overview_reader.h"
 #include "records/version1_history.h"
 
 namespace yubimaru {
@@ -82,6 +86,14 @@ std::string recentOf(HistoryStore& store) {
     }
     return out.str();
 }
+
+// The overview as the records window reads it, on a connection of its own.
+std::string figuresOfOwnConnection(const HistoryStore& store, HistoryPeriod period) {
+    return figuresOf(readOverview(OverviewRequest{store.readableFile(), store.pendingRuns(), period, now, tokyo, {}}));
+}
+
+constexpr HistoryPeriod periods[] = {HistoryPeriod::Today, HistoryPeriod::SevenDays, HistoryPeriod::ThirtyDays,
+                                     HistoryPeriod::All};
 
 class HistoryMigrationTest : public HistoryFolder {
 protected:
@@ -151,6 +163,22 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM runs"), 41);
 }
 
+// A version-1 file exported as it is, without being brought up, gives the rows the same runs
+// give in a file of this version: the export reads through the same stand-in tables.
+TEST_F(HistoryMigrationTest, AVersion1FileIsExportedAsItIs) {
+    const fs::path expected = writtenByThisVersion();
+    const auto exported = [&](const fs::path& file, const fs::path& target) {
+        auto result =
+            exportHistoryCsv({file, {}, HistoryPeriod::All, now, tokyo, target, std::nullopt}, PosixFileAccess(), {});
+        EXPECT_TRUE(std::holds_alternative<CsvExportResult>(result));
+        return bytesOf(target);
+    };
+    const std::string fromVersion1 = exported(path_, folder_ / "version1.csv");
+    EXPECT_EQ(fromVersion1, exported(expected, folder_ / "current.csv"));
+    EXPECT_GT(std::count(fromVersion1.begin(), fromVersion1.end(), '\n'), 40 * 12);
+    EXPECT_EQ(integerIn(path_, "PRAGMA user_version"), 1);
+}
+
 // ---- The step cannot be written: the file stays at version 1, byte for byte ---------------
 
 struct Refusal {
@@ -198,6 +226,20 @@ class HistoryMigrationDeathTest : public HistoryMigrationTest, public WithParamI
 TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
     const Refusal& refusal = GetParam();
     const std::string before = bytesOf(path_);
+    // What the learner sees of the same runs in a file of this version.
+    std::vector<std::string> expectedFigures;
+    std::string expectedRecent;
+    {
+        const fs::path expected = writtenByThisVersion();
+        {
+            HistoryStore current(expected);
+            current.open(now, tokyo);
+            for (HistoryPeriod period : periods)
+                expectedFigures.push_back(figuresOf(current.overview(period, now, tokyo)));
+            expectedRecent = recentOf(current);
+        }
+        fs::remove(expected);
+    }
     EXPECT_EXIT(
         {
             if (!refusal.refuse(folder_, path_)) std::_Exit(0);  // no way to refuse this user here
@@ -206,8 +248,17 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
             const std::string message = opening.message ? opening.message->message : "no message";
             expectInChild(message.find("に書き込めません") != std::string::npos &&
-                              message.find(path_.string()) != std::string::npos,
+                              message.find(path_.string()) != std::string::npos &&
+                              message.find("これまでの記録は表示できます") != std::string::npos,
                           message);
+            // The file is read as it is: the records window's figures (through the store and
+            // through a connection of their own) and the weak-key weights' input.
+            for (std::size_t p = 0; p < std::size(periods); ++p) {
+                expectInChild(figuresOf(store.overview(periods[p], now, tokyo)) == expectedFigures[p], "the overview");
+                expectInChild(figuresOfOwnConnection(store, periods[p]) == expectedFigures[p],
+                              "the overview on its own");
+            }
+            expectInChild(recentOf(store) == expectedRecent, "the latest presses");
             expectInChild(!store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 0.5, 500)})),
                           "one message");
             expectInChild(store.pendingRuns().size() == 1, "the run waits");

@@ -1,11 +1,15 @@
 #include "records/history_store.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -17,6 +21,7 @@
 #include "records/history_check.h"
 #include "records/history_runs.h"
 #include "records/history_schema.h"
+#include "records/recovery_copy.h"
 #include "records/run_recorder.h"
 #include "records/version1_history.h"
 
@@ -42,6 +47,15 @@ std::int64_t pressCount(const HistoryOverview& overview) { return overview.total
 
 class HistoryStoreTest : public HistoryFolder {
 protected:
+    // What a replay's copy left in the folder.
+    std::vector<std::string> recoveryLeftovers() const {
+        std::vector<std::string> left;
+        for (const std::string& name : folderEntries()) {
+            if (name.find(".unreplayed-") != std::string::npos) left.push_back(name);
+        }
+        return left;
+    }
+
     HistoryStore openStore() {
         HistoryStore store(path_);
         const HistoryOpening opening = store.open(now, tokyo);
@@ -725,6 +739,9 @@ TEST_P(HistoryStray, LeavesTheHistoryWhole) {
     const StrayCase& c = GetParam();
     writeBytes(path_, validHistoryBytes(folder_));
     c.make(folder_, path_);
+    // An older history a learner keeps under the name the copy once had: never the store's.
+    const fs::path learners = folder_ / "History.db.unreplayed";
+    writeBytes(learners, "a learner's older history");
 
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
@@ -742,14 +759,114 @@ TEST_P(HistoryStray, LeavesTheHistoryWhole) {
     EXPECT_FALSE(store.keepRun(shortRun(now)));
     EXPECT_EQ(runsIn(path_), 41);
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 41 * 3);
-    for (const char* beside : {"History.db-journal", "History.db-wal", "History.db.unreplayed"}) {
+    for (const char* beside : {"History.db-journal", "History.db-wal"}) {
         EXPECT_FALSE(fs::exists(folder_ / beside)) << beside;
     }
+    EXPECT_EQ(bytesOf(learners), "a learner's older history");
+    EXPECT_THAT(recoveryLeftovers(), ::testing::IsEmpty());
     EXPECT_EQ(bytesOf(path_)[18], 1) << "the file is in WAL mode";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HistoryStray, ::testing::ValuesIn(strays),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- A start cut short while a replay was guarded by a copy: the next start finishes it ----
+
+void putBytes(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+// `bytes` beside `file` as the store's copy: named after its own inode.
+fs::path ourCopy(const fs::path& file, const std::string& bytes) {
+    const fs::path made = fs::path(file) += ".making";
+    putBytes(made, bytes);
+    fs::path copy = fs::path(file) += ".unreplayed-" + std::to_string(identityOf(made)->inode);
+    fs::rename(made, copy);
+    return copy;
+}
+
+struct UnfinishedCase {
+    const char* name;
+    // Lays out the folder as a kill left it, from a valid history of 40 runs.
+    std::function<void(const fs::path& folder, const fs::path& file, const std::string& valid)> make;
+    std::int64_t runs;  // runs in History.db after one more is kept
+    const char* told;   // a part of the message; empty for none
+    bool setAside;      // what was at the file's name is set aside as damaged
+};
+
+const UnfinishedCase unfinished[] = {
+    {"CopyAloneWhereTheReplayWasSetAside",
+     [](const fs::path& folder, const fs::path& file, const std::string& valid) {
+         ourCopy(file, valid);
+         putBytes(folder / "History.db.damaged-20261201-120000", garbage());
+     },
+     41, "", false},
+    {"CopyUnderBothNames",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         fs::create_hard_link(ourCopy(file, valid), file);
+     },
+     41, "", false},
+    {"CopyBesideAGoodReplay",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         putBytes(file, valid);
+         ourCopy(file, "what the file held before its own journal was replayed");
+     },
+     41, "", false},
+    {"CopyBesideABadReplay",
+     [](const fs::path&, const fs::path& file, const std::string& valid) {
+         makeSqlite(file, "CREATE TABLE t (x); INSERT INTO t VALUES (1)");
+         ourCopy(file, valid);
+     },
+     41, "前回の起動で読み込みの途中に止まり", true},
+    {"CopyBesideAStrayStillThere",
+     [](const fs::path& folder, const fs::path& file, const std::string& valid) {
+         putBytes(file, valid);
+         ourCopy(file, valid);
+         strayOfAnotherDatabase(folder, "-journal", fs::path(file) += "-journal");
+     },
+     41, "「History.db-journal」", true},
+};
+
+class HistoryUnfinishedReplay : public HistoryStoreTest, public ::testing::WithParamInterface<UnfinishedCase> {};
+
+TEST_P(HistoryUnfinishedReplay, IsFinishedBeforeAnythingElse) {
+    const UnfinishedCase& c = GetParam();
+    c.make(folder_, path_, validHistoryBytes(folder_));
+    HistoryStore store(path_);
+    const HistoryOpening opening = store.open(now, tokyo);
+    EXPECT_EQ(opening.state, HistoryState::Keeping);
+    if (*c.told == '\0') {
+        EXPECT_FALSE(opening.message) << opening.message->message;
+    } else {
+        ASSERT_TRUE(opening.message);
+        EXPECT_THAT(opening.message->message, ::testing::HasSubstr(c.told));
+    }
+    EXPECT_EQ(fs::exists(folder_ / "History.db.damaged-20261213-230000"), c.setAside);
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), c.runs);
+    EXPECT_THAT(recoveryLeftovers(), ::testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryUnfinishedReplay, ::testing::ValuesIn(unfinished),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Files named like the copy that are not the store's own are left as they are, even with no
+// history to go back to: a new one starts beside them.
+TEST_F(HistoryStoreTest, FilesNamedLikeTheCopyButNotOursAreLeftAlone) {
+    const std::string valid = validHistoryBytes(folder_);
+    writeBytes(folder_ / "History.db.unreplayed", valid);
+    writeBytes(folder_ / "History.db.unreplayed-12", valid);  // its inode is another
+    writeBytes(folder_ / "History.db.unreplayed-new-1-1", "a copy cut short where files cannot be unnamed");
+    fs::create_symlink(ourCopy(folder_ / "elsewhere.db", valid), folder_ / "History.db.unreplayed-7");
+    const std::set<std::string> before = folderEntries();
+
+    HistoryStore store = openStore();
+    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_EQ(runsIn(path_), 1);
+    std::set<std::string> after = folderEntries();
+    after.erase("History.db");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(bytesOf(folder_ / "History.db.unreplayed-12"), valid);
+    EXPECT_EQ(bytesOf(folder_ / "History.db.unreplayed"), valid);
+}
 
 TEST_F(HistoryStoreTest, ASecondDamagedFileTheSameSecondGetsItsOwnName) {
     writeBytes(path_, garbage());
@@ -1042,6 +1159,139 @@ TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
             expectInChild(!store.flush(), "written at the end");
             expectInChild(runsIn(path_) == 3 && integerIn(path_, "SELECT count(*) FROM presses") == 3006,
                           "every press");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// ---- A full disk: a small file system of the child's own (a tmpfs mounted on the test's folder
+// in a mount namespace of its own, so root only; skipped where that is not allowed) -------------
+
+// Mounts a tmpfs of `bytes` on `folder`, seen by this process alone.
+bool mountSmallDisk(const fs::path& folder, std::size_t bytes) {
+    if (geteuid() != 0 || unshare(CLONE_NEWNS) != 0) return false;
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    return mount("tmpfs", folder.c_str(), "tmpfs", 0, ("size=" + std::to_string(bytes)).c_str()) == 0;
+}
+
+bool canMountSmallDisks(const fs::path& folder) {
+    const pid_t child = fork();
+    if (child == 0) std::_Exit(mountSmallDisk(folder, 1 << 20) ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Takes the disk's room but `left` bytes with a file "filler" (removed to give the room back).
+void fillUpTo(const fs::path& folder, std::uintmax_t left) {
+    const std::uintmax_t available = fs::space(folder).available;
+    expectInChild(available > left, "room to fill");
+    std::ofstream filler(folder / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    for (std::uintmax_t written = 0; written + block.size() <= available - left; written += block.size())
+        filler << block;
+}
+
+class HistoryFullDiskTest : public HistoryStoreTest {
+protected:
+    void SetUp() override {
+        HistoryStoreTest::SetUp();
+        if (!canMountSmallDisks(folder_)) GTEST_SKIP() << "no tmpfs of the test's own here (needs root)";
+    }
+    static void expectUntouched(const fs::path& file, const std::string& before) {
+        expectInChild(HistoryFolder::bytesOf(file) == before, "the file changed");
+        expectInChild(!fs::exists(fs::path(file) += "-journal") || fs::file_size(fs::path(file) += "-journal") == 0,
+                      "a journal left beside the file");
+    }
+};
+
+TEST_F(HistoryFullDiskTest, AnOlderFileIsNotBroughtUpWithoutTheRoomForIt) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            expectInChild(!writeVersion1(path_, std::vector{shortRun(now - 2 * hourMs), shortRun(now - hourMs)}),
+                          "a version-1 file");
+            const std::string before = bytesOf(path_);
+            fillUpTo(folder_, 512 << 10);
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            const std::string told = opening.message ? opening.message->message : "no message";
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(told.find("を新しい版の形に書き換えるには、あと ") != std::string::npos &&
+                              told.find(" KB の空きが「" + folder_.string() + "」に必要です") != std::string::npos,
+                          told);
+            expectInChild(!store.keepRun(shortRun(now)), "one message");
+            expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 3, "the file's runs shown");
+            expectUntouched(path_, before);
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.keepRun(shortRun(now + 1)), "written once there is room");
+            expectInChild(store.pendingRuns().empty() && runsIn(path_) == 4, "all four runs in the file");
+            expectInChild(integerIn(path_, "PRAGMA user_version") == historySchemaVersion, "brought up");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HistoryFullDiskTest, NoCopyBeforeAReplayWithoutTheRoomForIt) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 16 << 20), "mounted");
+            writeBytes(path_, validHistoryBytes(folder_));
+            strayOfAnotherDatabase(folder_, "-journal", fs::path(path_) += "-journal");
+            fs::remove(folder_ / "other.db");
+            const std::string before = bytesOf(path_);
+            const std::string journal = bytesOf(fs::path(path_) += "-journal");
+            fillUpTo(folder_, 1 << 20);
+            HistoryStore store(path_);
+            const HistoryOpening opening = store.open(now, tokyo);
+            const std::string told = opening.message ? opening.message->message : "no message";
+            expectInChild(opening.state == HistoryState::Waiting, "waiting");
+            expectInChild(told.find("「History.db-journal」を読み込む前に写しを作るには、あと ") != std::string::npos,
+                          told);
+            expectInChild(bytesOf(path_) == before && bytesOf(fs::path(path_) += "-journal") == journal,
+                          "the file and its journal as they were");
+            expectInChild(recoveryCopiesBeside(path_).empty(), "no copy");
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.keepRun(shortRun(now)), "no second message");
+            expectInChild(runsIn(path_) == 41, "the history and this run");
+            expectInChild(recoveryCopiesBeside(path_).empty(), "the copy removed");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// The copy made before a replay, cut short by a full disk, says so in the system's words (a
+// copy through std::filesystem calls it "Input/output error") and leaves nothing behind.
+TEST_F(HistoryFullDiskTest, ACopyThatRunsOutOfRoomSaysSoAndLeavesNothing) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            writeBytes(path_, validHistoryBytes(folder_));
+            fillUpTo(folder_, 16 << 10);
+            const auto made = makeRecoveryCopy(path_);
+            const std::string* reason = std::get_if<std::string>(&made);
+            expectInChild(reason && *reason == std::generic_category().message(ENOSPC),
+                          reason ? *reason : "a copy made");
+            expectInChild(folderEntries() == std::set<std::string>{"History.db", "filler"}, "something left");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A run's write that meets a full disk is told as a full disk, however SQLite met it.
+TEST_F(HistoryFullDiskTest, AFullDiskIsToldAsAFullDisk) {
+    EXPECT_EXIT(
+        {
+            expectInChild(mountSmallDisk(folder_, 8 << 20), "mounted");
+            HistoryStore store(path_);
+            expectInChild(store.open(now, tokyo).state == HistoryState::Keeping, "opened");
+            fillUpTo(folder_, 16 << 10);
+            std::vector<RecordedPress> presses;
+            for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
+            const auto told = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
+            expectInChild(told && told->message.find("ディスクがいっぱいです") != std::string::npos,
+                          told ? told->message : "no message");
+            fs::remove(folder_ / "filler");
+            expectInChild(!store.flush() && runsIn(path_) == 1, "written once there is room");
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -95,8 +95,8 @@ def stray_of_another_database(suffix):
 def replay_set_aside(program):
     aside = [n for n in os.listdir(program.folder) if survive.DAMAGED_NAME.match(n)]
     expect(len(aside) == 1, "what was replayed is set aside as %s" % aside)
-    left = [n for n in os.listdir(program.folder) if n.endswith(("-journal", "-wal", ".unreplayed"))
-            and n.startswith(HISTORY)]
+    left = [n for n in os.listdir(program.folder) if n.startswith(HISTORY)
+            and (n.endswith(("-journal", "-wal")) or ".unreplayed" in n)]
     expect(not left, "left beside History.db: %s" % left)
 
 

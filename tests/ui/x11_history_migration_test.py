@@ -9,18 +9,24 @@ events goes in after them.
 
 Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh."""
 
+import ctypes
 import os
 import re
+import shutil
 import signal
 import sqlite3
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import accessibility  # noqa: E402
 import real_program  # noqa: E402
 from real_program import KEY_CHARS  # noqa: E402
 import x11_display as x11  # noqa: E402
+import x11_history_survive_test as survive  # noqa: E402
+import x11_records_window_test as records  # noqa: E402
 
 COUNT = 3
 APPLICATION_ID = 0x59554249  # "YUBI"
@@ -97,6 +103,15 @@ def write_version1(path, data_dir):
     db.close()
 
 
+def lay_out(key_conf_path, key_conf, data_dir):
+    """"Key.conf" and a version-1 History.db of RUNS beside it; returns the history's path."""
+    with open(key_conf_path, "wb") as f:
+        f.write(key_conf)
+    history = os.path.join(os.path.dirname(key_conf_path), real_program.HISTORY)
+    write_version1(history, data_dir)
+    return history
+
+
 def rows(path, table):
     columns = VERSION1_COLUMNS[table]
     return real_program.sqlite(path, "SELECT %s FROM %s ORDER BY %s" % (columns, table, columns))
@@ -120,6 +135,104 @@ def check_kept(path, before):
     expect(kana == [{"n": 0}], "presses of version 1 with a kana: %s" % kana)
 
 
+def lock_folder(folder, data_dir):
+    survive.lock_folder(folder)
+
+
+def unlock_folder(folder):
+    subprocess.run(["chattr", "-i", folder], check=True)
+
+
+LIBC = ctypes.CDLL(None, use_errno=True)
+CLONE_NEWNS, MS_REC, MS_PRIVATE = 0x00020000, 0x4000, 1 << 18
+SMALL_DISK = 8 << 20
+LEFT_FREE = 256 << 10
+
+
+def cannot_mount_small_disks():
+    """Whether this test may mount a file system of its own (root, in a mount namespace of its
+    own, which the program it starts shares): entered here once."""
+    if os.geteuid() != 0:
+        return True
+    if not getattr(cannot_mount_small_disks, "entered", False):
+        if LIBC.unshare(CLONE_NEWNS) != 0 or LIBC.mount(None, b"/", None, MS_REC | MS_PRIVATE, None) != 0:
+            return True
+        cannot_mount_small_disks.entered = True
+    return False
+
+
+def fill_small_disk(folder, data_dir):
+    """The folder becomes a disk of its own of 8 MB, filled up to LEFT_FREE bytes: too little to
+    bring the file up. What the program needs is laid in it again."""
+    kept = {n: open(os.path.join(folder, n), "rb").read() for n in os.listdir(folder)}
+    if LIBC.mount(b"tmpfs", folder.encode(), b"tmpfs", 0, b"size=%d" % SMALL_DISK) != 0:
+        raise OSError(ctypes.get_errno(), "mount tmpfs")
+    for name, data in kept.items():
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+    free = os.statvfs(folder).f_bavail * os.statvfs(folder).f_frsize
+    with open(os.path.join(folder, "filler"), "wb") as f:
+        f.write(b"x" * (free - LEFT_FREE))
+
+
+def make_room(folder):
+    os.remove(os.path.join(folder, "filler"))
+
+
+def unmount_small_disk(folder):
+    LIBC.umount2(folder.encode(), 2)  # MNT_DETACH
+
+
+# How a folder refuses the step: (name, skip(), refuse(folder, data_dir), lift(folder) before the
+# program ends (so that it can save "Key.conf"), undo(folder) after, told).
+REFUSALS = [
+    ("a read-only folder", survive.cannot_lock_folders, lock_folder, unlock_folder, lambda folder: None,
+     ["書き込めません"]),
+    ("a full disk", cannot_mount_small_disks, fill_small_disk, make_room, unmount_small_disk,
+     ["を新しい版の形に書き換えるには、あと ", "の空きが「"]),
+]
+
+
+def check_refused(binary, data_dir, key_conf, name, refuse, lift, undo, told):
+    """The version-1 file where it cannot be brought up: the message says the past is shown, the
+    records window shows the three runs and the line that new runs wait, and the file is left
+    as it was."""
+    bus = accessibility.Bus()
+    state = {}
+
+    def prepare(key_conf_path):
+        history = lay_out(key_conf_path, key_conf, data_dir)
+        with open(history, "rb") as f:
+            state["before"] = f.read()
+        refuse(os.path.dirname(key_conf_path), data_dir)
+
+    program = real_program.Program(binary, data_dir, prepare, env=accessibility.ENVIRONMENT)
+    try:
+        program.wait_for_main_window()
+        program.wait_for_message()
+        text = x11.wait_for("the message's text", lambda: bus.message_texts(program.process.pid))[0]
+        expect(all(t in text for t in told) and "これまでの記録は表示できます" in text, "the message: %s" % text)
+        program.dismiss_message()
+        program.click_main(real_program.STATISTICS_BUTTON)
+        window = records.open_records_from_statistics(program, bus)
+        names = x11.wait_for("the records window's figures",
+                             lambda: [n for n in records.showing_names(window, "label") if n == "回数 %d回" % len(RUNS)]
+                             and records.showing_names(window, "label"))
+        expect("まだ記録がありません" not in names, "the window says there are no records: %s" % names)
+        line = [n for n in names if "これまでの記録は表示できます" in n and "もう一度保存を試みます" in n]
+        expect(line, "no line that new runs wait: %s" % names)
+        with open(program.history_path, "rb") as f:
+            expect(f.read() == state["before"], "the version-1 file was changed")
+        left = [n for n in os.listdir(program.folder) if n.startswith(real_program.HISTORY + "-")]
+        expect(not left, "left beside the file: %s" % left)
+        print("  %s: 回数 %d回; %s" % (name, len(RUNS), line[0]))
+    finally:
+        lift(program.folder)
+        program.stop()
+        undo(program.folder)
+        shutil.rmtree(program.folder, ignore_errors=True)
+
+
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -127,10 +240,7 @@ def main():
     before = {}
 
     def prepare(key_conf_path):
-        with open(key_conf_path, "wb") as f:
-            f.write(key_conf)
-        history = os.path.join(os.path.dirname(key_conf_path), real_program.HISTORY)
-        write_version1(history, data_dir)
+        history = lay_out(key_conf_path, key_conf, data_dir)
         before.update({table: rows(history, table) for table in VERSION1_COLUMNS})
 
     recording = real_program.SinkRecording()
@@ -163,6 +273,12 @@ def main():
             program.stop()
         recording.stop()
     print("a version-1 History.db brought up whole: ok")
+    for name, skip, refuse, lift, undo, told in REFUSALS:
+        if skip():
+            print("  %s: skipped, this user cannot be refused so here" % name)
+            continue
+        check_refused(binary, data_dir, key_conf, name, refuse, lift, undo, told)
+    print("a version-1 History.db that cannot be brought up read as it is: ok")
 
 
 if __name__ == "__main__":
