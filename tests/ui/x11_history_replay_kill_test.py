@@ -65,7 +65,9 @@ def set_aside(folder):
 def killed_start(binary, data_dir, folder, library, at, log):
     """A start killed before its `at`th step on a History.db file; False when it ran through."""
     env = {"LD_PRELOAD": library, "YUBIMARU_KILL_AT": str(at), "YUBIMARU_KILL_NAMES": HISTORY,
-           "YUBIMARU_KILL_LOG": log}
+           "YUBIMARU_KILL_LOG": log,
+           # In the sanitizer build the preloaded module stands before the sanitizer's runtime.
+           "ASAN_OPTIONS": ":".join(o for o in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0") if o)}
     program = real_program.Program(binary, data_dir, None, folder=folder, env=env)
     try:
         def settled():
