@@ -234,16 +234,20 @@ void Program::resetRanking() {
     report(saved);
 }
 
-// A failed save of "Key.conf" keeps the program and its records: End can be tried again.
-// Runs the history could not take are said to be lost, and the program ends all the same: the
-// file has refused them at every run's end already, and a learner who cannot mend it would
-// otherwise have no way out.
+// End always ends the program, keeping what can be kept. "Key.conf" is saved first, whatever
+// becomes of the history; records it refuses go to a rescue file, as at a stop. Runs the history
+// could not take are said to be lost: the file has refused them at every run's end already, and
+// a learner who cannot mend it would otherwise have no way out. One message says what was kept
+// where and what was not. The exit code is 1 only when the records could be kept nowhere.
 void Program::end() {
-    const auto saved = keeper_.save(mainWindow_.countText());
-    report(saved);
-    if (saved.problem) return;
-    if (const auto lost = history_.flush()) mainWindow_.message(*lost);
-    QCoreApplication::exit(0);
+    const auto last = keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow());
+    showMergedPlaces(last.merged);
+    std::string said;
+    for (const std::string& line : last.said) said += (said.empty() ? "" : "\n\n") + line;
+    history_.tellOnStderr(true);  // no box may wait for a click now
+    if (const auto lost = history_.flush()) said += (said.empty() ? "" : "\n\n") + *lost;
+    if (!said.empty()) showMessageBox(QApplication::activeWindow(), said);
+    QCoreApplication::exit(last.kept() ? 0 : 1);
 }
 
 void Program::stop() {
@@ -276,12 +280,13 @@ bool Program::saveAtExit(bool rescue) {
     if (!keeper_.loaded()) return false;
     history_.tellOnStderr(true);
     run_.abortForExit();
-    if (const auto lost = history_.flush()) printLine(*lost);
-    history_.tellOnStderr(false);
+    // "Key.conf" first: it never waits for the history's last write.
     const auto last = rescue ? keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow())
                              : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), typedName());
     showMergedPlaces(last.merged);
     for (const std::string& line : last.said) printLine(line);
+    if (const auto lost = history_.flush()) printLine(*lost);
+    history_.tellOnStderr(false);
     return last.saved;
 }
 
