@@ -72,6 +72,7 @@ Round openOnce(const fs::path& version1) {
             std::exit(2);
         }
         auto* line = program.mainWindow().findChild<QLabel*>(QStringLiteral("historyUpdatingLabel"));
+        const yubimaru::bench::MessageBoxCloser closer;  // none is expected; none may hold the round
         StallWatch stalls;
         double began = 0;
         const double giveUp = nowSeconds() + 600;
@@ -123,9 +124,12 @@ int measure(const fs::path& version1, int rounds) {
 
 int main(int argc, char* argv[]) {
     yubimaru::bench::prepareApplication();
-    // The folder lock's socket goes to a private folder unless the session gives one.
+    // The folder lock's socket goes to a private folder unless the session gives one; rescue
+    // files, which the program names at its start, are never looked for in the user's home.
     const QTemporaryDir runtime;
+    const QTemporaryDir state;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    qputenv("XDG_STATE_HOME", state.path().toUtf8());
     QApplication application(argc, argv);
     yubimaru::setUpFonts();
     const fs::path version1 = argc > 1 ? fs::path(argv[1]) : fs::path("history_scale.work/five-years-version1.db");
