@@ -38,19 +38,22 @@ void HistoryKeeper::open() {
 // The store stays locked from its opening until the runs that ended meanwhile are in it, so no
 // other thread sees the file open without them.
 void HistoryKeeper::openOnItsThread(WallTime now) {
-    const std::lock_guard store(storeLock_);
-    OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
-    std::unique_lock queue(queueLock_);
-    while (!queued_.empty()) {
-        std::vector<RecordedRun> runs = std::exchange(queued_, {});
-        queue.unlock();
-        for (RecordedRun& run : runs) {
-            if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) outcome.problem = problem;
+    {
+        const std::lock_guard store(storeLock_);
+        OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
+        std::unique_lock queue(queueLock_);
+        while (!queued_.empty()) {
+            std::vector<RecordedRun> runs = std::exchange(queued_, {});
+            queue.unlock();
+            for (RecordedRun& run : runs) {
+                if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) {
+                    outcome.problem = problem;
+                }
+            }
+            queue.lock();
         }
-        queue.lock();
+        outcome_ = std::move(outcome);
     }
-    outcome_ = std::move(outcome);
-    queue.unlock();
     openingEndedSignal_.notify_all();
     if (post_) post_([this] { settled(); });
 }

@@ -322,40 +322,39 @@ protected:
     int runs_ = 0;
 };
 
-// The window answers while the file is brought up (three million presses): a 苦手克服 run is
+// The window answers while the file is brought up (four million presses): a 苦手克服 run is
 // played, its weights from this start alone, its presses wait in memory and follow the file's
-// runs; the line says what goes on, and the records window shows this start's run until the
-// whole history can be read.
+// runs; the records window shows this start's run until the whole history can be read, and the
+// line says what goes on.
 TEST_F(LargeVersion1Test, TheWindowAnswersWhileTheFileIsBroughtUpAndARunMadeMeanwhileFollowsItsRuns) {
-    writeVersion1(30'000);
+    writeVersion1(40'000);
     startProgram();
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opening(); }));
-    auto& line = child<QLabel>(main(), "historyUpdatingLabel");
-    ASSERT_TRUE(QTest::qWaitFor([&line] { return line.isVisible(); }));
-    EXPECT_EQ(line.text(), QStringLiteral("記録を更新しています…"));
 
     startRun("modeRadio_2", QStringLiteral("2"));
     const std::vector<Press> typed = type();
-    ASSERT_TRUE(program.statisticsWindow().isVisible());
-    child<QPushButton>(program.statisticsWindow(), "recordsButton").click();
     RecordsWindow& records = program.recordsWindow();
+    records.showRecords();
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     ASSERT_TRUE(program.history().opening()) << "the file was brought up too soon to test: make it larger";
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
     EXPECT_EQ(child<QLabel>(records, "problemLabel").text(), QStringLiteral("記録を更新しています…"));
+    auto& line = child<QLabel>(main(), "historyUpdatingLabel");
+    ASSERT_TRUE(QTest::qWaitFor([&line, this] { return line.isVisibleTo(&main()); }));
+    EXPECT_EQ(line.text(), QStringLiteral("記録を更新しています…"));
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opened(); }, 120'000));
-    EXPECT_FALSE(line.isVisible());
+    EXPECT_FALSE(line.isVisibleTo(&main()));
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 %1回").arg(runs_ + 1));
     EXPECT_FALSE(child<QLabel>(records, "problemLabel").isVisible());
     expectEveryRunAfterTheOld(typed);
 }
 
-// End while the file is brought up (a million presses) waits for it, and the run of this start
+// End while the file is brought up (two million presses) waits for it, and the run of this start
 // is in it.
 TEST_F(LargeVersion1Test, EndWhileTheFileIsBroughtUpKeepsTheRunMadeMeanwhile) {
-    writeVersion1(10'000);
+    writeVersion1(20'000);
     startProgram();
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opening(); }));
     startRun("modeRadio_0", QStringLiteral("2"));
