@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,6 +51,33 @@ inline std::string loadAverage() {
     if (!file.open(QIODevice::ReadOnly)) return "unknown";
     return file.readLine().simplified().split(' ').mid(0, 3).join(' ').toStdString();
 }
+
+// The longest the main thread went without running its event loop: a 1 ms timer's largest gap
+// between two ticks, since the last reset.
+class StallWatch {
+public:
+    StallWatch() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const double now = nowSeconds();
+            longest_ = std::max(longest_, (now - last_) * 1000);
+            last_ = now;
+        });
+        timer_.start();
+        reset();
+    }
+    void reset() {
+        last_ = nowSeconds();
+        longest_ = 0;
+    }
+    double longestMs() const { return std::max(longest_, (nowSeconds() - last_) * 1000); }
+
+private:
+    QTimer timer_;
+    double last_ = 0;
+    double longest_ = 0;
+};
 
 // A run log that keeps nothing: the benchmarks time the window, not the records.
 class NoRunLog : public RunLog {

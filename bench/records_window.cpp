@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using yubimaru::bench::nowSeconds;
+using yubimaru::bench::StallWatch;
 
 constexpr double goalMs = 200;
 constexpr double stallGoalMs = 50;
@@ -85,33 +86,6 @@ double openOnce(yubimaru::HistoryKeeper& keeper) {
     watch.waitForPaint();
     return (nowSeconds() - start) * 1000;
 }
-
-// The longest the main thread went without running its event loop: a 1 ms timer's largest gap
-// between two ticks, since the last reset.
-class StallWatch {
-public:
-    StallWatch() {
-        timer_.setTimerType(Qt::PreciseTimer);
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const double now = nowSeconds();
-            longest_ = std::max(longest_, (now - last_) * 1000);
-            last_ = now;
-        });
-        timer_.start();
-        reset();
-    }
-    void reset() {
-        last_ = nowSeconds();
-        longest_ = 0;
-    }
-    double longestMs() const { return std::max(longest_, (nowSeconds() - last_) * 1000); }
-
-private:
-    QTimer timer_;
-    double last_ = 0;
-    double longest_ = 0;
-};
 
 constexpr const char* periodNames[] = {"今日", "7日間", "30日間", "すべて"};
 
@@ -164,6 +138,7 @@ int measure(const fs::path& fiveYears, int rounds) {
     yubimaru::HistoryKeeper keeper(file, files, yubimaru::wallTimeNow, [](const std::string&) {});
     keeper.tellOnStderr(true);
     keeper.open();
+    keeper.finishOpening();
 
     std::vector<double> openings;
     openings.reserve(static_cast<std::size_t>(rounds));

@@ -4,26 +4,107 @@
 #include <utility>
 
 #include "records/history_export.h"
+#include "records/history_messages.h"
+#include "records/history_queries.h"
 #include "records/overview_reader.h"
 
 namespace yubimaru {
+namespace {
+
+// The latest presses of this start's runs that wait for the opening, newest first.
+template <typename History, typename AddRun>
+History recentOfQueued(const std::vector<RecordedRun>& runs, std::int64_t nowMs, AddRun addRun) {
+    History history;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) addRun(*run, nowMs, history);
+    return history;
+}
+
+}  // namespace
 
 HistoryKeeper::HistoryKeeper(std::filesystem::path file, const FileAccess& files, std::function<WallTime()> now,
-                             std::function<void(const std::string& message)> tell)
-    : files_(files), now_(std::move(now)), tell_(std::move(tell)), store_(std::move(file)) {}
+                             std::function<void(const std::string& message)> tell, Post post)
+    : files_(files), now_(std::move(now)), tell_(std::move(tell)), post_(std::move(post)), store_(std::move(file)) {}
+
+HistoryKeeper::~HistoryKeeper() {
+    if (opener_.joinable()) opener_.join();
+}
 
 void HistoryKeeper::open() {
-    if (opened_) return;
-    opened_ = true;
-    const WallTime now = now_();
-    HistoryOpening opening;
+    if (stage_ != Stage::NotStarted) return;
+    stage_ = Stage::Going;
+    opener_ = std::thread([this, now = now_()] { openOnItsThread(now); });
+}
+
+// The store stays locked from its opening until the runs that ended meanwhile are in it, so no
+// other thread sees the file open without them.
+void HistoryKeeper::openOnItsThread(WallTime now) {
     {
-        const std::lock_guard lock(storeLock_);
-        opening = store_.open(now.unixMs, now.utcOffsetMinutes);
+        const std::lock_guard store(storeLock_);
+        OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
+        std::unique_lock queue(queueLock_);
+        while (!queued_.empty()) {
+            std::vector<RecordedRun> runs = std::exchange(queued_, {});
+            queue.unlock();
+            for (RecordedRun& run : runs) {
+                if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) {
+                    outcome.problem = problem;
+                }
+            }
+            queue.lock();
+        }
+        outcome_ = std::move(outcome);
     }
-    setAside_ = !opening.setAside.empty();
-    tell(opening.message);
+    openingEndedSignal_.notify_all();
+    if (post_) post_([this] { settled(); });
+}
+
+bool HistoryKeeper::opening() { return stage_ == Stage::Going && !settled(); }
+
+void HistoryKeeper::finishOpening() {
+    if (stage_ == Stage::Going) takeOpening();
+}
+
+// Whether the store is this thread's to use: the opening has ended, and its outcome is taken
+// now if it was not yet.
+bool HistoryKeeper::settled() {
+    if (stage_ != Stage::Going) return stage_ == Stage::Taken;
+    if (!waitForOpening(std::chrono::milliseconds(0))) return false;
+    takeOpening();
+    return true;
+}
+
+bool HistoryKeeper::waitForOpening(std::chrono::milliseconds limit) {
+    std::unique_lock queue(queueLock_);
+    return openingEndedSignal_.wait_for(queue, limit, [this] { return outcome_.has_value(); });
+}
+
+void HistoryKeeper::takeOpening() {
+    opener_.join();
+    stage_ = Stage::Taken;
+    OpeningOutcome outcome = std::move(*outcome_);
+    setAside_ = !outcome.opening.setAside.empty();
+    tell(outcome.opening.message);
+    tell(outcome.problem);
     startCheck();
+}
+
+// A run that ends while the opening goes on waits for the opening's thread to hand it over.
+bool HistoryKeeper::queueWhileOpening(RecordedRun& run) {
+    if (stage_ != Stage::Going) return false;
+    {
+        const std::lock_guard queue(queueLock_);
+        if (!outcome_) {
+            queued_.push_back(std::move(run));
+            return true;
+        }
+    }
+    takeOpening();
+    return false;
+}
+
+std::vector<RecordedRun> HistoryKeeper::queuedRuns() {
+    const std::lock_guard queue(queueLock_);
+    return queued_;
 }
 
 void HistoryKeeper::startCheck() {
@@ -57,6 +138,7 @@ void HistoryKeeper::runEnded(const RunClosing& closing) {
     std::optional<RecordedRun> run = recorder_.end(closing);
     if (!run) return;
     open();
+    if (queueWhileOpening(*run)) return;
     takeCheck();
     const bool checking = check_.has_value();
     check_.reset();
@@ -70,6 +152,10 @@ void HistoryKeeper::runEnded(const RunClosing& closing) {
 }
 
 std::optional<std::string> HistoryKeeper::flush() {
+    if (stage_ == Stage::Going && !waitForOpening(std::chrono::milliseconds(200))) {
+        std::fprintf(stderr, "yubimaru: %s\n", historyWaitingToEnd().c_str());
+    }
+    finishOpening();
     check_.reset();  // left for the next start
     const std::lock_guard lock(storeLock_);
     if (auto lost = store_.flush()) return lost->message;
@@ -77,25 +163,36 @@ std::optional<std::string> HistoryKeeper::flush() {
 }
 
 KeyWeights HistoryKeeper::currentWeights() {
-    open();
     const std::int64_t nowMs = now_().unixMs;
+    if (!settledForWeights()) return weakKeyWeights(recentOfQueued<KeyHistory>(queuedRuns(), nowMs, addRecentPresses));
     const std::lock_guard lock(storeLock_);
     return weakKeyWeights(store_.recentPresses(nowMs));
 }
 
 KanaWeights HistoryKeeper::currentKanaWeights() {
-    open();
     const std::int64_t nowMs = now_().unixMs;
+    if (!settledForWeights()) {
+        return weakKanaWeights(recentOfQueued<KanaHistory>(queuedRuns(), nowMs, addRecentKanaPresses));
+    }
     const std::lock_guard lock(storeLock_);
     return weakKanaWeights(store_.recentKanaPresses(nowMs));
 }
 
+// A 苦手克服 run waits a little for the file, which is open within that on most starts.
+bool HistoryKeeper::settledForWeights() {
+    open();
+    if (stage_ == Stage::Going) waitForOpening(std::chrono::milliseconds(100));
+    return settled();
+}
+
 std::function<HistoryOverview()> HistoryKeeper::overview(HistoryPeriod period, std::optional<QuestionKind> kind) {
     open();
-    takeCheck();
     const WallTime now = now_();
     OverviewRequest request{std::nullopt, {}, period, now.unixMs, now.utcOffsetMinutes, kind};
-    {
+    if (!settled()) {
+        request.pendingRuns = queuedRuns();
+    } else {
+        takeCheck();
         const std::lock_guard lock(storeLock_);
         request.history = store_.readableFile();
         request.pendingRuns = store_.pendingRuns();
@@ -109,6 +206,7 @@ KeyWeights HistoryKeeper::weakness() { return currentWeights(); }
 // was set aside (the learner may look for it); a file that took the waiting runs clears it.
 std::optional<std::string> HistoryKeeper::problem() {
     open();
+    if (!settled()) return historyUpdating();
     const std::lock_guard lock(storeLock_);
     if (store_.state() == HistoryState::Keeping && store_.pendingRuns().empty() && !setAside_) return std::nullopt;
     return problem_;

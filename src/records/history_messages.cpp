@@ -163,4 +163,10 @@ std::string historyStraySetAside(const fs::path& file, const std::optional<fs::p
            "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
 }
 
+std::string historyUpdating() { return "記録を更新しています…"; }
+
+std::string historyWaitingToEnd() {
+    return "記録を更新しています。終わるのを待って、この回の記録を書き込んでから終了します。";
+}
+
 }  // namespace yubimaru

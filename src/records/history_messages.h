@@ -75,4 +75,11 @@ std::string historyDamagedSetAside(const std::filesystem::path& file, const std:
 std::string historyStraySetAside(const std::filesystem::path& file, const std::optional<std::filesystem::path>& stray,
                                  const std::filesystem::path& aside);
 
+// The file is being opened (brought up to this version, a journal replayed) and takes a while:
+// the main window's line, and the records window's note while it shows this start's runs only.
+std::string historyUpdating();
+// The program ends while the file is being opened: it waits for the opening, for the runs of
+// this start that wait to be written.
+std::string historyWaitingToEnd();
+
 }  // namespace yubimaru

@@ -80,7 +80,7 @@ KeyConfKeeper::LastSave KeyConfKeeper::saveAsTheProgramEnds(std::string_view cou
     if (!loaded_) return {};
     if (const auto place = placeAsked()) ranking_.setName(*place, storedName(typedName, codec_));
     const Saved saved = write(countText);
-    LastSave last{!saved.problem, saved.merged, {}};
+    LastSave last{!saved.problem, false, saved.merged, {}};
     if (auto message = saved.message()) last.said.push_back(std::move(*message));
     return last;
 }
@@ -88,16 +88,23 @@ KeyConfKeeper::LastSave KeyConfKeeper::saveAsTheProgramEnds(std::string_view cou
 KeyConfKeeper::LastSave KeyConfKeeper::saveOrRescue(std::string_view countText, std::string_view typedName,
                                                     const LocalTime& now) {
     LastSave last = saveAsTheProgramEnds(countText, typedName);
-    if (loaded_ && !last.saved) last.said.push_back(rescue(parseCount(countText), now));
+    if (loaded_ && !last.saved) rescue(parseCount(countText), now, last);
     return last;
 }
 
-std::string KeyConfKeeper::rescue(std::int16_t count, const LocalTime& now) const {
-    if (!rescueFiles_) return "HOME が設定されていないため、保存できなかった記録を残す場所がありません。";
+void KeyConfKeeper::rescue(std::int16_t count, const LocalTime& now, LastSave& last) const {
+    if (!rescueFiles_) {
+        last.said.emplace_back("HOME が設定されていないため、保存できなかった記録を残す場所がありません。");
+        return;
+    }
     const auto written = rescueFiles_->write(ranking_, count, now);
-    if (const auto* problem = std::get_if<RecordsError>(&written)) return problem->message;
-    return "保存できなかった記録を「" + std::get<std::filesystem::path>(written).string() +
-           "」に残しました（「Key.conf」と同じ形式です）。";
+    if (const auto* problem = std::get_if<RecordsError>(&written)) {
+        last.said.push_back(problem->message);
+        return;
+    }
+    last.rescued = true;
+    last.said.push_back("保存できなかった記録を「" + std::get<std::filesystem::path>(written).string() +
+                        "」に残しました（「Key.conf」と同じ形式です）。");
 }
 
 std::optional<std::string> KeyConfKeeper::rescueFilesMessage() const {

@@ -49,8 +49,12 @@ public:
     // kept (in the file or a rescue file), and the lines to write to stderr.
     struct LastSave {
         bool saved = false;
-        bool merged = false;  // as Saved::merged
+        bool rescued = false;  // the file refused them and a rescue file holds them
+        bool merged = false;   // as Saved::merged
         std::vector<std::string> said;
+
+        // Whether the records are kept anywhere: in the file or in a rescue file.
+        bool kept() const { return saved || rescued; }
     };
 
     // `codec` and `files` must outlive the keeper. `rescueFolder` is where the records go when
@@ -98,7 +102,7 @@ public:
 
 private:
     Saved write(std::string_view countText);
-    std::string rescue(std::int16_t count, const LocalTime& now) const;
+    void rescue(std::int16_t count, const LocalTime& now, LastSave& last) const;
 
     const TextCodec& codec_;
     SettingsFile settings_;

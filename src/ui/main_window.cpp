@@ -12,6 +12,7 @@
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
+#include "records/history_messages.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
@@ -73,6 +74,13 @@ MainWindow::MainWindow(QWidget* parent)
     QPalette noticePalette = notice->palette();
     noticePalette.setColor(QPalette::WindowText, toQColor(0x000080));
     notice->setPalette(noticePalette);
+
+    // In the room right of the question, above 入力された文字, where nothing else stands.
+    historyUpdatingLabel_ = control<QLabel>(this, QStringLiteral("historyUpdatingLabel"),
+                                            twipRect(3720, 180, 2400, 660), toQString(historyUpdating()));
+    historyUpdatingLabel_->setWordWrap(true);
+    historyUpdatingLabel_->setPalette(noticePalette);
+    historyUpdatingLabel_->hide();
 
     buildClockTimer();
     connectEvents();
@@ -215,6 +223,8 @@ void MainWindow::startUp() {
     for (FingerIndex f = 0; f < fingerCount; ++f) paintFinger(f, black, fingerColors[f]);
     for (const KeyIndex k : drillKeys) paintKey(k, black, fingerColors[fingerOf(k)]);
 }
+
+void MainWindow::showHistoryUpdating(bool shown) { historyUpdatingLabel_->setVisible(shown); }
 
 void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(numberText(count))); }
 

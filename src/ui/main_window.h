@@ -53,6 +53,10 @@ public:
     // (kindChosen, not kindPicked: the learner did not choose it).
     void refuseWords();
 
+    // The history is being opened and it takes a while: a line says so, above the typed
+    // character, while `shown`.
+    void showHistoryUpdating(bool shown);
+
     // A message from inside a call of the engine's log: it shows once that call has returned,
     // and before the engine's next message (LaterMessages).
     void messageLater(const std::string& text) { laterMessages_.post(text); }
@@ -143,6 +147,7 @@ private:
     std::array<QLabel*, fingerCount> fingerLabels_{};  // fingerLabel(0..7)
     AnswerBox* answerBox_ = nullptr;                   // InBox
     QTimer* clockTimer_ = nullptr;                     // brings the clocks on screen up to date
+    QLabel* historyUpdatingLabel_ = nullptr;
 };
 
 }  // namespace yubimaru

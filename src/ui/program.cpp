@@ -1,11 +1,13 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <QMetaObject>
 #include <QSessionManager>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -33,15 +35,21 @@ Program::Program(SoundPlayer& sound)
     : random_(timeOfDaySeed()),
       keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
-      history_("History.db", files_, wallTimeNow,
-               [this](const std::string& message) { mainWindow_.messageLater(message); }),
+      history_(
+          "History.db", files_, wallTimeNow, [this](const std::string& message) { mainWindow_.messageLater(message); },
+          [this](std::function<void()> take) { takeHistoryOpeningLater(std::move(take)); }),
       run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
 }
 
-Program::~Program() = default;
+// The history's opening hands its end to the main window, which goes first: it is waited for
+// here, its message on stderr.
+Program::~Program() {
+    history_.tellOnStderr(true);
+    history_.finishOpening();
+}
 
 void Program::connectWindows() {
     connectRun(mainWindow_, run_, [this] { return readyToStart(); });
@@ -114,10 +122,38 @@ int Program::start(const LaunchToken& launch) {
 }
 
 // Start-up does not wait for SQLite. Whatever needs the history before then (a run, the
-// records window) opens it itself.
+// records window) opens it itself. The opening runs on a thread of its own; when it takes long
+// enough to be noticed (a large file brought up to this version), the main window says so
+// until it ends.
 void Program::openHistoryAfterFirstPaint() {
     historyOpening_ = std::make_unique<AfterFirstPaint>(
-        *mainWindow_.windowHandle(), [this] { history_.open(); }, std::chrono::seconds(1));
+        *mainWindow_.windowHandle(),
+        [this] {
+            history_.open();
+            QTimer::singleShot(std::chrono::milliseconds(200), &mainWindow_, [this] {
+                if (history_.opening()) mainWindow_.showHistoryUpdating(true);
+            });
+        },
+        std::chrono::seconds(1));
+}
+
+// From the opening's thread: its outcome is taken on the GUI thread, in the event loop, and the
+// windows show what it came to. Queued to the main window, which goes before the history.
+void Program::takeHistoryOpeningLater(std::function<void()> take) {
+    QMetaObject::invokeMethod(
+        &mainWindow_,
+        [this, take = std::move(take)] {
+            take();
+            historyOpened();
+        },
+        Qt::QueuedConnection);
+}
+
+// The runs of this start that waited are in the file now: the records window, if it shows,
+// reads the whole history again.
+void Program::historyOpened() {
+    mainWindow_.showHistoryUpdating(false);
+    if (recordsWindow_ && recordsWindow_->isVisible() && !recordsWindow_->exporting()) recordsWindow_->refresh();
 }
 
 int Program::exec(const LaunchToken& launch) {
@@ -199,16 +235,20 @@ void Program::resetRanking() {
     report(saved);
 }
 
-// A failed save of "Key.conf" keeps the program and its records: End can be tried again.
-// Runs the history could not take are said to be lost, and the program ends all the same: the
-// file has refused them at every run's end already, and a learner who cannot mend it would
-// otherwise have no way out.
+// End always ends the program, keeping what can be kept. "Key.conf" is saved first, whatever
+// becomes of the history; records it refuses go to a rescue file, as at a stop. Runs the history
+// could not take are said to be lost: the file has refused them at every run's end already, and
+// a learner who cannot mend it would otherwise have no way out. One message says what was kept
+// where and what was not. The exit code is 1 only when the records could be kept nowhere.
 void Program::end() {
-    const auto saved = keeper_.save(mainWindow_.countText());
-    report(saved);
-    if (saved.problem) return;
-    if (const auto lost = history_.flush()) mainWindow_.message(*lost);
-    QCoreApplication::exit(0);
+    const auto last = keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow());
+    showMergedPlaces(last.merged);
+    std::string said;
+    for (const std::string& line : last.said) said += (said.empty() ? "" : "\n\n") + line;
+    history_.tellOnStderr(true);  // no box may wait for a click now
+    if (const auto lost = history_.flush()) said += (said.empty() ? "" : "\n\n") + *lost;
+    if (!said.empty()) showMessageBox(QApplication::activeWindow(), said);
+    QCoreApplication::exit(last.kept() ? 0 : 1);
 }
 
 void Program::stop() {
@@ -241,12 +281,13 @@ bool Program::saveAtExit(bool rescue) {
     if (!keeper_.loaded()) return false;
     history_.tellOnStderr(true);
     run_.abortForExit();
-    if (const auto lost = history_.flush()) printLine(*lost);
-    history_.tellOnStderr(false);
+    // "Key.conf" first: it never waits for the history's last write.
     const auto last = rescue ? keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow())
                              : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), typedName());
     showMergedPlaces(last.merged);
     for (const std::string& line : last.said) printLine(line);
+    if (const auto lost = history_.flush()) printLine(*lost);
+    history_.tellOnStderr(false);
     return last.saved;
 }
 

@@ -9,7 +9,8 @@
 // It also runs the program's life: taking the working folder at start-up, the End command, a
 // stop signal, the end of the desktop session and a lost display (each saves as the program
 // ends, and a run still going is kept in the history as aborted), and the history's opening
-// just after the main window's first paint.
+// just after the main window's first paint, on a thread of its own (HistoryKeeper), with a line
+// in the main window while it takes long.
 //
 // It keeps the run's log, so it hears of every run from the engine itself: every run goes to the
 // history as it ends, and a finished 実践 run of keys to the ranking with its time, saved before
@@ -18,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,6 +94,8 @@ private:
     void rememberKind(QuestionKind kind);
     void recordRunTime(double seconds);
     void openHistoryAfterFirstPaint();
+    void takeHistoryOpeningLater(std::function<void()> take);
+    void historyOpened();
     void continueAfterResults();
     void showRankingAfterRun();
     void storeName(const QString& typed);

@@ -196,6 +196,7 @@ TEST_F(KeyConfKeeperTest, TheLastSaveKeepsATypedNameAndRescuesWhatTheFileRefuses
     fs::create_directory(path_);  // cannot be replaced by a file
     last = keeper.saveOrRescue("5", "途中\t", LocalTime{2026, 12, 14, 1, 2, 3});
     EXPECT_FALSE(last.saved);
+    EXPECT_TRUE(last.kept());
     const fs::path rescued = folder_ / "state" / "Key.conf.unsaved-20261214-010203";
     ASSERT_EQ(last.said.size(), 2U);
     EXPECT_NE(last.said[0].find("Key.conf"), std::string::npos) << last.said[0];
@@ -215,6 +216,7 @@ TEST_F(KeyConfKeeperTest, TheLastSaveKeepsATypedNameAndRescuesWhatTheFileRefuses
     fs::create_directory(folder_ / "other.conf");
     last = homeless.saveOrRescue("5", "", LocalTime{2026, 12, 14, 1, 2, 3});
     EXPECT_FALSE(last.saved);
+    EXPECT_FALSE(last.kept());
     ASSERT_EQ(last.said.size(), 2U);
     EXPECT_NE(last.said[1].find("HOME"), std::string::npos) << last.said[1];
     EXPECT_FALSE(homeless.rescueFilesMessage());

@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/time_of_day.h"
 #include "records/sqlite_database.h"
+#include "records/version1_history.h"
 #include "support/sound_fakes.h"
 #include "ui/program.h"
 #include "ui/window_test_driver.h"
@@ -80,6 +82,26 @@ std::vector<StoredRun> storedRuns(const std::filesystem::path& file) {
         stored.push_back(std::move(run));
     }
     return stored;
+}
+
+std::int64_t integerOf(const std::filesystem::path& file, const std::string& query) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (!std::holds_alternative<SqliteDatabase>(opened)) return -1;
+    auto value = std::get<SqliteDatabase>(opened).queryInteger(query);
+    return std::holds_alternative<std::int64_t>(value) ? std::get<std::int64_t>(value) : -1;
+}
+
+// The presses of the file's newest run.
+std::vector<Press> newestRunsPresses(const std::filesystem::path& file) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    auto& db = std::get<SqliteDatabase>(opened);
+    auto presses = std::get<SqliteStatement>(
+        db.prepare("SELECT asked, typed FROM presses WHERE run_id = (SELECT max(id) FROM runs) ORDER BY seq"));
+    std::vector<Press> found;
+    while (std::get<bool>(presses.step())) {
+        found.push_back({charOfKey(static_cast<KeyIndex>(presses.integer(0))), presses.text(1)});
+    }
+    return found;
 }
 
 class ProgramHistoryTest : public ::testing::Test {
@@ -245,6 +267,7 @@ TEST_F(ProgramHistoryTest, ARunBegunBeforeTheHistoryOpenedIsKept) {
     ASSERT_FALSE(program.history().opened());
     startRun("modeRadio_1", QStringLiteral("2"));
     const std::vector<Press> typed = type();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opened(); }));
     const std::vector<StoredRun> stored = storedRuns(folder.file("History.db"));
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_EQ(stored[0].mode, PracticeMode::Timed);
@@ -270,6 +293,78 @@ TEST_F(ProgramHistoryTest, RunsTheFileNeverTookAreNamedAsLostAtEndAndTheProgramE
     std::size_t historyMessages = 0;
     for (const std::string& text : boxes.texts()) historyMessages += text.find("History.db") != std::string::npos;
     EXPECT_EQ(historyMessages, 2U) << "the opening's and End's";
+}
+
+// A version-1 file large enough that bringing it up to this version takes a while (a hundred
+// presses a run), its runs ten seconds apart up to an hour ago, so 7日間 holds them all.
+class LargeVersion1Test : public ProgramHistoryTest {
+protected:
+    static constexpr int pressesPerRun = 100;
+
+    void writeVersion1(int runs) {
+        runs_ = runs;
+        ASSERT_FALSE(testing::writeLargeVersion1(folder.file("History.db"), runs, pressesPerRun, 10'000,
+                                                 wallTimeNow().unixMs - 3'600'000));
+    }
+
+    // The file, once the program is done with it, holds every run of version 1 and the one
+    // typed meanwhile, newest, with every press.
+    void expectEveryRunAfterTheOld(const std::vector<Press>& typed) {
+        const std::filesystem::path file = folder.file("History.db");
+        EXPECT_EQ(integerOf(file, "PRAGMA user_version"), 2);
+        EXPECT_EQ(integerOf(file, "SELECT count(*) FROM runs"), runs_ + 1);
+        EXPECT_EQ(integerOf(file, "SELECT count(*) FROM presses"),
+                  std::int64_t{runs_} * pressesPerRun + static_cast<std::int64_t>(typed.size()));
+        EXPECT_EQ(newestRunsPresses(file), typed);
+        for (const std::string& text : boxes.texts()) EXPECT_EQ(text.find("History.db"), std::string::npos) << text;
+    }
+
+    int runs_ = 0;
+};
+
+// The window answers while the file is brought up (four million presses): a 苦手克服 run is
+// played, its weights from this start alone, its presses wait in memory and follow the file's
+// runs; the records window shows this start's run until the whole history can be read, and the
+// line says what goes on.
+TEST_F(LargeVersion1Test, TheWindowAnswersWhileTheFileIsBroughtUpAndARunMadeMeanwhileFollowsItsRuns) {
+    writeVersion1(40'000);
+    startProgram();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opening(); }));
+
+    startRun("modeRadio_2", QStringLiteral("2"));
+    const std::vector<Press> typed = type();
+    RecordsWindow& records = program.recordsWindow();
+    records.showRecords();
+    ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
+    ASSERT_TRUE(program.history().opening()) << "the file was brought up too soon to test: make it larger";
+    EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
+    EXPECT_EQ(child<QLabel>(records, "problemLabel").text(), QStringLiteral("記録を更新しています…"));
+    auto& line = child<QLabel>(main(), "historyUpdatingLabel");
+    ASSERT_TRUE(QTest::qWaitFor([&line, this] { return line.isVisibleTo(&main()); }));
+    EXPECT_EQ(line.text(), QStringLiteral("記録を更新しています…"));
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opened(); }, 120'000));
+    EXPECT_FALSE(line.isVisibleTo(&main()));
+    ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
+    EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 %1回").arg(runs_ + 1));
+    EXPECT_FALSE(child<QLabel>(records, "problemLabel").isVisible());
+    expectEveryRunAfterTheOld(typed);
+}
+
+// End while the file is brought up (two million presses) waits for it, and the run of this start
+// is in it.
+TEST_F(LargeVersion1Test, EndWhileTheFileIsBroughtUpKeepsTheRunMadeMeanwhile) {
+    writeVersion1(20'000);
+    startProgram();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opening(); }));
+    startRun("modeRadio_0", QStringLiteral("2"));
+    const std::vector<Press> typed = type(3);
+    child<QPushButton>(main(), "EndButton").click();  // 中断
+    ASSERT_TRUE(program.history().opening()) << "the file was brought up too soon to test: make it larger";
+
+    EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
+
+    expectEveryRunAfterTheOld(typed);
 }
 
 TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTypedRun) {

@@ -14,6 +14,10 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -504,27 +508,80 @@ TEST_F(ProgramRunTest, AResetIsSavedAtOnce) {
     EXPECT_EQ(child<QLabel>(rankingWindow(), "timeLabel_0").text(), "");
 }
 
-// A failed save keeps the program with its records: the message shows, and End tries again.
-TEST_F(ProgramRunTest, AFailedSaveAtEndKeepsTheProgramAndEndTriesAgain) {
-    finishTimedRun(program, 4.5);
-    std::filesystem::remove(folder.file("Key.conf"));
-    std::filesystem::create_directory(folder.file("Key.conf"));  // cannot be replaced by a file
+// The state folder where rescue files go, set for the program built after it and put back after.
+class StateHome {
+public:
+    explicit StateHome(const std::filesystem::path& folder) {
+        if (const char* before = std::getenv("XDG_STATE_HOME")) before_ = before;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHome() {
+        if (before_) {
+            setenv("XDG_STATE_HOME", before_->c_str(), 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+    }
+    StateHome(const StateHome&) = delete;
+    StateHome& operator=(const StateHome&) = delete;
 
-    const int stillRunning = 42;
-    const int exitCode = testing::execWith([this] {
-        child<QPushButton>(main(), "EndButton").click();
-        QTimer::singleShot(0, [] { QCoreApplication::exit(stillRunning); });
-    });
+private:
+    std::optional<std::string> before_;
+};
 
-    EXPECT_EQ(exitCode, stillRunning);
-    ASSERT_EQ(boxes.seen.size(), 1U);
-    EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
-    EXPECT_TRUE(boxes.seen[0].text.contains(QStringLiteral("Key.conf"))) << boxes.seen[0].text.toStdString();
-    EXPECT_TRUE(main().isVisible());
+// End when "Key.conf" refuses the records: they go to a rescue file, one message says what was
+// kept where and what was not (the history's runs too), and the program ends all the same,
+// with 1 only when the records could be kept nowhere.
+TEST(ProgramEndTest, EndWithAKeyConfThatRefusesTheRecordsKeepsWhatItCanAndEnds) {
+    const struct {
+        const char* what;
+        bool historyRefuses;  // a folder in the place of "History.db"
+        bool rescueWritable;  // else a file stands where the state folder should be
+        int exitCode;
+    } cases[] = {
+        {"rescued", false, true, 0},
+        {"rescued, the run lost", true, true, 0},
+        {"kept nowhere", false, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder;
+        folder.write("Key.conf", testing::keyConf({}, " 1 "));
+        if (c.historyRefuses) std::filesystem::create_directory(folder.file("History.db"));
+        if (!c.rescueWritable) folder.write("state", "a file, not a folder");
+        const StateHome state(folder.file("state"));
+        RecordingSound sound;
+        MessageBoxHand boxes;
+        Program program(sound);
+        ASSERT_EQ(program.start(), 0);
+        program.runLog().runBegan(RunOpening{PracticeMode::Timed, 1, 0});
+        program.runLog().pressJudged(JudgedPress{1, 1, charOfKey(1), true, 4.5, 4.5});
+        program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, 4.5, 1});
+        ASSERT_TRUE(QTest::qWaitFor([&program] { return program.history().opened(); }));
+        std::filesystem::remove(folder.file("Key.conf"));
+        std::filesystem::create_directory(folder.file("Key.conf"));  // cannot be replaced by a file
+        const std::size_t before = boxes.seen.size();
 
-    std::filesystem::remove(folder.file("Key.conf"));
-    EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
-    EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({{"", " 4.5 "}}, " 1 "));
+        EXPECT_EQ(testing::execWith([&program] { child<QPushButton>(program.mainWindow(), "EndButton").click(); }),
+                  c.exitCode);
+
+        ASSERT_EQ(boxes.seen.size(), before + 1);
+        const std::string said = boxes.seen.back().text.toStdString();
+        EXPECT_NE(said.find("Key.conf"), std::string::npos) << said;
+        EXPECT_TRUE(std::filesystem::is_directory(folder.file("Key.conf")));
+        const std::filesystem::path rescued = folder.file("state") / "yubimaru";
+        if (c.rescueWritable) {
+            ASSERT_TRUE(std::filesystem::is_directory(rescued));
+            const auto file = std::filesystem::directory_iterator(rescued)->path();
+            EXPECT_NE(said.find(file.string()), std::string::npos) << said;
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+                      testing::keyConf({{"", " 4.5 "}}, " 1 "));
+        } else {
+            EXPECT_EQ(said.find("に残しました"), std::string::npos) << said;
+        }
+        EXPECT_EQ(said.find("1回分") != std::string::npos, c.historyRefuses) << said;
+    }
 }
 
 // A save that fails as a run ends is told once the engine's call has returned: the main window

@@ -9,7 +9,7 @@ Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh.
 
 A save is made to fail with a file-size limit (RLIMIT_FSIZE) on the program's process: it binds
 root too, where a read-only folder would not, and the program turns the limit into an ordinary
-write error (File too large). The limit is lifted from outside (prlimit) to let End succeed."""
+write error (File too large)."""
 
 import os
 import re
@@ -128,8 +128,24 @@ def small_file_size_limit():
     resource.setrlimit(resource.RLIMIT_FSIZE, (16, resource.RLIM_INFINITY))
 
 
-def check_failed_save_keeps_the_program(binary, data_dir):
-    program = real_program.Program(binary, data_dir, KEY_CONF, preexec_fn=small_file_size_limit)
+def state_home():
+    """A folder of its own for the program's rescue files, never the tester's home."""
+    folder = tempfile.mkdtemp(prefix="yubimaru-state.")
+    os.chmod(folder, 0o777)
+    return folder
+
+
+def rescued_files(state):
+    folder = os.path.join(state, "yubimaru")
+    return sorted(os.path.join(folder, name) for name in os.listdir(folder)) if os.path.isdir(folder) else []
+
+
+def check_failed_save_at_end_still_ends(binary, data_dir):
+    """End under a file-size limit that refuses Key.conf and a rescue file alike: one message,
+    and the program ends with 1, as the records could be kept nowhere; nothing is half written."""
+    state = state_home()
+    program = real_program.Program(binary, data_dir, KEY_CONF, env={"XDG_STATE_HOME": state},
+                                   preexec_fn=small_file_size_limit)
     try:
         program.wait_for_main_window()
         # History.db cannot be made under this limit either: its message shows once, after the
@@ -142,25 +158,20 @@ def check_failed_save_keeps_the_program(binary, data_dir):
         program.check_running()  # a message, no SIGXFSZ
         expect(program.read_key_conf() == KEY_CONF, "the failed save changed Key.conf")
         program.dismiss_message()
-        time.sleep(0.3)
-        program.check_running()
-        expect(program.main_visible(), "the main window went away after the failed save")
+        code = wait_for_exit(program, "End with Key.conf and the rescue file refused")
+        expect(code == 1, "End kept nothing but ended with %d:\n%s" % (code, program.log()))
+        expect(program.read_key_conf() == KEY_CONF, "the failed save changed Key.conf")
         # The empty History.db SQLite made before the limit stopped its first page may stay.
         left = sorted(os.listdir(program.folder))
         history = os.path.join(program.folder, "History.db")
         if "History.db" in left and os.path.getsize(history) == 0:
             left.remove("History.db")
         expect(left == FOLDER_AS_MADE, "the failed save left something behind: %s" % os.listdir(program.folder))
-
-        # The disk has room again: End saves what this session holds, and ends.
-        resource.prlimit(program.process.pid, resource.RLIMIT_FSIZE,
-                         (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
-        program.end()
-        expect(program.read_key_conf() == real_program.key_conf_bytes(OLD_PLACES, " 12 "),
-               "End after the failed save wrote %r" % program.read_key_conf())
-        print("  a failed save at End: message, program kept, saved on the second End")
+        expect(not rescued_files(state), "a rescue file was left under the limit: %s" % rescued_files(state))
+        print("  a failed save at End, nowhere to rescue to: one message, the program ended with 1")
     finally:
         program.stop()
+        shutil.rmtree(state)
 
 
 # --- 3. Two programs in one folder ---------------------------------------------------------------
@@ -328,7 +339,10 @@ def check_changed_file_moves_the_pending_record(binary, data_dir):
 
 
 def check_changed_into_unreadable_not_written(binary, data_dir):
-    program = real_program.Program(binary, data_dir, KEY_CONF)
+    """Key.conf changed behind the program into something it cannot read: End leaves it as it
+    is, keeps the records in a rescue file, says so in one message and ends with 0."""
+    state = state_home()
+    program = real_program.Program(binary, data_dir, KEY_CONF, env={"XDG_STATE_HOME": state})
     try:
         program.wait_for_main_window()
         twenty_lines(program.key_conf_path + ".new")
@@ -336,19 +350,16 @@ def check_changed_into_unreadable_not_written(binary, data_dir):
         broken = program.read_key_conf()
         program.click_main(real_program.END_BUTTON)
         program.dismiss_message()
-        time.sleep(0.3)
-        program.check_running()
+        expect(wait_for_exit(program, "End with Key.conf unreadable") == 0, program.log())
         expect(program.read_key_conf() == broken, "the unreadable file was written over")
-        # Mended again behind the program, with one place more: End merges and ends.
-        mended = real_program.key_conf_bytes(OLD_PLACES + [("新", " 40 ")], " 30 ")
-        replace_behind(program, mended)
-        program.click_main(real_program.END_BUTTON)
-        program.dismiss_message()
-        expect(wait_for_exit(program, "End after the file was mended") == 0, program.log())
-        expect(program.read_key_conf() == mended, "End wrote %r" % program.read_key_conf())
-        print("  a file changed into 20 lines: the save failed and the file stayed; mended, End saved")
+        rescued = rescued_files(state)
+        expect(len(rescued) == 1, "rescue files: %s" % rescued)
+        with open(rescued[0], "rb") as f:
+            expect(f.read() == KEY_CONF, "the rescue file does not hold the records")
+        print("  a file changed into 20 lines: End left it, kept the records in %s and ended" % rescued[0])
     finally:
         program.stop()
+        shutil.rmtree(state)
 
 
 # --- 7. A stop after a failed save: the rescue file ---------------------------------------------
@@ -556,7 +567,7 @@ def check_display_server_ending(binary, data_dir):
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    for check in (check_error_box_then_signal, check_failed_save_keeps_the_program, check_second_start,
+    for check in (check_error_box_then_signal, check_failed_save_at_end_still_ends, check_second_start,
                   check_kill_at_finished_message, check_signal_with_a_name_typed, check_leftovers_removed,
                   check_changed_file_merged_at_end, check_changed_file_moves_the_pending_record,
                   check_changed_into_unreadable_not_written, check_stop_after_failed_save_rescues,
