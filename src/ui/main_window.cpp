@@ -76,8 +76,8 @@ MainWindow::MainWindow(QWidget* parent)
     notice->setPalette(noticePalette);
 
     // In the room right of the question, above 入力された文字, where nothing else stands.
-    historyUpdatingLabel_ = control<QLabel>(this, QStringLiteral("historyUpdatingLabel"),
-                                            twipRect(3720, 180, 2400, 660), toQString(historyUpdating()));
+    historyUpdatingLabel_ = control<PlainLabel>(this, QStringLiteral("historyUpdatingLabel"),
+                                                twipRect(3720, 180, 2400, 660), toQString(historyUpdating()));
     historyUpdatingLabel_->setWordWrap(true);
     historyUpdatingLabel_->setPalette(noticePalette);
     historyUpdatingLabel_->hide();
