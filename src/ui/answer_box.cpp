@@ -30,7 +30,9 @@ void AnswerBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void AnswerBox::focusInEvent(QFocusEvent* event) {
-    keymap_.current();
+    // The watch starts with its first reading: as a run begins, so its first press finds the
+    // keymap already read.
+    static_cast<void>(keymap_.current());
     NoInputMethodBox::focusInEvent(event);
 }
 
