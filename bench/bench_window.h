@@ -25,11 +25,11 @@
 #include "practice/random_source.h"
 #include "practice/run_log.h"
 #include "practice/weak_key_source.h"
-#include "records/ranking.h"
-#include "records/settings_file.h"
+#include "keyconf/ranking.h"
+#include "keyconf/settings_file.h"
 #include "support/sound_fakes.h"
 #include "ui/main_window.h"
-#include "ui/run_connection.h"
+#include "app/run_connection.h"
 
 namespace yubimaru::bench {
 

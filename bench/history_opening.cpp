@@ -27,9 +27,9 @@
 
 #include "bench_window.h"
 #include "platform/fonts.h"
-#include "records/sqlite_database.h"
+#include "history/sqlite_database.h"
 #include "support/sound_fakes.h"
-#include "ui/program.h"
+#include "app/program.h"
 
 namespace {
 

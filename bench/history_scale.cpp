@@ -27,12 +27,12 @@
 #include "practice/kana_walk.h"
 #include "practice/romaji_judge.h"
 #include "practice/weak_kana.h"
-#include "records/history_check.h"
-#include "records/history_export.h"
-#include "records/history_schema.h"
-#include "records/history_store.h"
-#include "records/history_writer.h"
-#include "records/version1_history.h"
+#include "history/history_check.h"
+#include "history/history_export.h"
+#include "history/history_schema.h"
+#include "history/history_store.h"
+#include "history/history_writer.h"
+#include "history/version1_history.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "bench_window.h"
 #include "platform/posix_file_access.h"
 #include "platform/time_of_day.h"
-#include "records/history_keeper.h"
+#include "history/history_keeper.h"
 #include "ui/records_window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Code page 932, the Shift_JIS variant of Japanese Windows, through glibc's iconv.
 
-#include "records/text_codec.h"
+#include "keyconf/text_codec.h"
 
 namespace yubimaru {
 

@@ -33,7 +33,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/file_descriptor.h"
+#include "common/file_descriptor.h"
 #include "platform/launch_token.h"
 #include "platform/private_run_folder.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // FileAccess on POSIX: open, fsync and rename.
 
-#include "records/file_access.h"
+#include "common/file_access.h"
 
 namespace yubimaru {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/file_descriptor.h"
+#include "common/file_descriptor.h"
 
 namespace yubimaru {
 

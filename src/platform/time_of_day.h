@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "records/local_time.h"
-#include "records/wall_time.h"
+#include "common/local_time.h"
+#include "common/wall_time.h"
 
 namespace yubimaru {
 

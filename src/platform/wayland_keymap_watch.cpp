@@ -10,7 +10,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/file_descriptor.h"
+#include "common/file_descriptor.h"
 
 namespace yubimaru {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "records/records_source.h"
+#include "history/records_source.h"
 
 namespace yubimaru {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "records/history_overview.h"
+#include "history/history_overview.h"
 
 class QWidget;
 

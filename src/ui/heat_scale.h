@@ -13,7 +13,7 @@
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 #include "practice/weak_keys.h"
-#include "records/history_overview.h"
+#include "history/history_overview.h"
 
 namespace yubimaru {
 

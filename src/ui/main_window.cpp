@@ -12,7 +12,7 @@
 
 #include "common/number_format.h"
 #include "platform/fonts.h"
-#include "records/history_messages.h"
+#include "history/history_messages.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "records/history_overview.h"
+#include "history/history_overview.h"
 
 namespace yubimaru {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "records/history_overview.h"
+#include "history/history_overview.h"
 
 namespace yubimaru {
 

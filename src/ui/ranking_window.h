@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "practice/sound_player.h"
-#include "records/ranking.h"
+#include "keyconf/ranking.h"
 #include "ui/form_layout.h"
 
 class QLabel;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "practice/practice_mode.h"
-#include "records/history_overview.h"
-#include "records/local_time.h"
+#include "history/history_overview.h"
+#include "common/local_time.h"
 
 namespace yubimaru {
 

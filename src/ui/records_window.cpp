@@ -19,7 +19,7 @@
 #include <memory>
 #include <utility>
 
-#include "records/records_source.h"
+#include "history/records_source.h"
 #include "ui/csv_export.h"
 #include "ui/form_layout.h"
 #include "ui/key_heat_map.h"

@@ -23,7 +23,7 @@
 #include <optional>
 
 #include "practice/keyboard_model.h"
-#include "records/history_overview.h"
+#include "history/history_overview.h"
 #include "ui/heat_scale.h"
 #include "ui/progress_series.h"
 

@@ -12,7 +12,7 @@
 
 #include "common/number_format.h"
 #include "platform/code_page_932.h"
-#include "records/settings_format.h"
+#include "keyconf/settings_format.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "practice/random_source.h"
 #include "practice/romaji_questions.h"
 #include "practice/weighted_draw.h"
-#include "records/word_list_reader.h"
+#include "practice/word_list_reader.h"
 
 namespace yubimaru {
 namespace {

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/records_source.h"
+#include "history/records_source.h"
 
 namespace yubimaru::testing {
 

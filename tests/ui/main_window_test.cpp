@@ -28,7 +28,7 @@
 #include "support/sound_fakes.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
-#include "ui/run_connection.h"
+#include "app/run_connection.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"

@@ -24,7 +24,7 @@
 #include "support/sound_fakes.h"
 #include "ui/fake_records_source.h"
 #include "ui/plain_text.h"
-#include "ui/program.h"
+#include "app/program.h"
 #include "ui/records_window.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"

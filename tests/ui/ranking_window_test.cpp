@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "records/ranking.h"
+#include "keyconf/ranking.h"
 #include "support/sound_fakes.h"
 #include "ui/window_test_driver.h"
 

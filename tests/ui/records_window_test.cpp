@@ -32,7 +32,7 @@
 #include "ui/form_layout.h"
 #include "ui/main_window.h"
 #include "ui/progress_chart.h"
-#include "ui/run_connection.h"
+#include "app/run_connection.h"
 #include "window_test_driver.h"
 #include "working_folder.h"
 #include "x_key_presses.h"

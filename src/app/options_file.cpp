@@ -1,0 +1,112 @@
+#include "app/options_file.h"
+
+#include <array>
+#include <string_view>
+#include <utility>
+
+namespace yubimaru {
+namespace {
+
+// Far above the few bytes the file holds; a larger file is not this program's.
+constexpr std::size_t maxFileSize = std::size_t{64} * 1024;
+
+// The name before "=" on the kind's line.
+constexpr std::string_view kindKey = "kind";
+
+struct KindValue {
+    QuestionKind kind;
+    std::string_view value;
+};
+constexpr std::array<KindValue, 3> kindValues{{
+    {QuestionKind::Keys, "keys"},
+    {QuestionKind::Kana, "kana"},
+    {QuestionKind::Words, "words"},
+}};
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// Where the first `kind=` line of `bytes` starts and ends (without its line end); npos when
+// there is none.
+struct LinePlace {
+    std::size_t start = std::string_view::npos;
+    std::size_t end = std::string_view::npos;
+};
+
+LinePlace kindLine(std::string_view bytes) {
+    for (std::size_t start = 0; start < bytes.size();) {
+        const std::size_t newline = bytes.find('\n', start);
+        const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline;
+        const std::string_view line = bytes.substr(start, end - start);
+        const std::size_t equals = line.find('=');
+        if (equals != std::string_view::npos && trimmed(line.substr(0, equals)) == kindKey) return {start, end};
+        start = end + 1;
+    }
+    return {};
+}
+
+QuestionKind kindIn(std::string_view bytes) {
+    const LinePlace place = kindLine(bytes);
+    if (place.start == std::string_view::npos) return QuestionKind::Keys;
+    const std::string_view line = bytes.substr(place.start, place.end - place.start);
+    const std::string_view value = trimmed(line.substr(line.find('=') + 1));
+    for (const KindValue& known : kindValues) {
+        if (known.value == value) return known.kind;
+    }
+    return QuestionKind::Keys;
+}
+
+std::string_view valueOf(QuestionKind kind) {
+    for (const KindValue& known : kindValues) {
+        if (known.kind == kind) return known.value;
+    }
+    return kindValues[0].value;
+}
+
+// `bytes` with its kind line saying `kind`, added at the end when there was none.
+std::string withKind(std::string_view bytes, QuestionKind kind) {
+    const std::string line = std::string(kindKey) + "=" + std::string(valueOf(kind));
+    const LinePlace place = kindLine(bytes);
+    if (place.start == std::string_view::npos) {
+        std::string text(bytes);
+        if (!text.empty() && !text.ends_with('\n')) text += '\n';
+        return text + line + "\n";
+    }
+    const bool crlf = place.end > place.start && bytes[place.end - 1] == '\r';
+    return std::string(bytes.substr(0, place.start)) + line + (crlf ? "\r" : "") + std::string(bytes.substr(place.end));
+}
+
+}  // namespace
+
+OptionsFile::OptionsFile(std::filesystem::path file, const FileAccess& files) : file_(std::move(file)), files_(files) {}
+
+QuestionKind OptionsFile::load() {
+    auto read = files_.readSmallFile(file_, maxFileSize);
+    if (auto* content = std::get_if<FileContent>(&read)) {
+        bytes_ = std::move(content->bytes);
+        writable_ = true;
+    } else {
+        bytes_.clear();
+        // Missing, it may be made; there but unreadable, it is left to whoever can read it.
+        writable_ = !files_.stamp(file_).has_value();
+    }
+    kind_ = writable_ ? kindIn(bytes_) : QuestionKind::Keys;
+    return kind_;
+}
+
+std::optional<RecordsError> OptionsFile::remember(QuestionKind kind) {
+    if (!writable_ || kind == kind_) return std::nullopt;
+    std::string bytes = withKind(bytes_, kind);
+    auto written = files_.replaceUnlessLink(file_, bytes);
+    if (const auto* failure = std::get_if<RecordsError>(&written)) {
+        return RecordsError{"「" + file_.string() + "」を保存できません。" + failure->message};
+    }
+    bytes_ = std::move(bytes);
+    kind_ = kind;
+    return std::nullopt;
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,40 @@
+#pragma once
+// "Options.conf": what the main window remembers from one start to the next besides "Key.conf",
+// whose format stays as it is. One choice a line, `name=value`; today the kind of question alone
+// (`kind=keys`, `kind=kana` or `kind=words`). A choice that cannot be read is its default, without
+// a word: forgetting it costs the learner one click. A file that is there but cannot be read is
+// never written over, and lines this program does not know are kept as they are. A symbolic link
+// in the file's place is read through but never written, nor what it points to: a choice is then
+// not kept, and remember() says why.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "practice/question_kind.h"
+#include "common/file_access.h"
+#include "common/records_error.h"
+
+namespace yubimaru {
+
+class OptionsFile {
+public:
+    // `files` must outlive this object.
+    OptionsFile(std::filesystem::path file, const FileAccess& files);
+
+    // The kind remembered: キー when the file is missing, cannot be read, or names no kind known.
+    QuestionKind load();
+
+    // Remembers `kind`, writing the whole file in one step when it changes what was loaded or
+    // last remembered. Writes nothing before load(), nor over a file load() could not read.
+    [[nodiscard]] std::optional<RecordsError> remember(QuestionKind kind);
+
+private:
+    std::filesystem::path file_;
+    const FileAccess& files_;
+    bool writable_ = false;
+    std::string bytes_;  // the file as last read or written; empty when there was none
+    QuestionKind kind_ = QuestionKind::Keys;
+};
+
+}  // namespace yubimaru

@@ -1,0 +1,152 @@
+#pragma once
+// The program's side of "History.db": it is the run's log for the history, collecting each run
+// and handing it to the store as the run ends; it gives a 苦手克服 run its weights, and is what
+// the records window reads. It owns the store, which is opened once, after the main window is
+// painted (start-up does not wait for SQLite), or earlier when something needs it first (a run
+// starting, the records window opening).
+//
+// The opening runs on a thread of its own: bringing a large file up to this version, or
+// replaying a journal left beside it, takes seconds, and the window answers meanwhile. While it
+// goes on:
+//   - runs that end wait in memory and the opening's thread hands them to the store, in order,
+//     once the file is open;
+//   - a 苦手克服 run's weights wait for the opening a tenth of a second at most, then come from
+//     this start's runs alone;
+//   - the records window gets this start's runs, and historyUpdatingNotice as the problem; the
+//     program has it read again once the opening has ended;
+//   - the CSV export, on its own thread, waits for the opening;
+//   - flush() waits for the opening to end, however long it takes (saying so on stderr): it
+//     holds runs that exist nowhere else, and the opening's work is one transaction that a kill
+//     leaves undone, never half done.
+// The opening's thread hands its end to the keeper's own thread through `post`; the outcome is
+// also taken by any call that finds the opening ended.
+//
+// The store says what it found in at most one message per start, and so does this: the
+// opening's message, or else the first failure to keep a run, goes to the `tell` handed in (the
+// program shows it in a message box). The message stays on hand for the records window until the
+// file keeps runs again.
+//
+// Once open, the whole file is checked on a thread of its own (HistoryCheck); damage it finds
+// is handled, and told, where a message may show: at the next run's end or when the records
+// window reads. A run's end stops a check still running and starts it again after
+// the write, so the check's read never holds up the write.
+//
+// Every call comes from the GUI thread but exportCsv, which the records window runs on a worker
+// thread: it copies what it needs from the store under the lock that every other use of the
+// store holds, and reads the file on a connection of its own. The opening's thread holds that
+// lock from the opening to the hand-over of the waiting runs; the GUI thread takes it only once
+// the opening has ended.
+
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "practice/run_log.h"
+#include "practice/weak_key_source.h"
+#include "common/file_access.h"
+#include "history/history_check.h"
+#include "history/history_store.h"
+#include "history/records_source.h"
+#include "history/run_recorder.h"
+#include "common/wall_time.h"
+
+namespace yubimaru {
+
+class HistoryKeeper final : public RunLog, public RecordsSource, public WeakKeySource {
+public:
+    // Hands `then` to the keeper's own thread, to run there later (the program queues it to its
+    // event loop); called from the opening's thread once the opening has ended. It may be left
+    // empty: any later call then takes the opening's outcome.
+    using Post = std::function<void(std::function<void()> then)>;
+
+    // `files` writes the CSV export; `now` reads the wall clock; `tell` gives the learner a
+    // message, at most one per start; `post` as above, once the opening has ended, with the
+    // taking of its outcome.
+    HistoryKeeper(std::filesystem::path file, const FileAccess& files, std::function<WallTime()> now,
+                  std::function<void(const std::string& message)> tell, Post post = nullptr);
+    // Waits for the opening's thread, if it still works.
+    ~HistoryKeeper() override;
+    HistoryKeeper(const HistoryKeeper&) = delete;
+    HistoryKeeper& operator=(const HistoryKeeper&) = delete;
+
+    // Starts opening the file on a thread of its own, unless it was started already.
+    void open();
+    // Whether the opening was started and has not ended.
+    bool opening();
+    // Whether the opening has ended and its outcome was taken: its message told, the check of
+    // the whole file started.
+    bool opened() const { return stage_ == Stage::Taken; }
+    // Waits for the opening to end, when it was started, and takes its outcome.
+    void finishOpening();
+
+    // RunLog: a run's wall-clock start is read as it begins, and the whole run is kept as it ends.
+    void runBegan(const RunOpening& opening) override;
+    void pressJudged(const JudgedPress& press) override;
+    void runEnded(const RunClosing& closing) override;
+
+    // At the program's end: writes the runs still waiting. Returns a message naming how many
+    // are lost when some could not be written.
+    std::optional<std::string> flush();
+
+    // While set, messages go to stderr instead: the program is closing, and no box may wait for
+    // a click.
+    void tellOnStderr(bool on) { onStderr_ = on; }
+
+    // WeakKeySource: the weights from the latest presses of the file and of this start: of every
+    // run's presses for the keys, of the かな and ことば runs' for the kana.
+    KeyWeights currentWeights() override;
+    KanaWeights currentKanaWeights() override;
+
+    // RecordsSource
+    std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override;
+    KeyWeights weakness() override;
+    std::optional<std::string> problem() override;
+    std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
+                                         std::optional<QuestionKind> kind,
+                                         const std::function<bool(double fraction)>& progress) override;
+
+private:
+    enum class Stage { NotStarted, Going, Taken };
+    // What the opening's thread leaves for the keeper's own.
+    struct OpeningOutcome {
+        HistoryOpening opening;
+        std::optional<RecordsError> problem;  // from handing over the runs that waited
+    };
+
+    void openOnItsThread(WallTime now);
+    bool settled();
+    bool settledForWeights();
+    bool waitForOpening(std::chrono::milliseconds limit);
+    void takeOpening();
+    bool queueWhileOpening(RecordedRun& run);
+    std::vector<RecordedRun> queuedRuns();
+    void tell(const std::optional<RecordsError>& message);
+    void startCheck();
+    void takeCheck();
+
+    const FileAccess& files_;
+    std::function<WallTime()> now_;
+    std::function<void(const std::string& message)> tell_;
+    Post post_;
+    std::mutex storeLock_;  // held by every use of the store, on any thread
+    HistoryStore store_;
+    RunRecorder recorder_;
+    Stage stage_ = Stage::NotStarted;  // of the keeper's own thread
+    std::thread opener_;
+    std::mutex queueLock_;  // held by every use of the three below, on either thread
+    std::condition_variable openingEndedSignal_;
+    std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first
+    std::optional<OpeningOutcome> outcome_;  // set as the opening's thread ends, once every queued run is handed over
+    bool onStderr_ = false;
+    bool setAside_ = false;               // a damaged file was renamed aside at the opening
+    std::optional<std::string> problem_;  // the message the learner was given
+    std::optional<HistoryCheck> check_;   // the whole file's check, while it runs or is not yet taken
+};
+
+}  // namespace yubimaru

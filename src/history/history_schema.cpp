@@ -1,0 +1,256 @@
+#include "history/history_schema.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace yubimaru {
+namespace {
+
+// Version 1. Presses are stored without a rowid, clustered by run and order, so a run's
+// presses (the export) are one range; presses_by_key serves "the latest presses of a key".
+constexpr const char* createVersion1 = R"sql(
+CREATE TABLE runs (
+    id INTEGER PRIMARY KEY,
+    started_ms INTEGER NOT NULL,
+    utc_offset_minutes INTEGER NOT NULL,
+    day INTEGER NOT NULL,
+    mode INTEGER NOT NULL,
+    question_count INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    finished INTEGER NOT NULL,
+    time REAL NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL
+);
+CREATE INDEX runs_by_day ON runs (day, started_ms);
+CREATE TABLE presses (
+    run_id INTEGER NOT NULL REFERENCES runs (id),
+    seq INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    hit INTEGER NOT NULL,
+    answer_seconds REAL NOT NULL,
+    since_start_ms INTEGER NOT NULL,
+    miss_sounded INTEGER NOT NULL,
+    PRIMARY KEY (run_id, seq)
+) WITHOUT ROWID;
+CREATE INDEX presses_by_key ON presses (asked, run_id, seq);
+CREATE TABLE key_days (
+    day INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (day, asked)
+) WITHOUT ROWID;
+CREATE TABLE mistake_days (
+    day INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, asked, pressed, typed)
+) WITHOUT ROWID;
+CREATE TABLE key_totals (
+    asked INTEGER PRIMARY KEY,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL
+);
+CREATE TABLE mistake_totals (
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (asked, pressed, typed)
+) WITHOUT ROWID;
+)sql";
+
+// Version 2: runs of kana and words. A run keeps its kind (a version 1 run asked keys); a
+// press keeps the kana or word asked, the place in it and the kana at that place, with
+// presses_by_kana serving "the latest presses of a kana" as presses_by_key does for keys. The
+// summaries gain the kind, and the mistakes the kana they happened in ('' for keys), so a
+// kind's figures and "in which kana" need no press. The summary tables are built anew from
+// the old ones (their keys change); the old names are freed first so the new tables' SQL
+// reads as written.
+constexpr const char* createVersion2 = R"sql(
+ALTER TABLE runs ADD COLUMN kind INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE presses ADD COLUMN question TEXT NOT NULL DEFAULT '';
+ALTER TABLE presses ADD COLUMN place INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE presses ADD COLUMN kana TEXT NOT NULL DEFAULT '';
+CREATE INDEX presses_by_kana ON presses (kana, run_id, seq) WHERE kana <> '';
+ALTER TABLE key_days RENAME TO key_days_version1;
+ALTER TABLE key_totals RENAME TO key_totals_version1;
+ALTER TABLE mistake_days RENAME TO mistake_days_version1;
+ALTER TABLE mistake_totals RENAME TO mistake_totals_version1;
+CREATE TABLE key_days (
+    day INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (day, kind, asked)
+) WITHOUT ROWID;
+CREATE TABLE key_totals (
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    presses INTEGER NOT NULL,
+    hits INTEGER NOT NULL,
+    timed_hits INTEGER NOT NULL,
+    timed_hit_seconds REAL NOT NULL,
+    PRIMARY KEY (kind, asked)
+) WITHOUT ROWID;
+CREATE TABLE mistake_days (
+    day INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    kana TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (day, kind, asked, pressed, typed, kana)
+) WITHOUT ROWID;
+CREATE TABLE mistake_totals (
+    kind INTEGER NOT NULL,
+    asked INTEGER NOT NULL,
+    pressed INTEGER NOT NULL,
+    typed TEXT NOT NULL,
+    kana TEXT NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY (kind, asked, pressed, typed, kana)
+) WITHOUT ROWID;
+INSERT INTO key_days SELECT day, 0, asked, presses, hits, timed_hits, timed_hit_seconds FROM key_days_version1;
+INSERT INTO key_totals SELECT 0, asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals_version1;
+INSERT INTO mistake_days SELECT day, 0, asked, pressed, typed, '', count FROM mistake_days_version1;
+INSERT INTO mistake_totals SELECT 0, asked, pressed, typed, '', count FROM mistake_totals_version1;
+DROP TABLE key_days_version1;
+DROP TABLE key_totals_version1;
+DROP TABLE mistake_days_version1;
+DROP TABLE mistake_totals_version1;
+)sql";
+
+// Version 1 read as version 2: what its step would make of each table, without writing.
+constexpr const char* version1AsCurrent = R"sql(
+CREATE TEMP VIEW runs AS SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
+    presses, hits, 0 AS kind FROM main.runs;
+CREATE TEMP VIEW presses AS SELECT run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms,
+    miss_sounded, '' AS question, 0 AS place, '' AS kana FROM main.presses;
+CREATE TEMP VIEW key_days AS SELECT day, 0 AS kind, asked, presses, hits, timed_hits, timed_hit_seconds
+    FROM main.key_days;
+CREATE TEMP VIEW key_totals AS SELECT 0 AS kind, asked, presses, hits, timed_hits, timed_hit_seconds
+    FROM main.key_totals;
+CREATE TEMP VIEW mistake_days AS SELECT day, 0 AS kind, asked, pressed, typed, '' AS kana, count
+    FROM main.mistake_days;
+CREATE TEMP VIEW mistake_totals AS SELECT 0 AS kind, asked, pressed, typed, '' AS kana, count
+    FROM main.mistake_totals;
+)sql";
+
+// Step n creates version n + 1 from version n.
+constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1, createVersion2};
+
+// Every entry of sqlite_master, in name order, its SQL with each run of white space made one
+// space (a file written by an earlier build of this version may differ in layout only).
+std::variant<std::vector<std::string>, SqlFailure> schemaOf(SqliteDatabase& db) {
+    auto prepared = db.prepare("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name");
+    if (auto* failure = std::get_if<SqlFailure>(&prepared)) return std::move(*failure);
+    auto& statement = std::get<SqliteStatement>(prepared);
+    std::vector<std::string> entries;
+    for (;;) {
+        auto stepped = statement.step();
+        if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
+        if (!std::get<bool>(stepped)) break;
+        std::string entry = statement.text(0) + '\n' + statement.text(1) + '\n' + statement.text(2) + '\n';
+        bool space = false;
+        for (char c : statement.text(3)) {
+            const bool white = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+            if (white && !space) entry += ' ';
+            if (!white) entry += c;
+            space = white;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version) {
+    auto found = schemaOf(db);
+    if (auto* failure = std::get_if<SqlFailure>(&found)) return std::move(*failure);
+    auto opened = SqliteDatabase::open(":memory:", SqliteDatabase::Access::ReadWriteCreate);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) return std::move(*failure);
+    auto& fresh = std::get<SqliteDatabase>(opened);
+    if (auto failure = migrateHistory(fresh, 0, version)) return std::move(*failure);
+    auto expected = schemaOf(fresh);
+    if (auto* failure = std::get_if<SqlFailure>(&expected)) return std::move(*failure);
+    return std::get<std::vector<std::string>>(found) == std::get<std::vector<std::string>>(expected);
+}
+
+std::int64_t modeCode(PracticeMode mode) {
+    switch (mode) {
+    case PracticeMode::Sequential: return 0;
+    case PracticeMode::Timed: return 1;
+    case PracticeMode::WeakKeys: return 2;
+    }
+    return 1;
+}
+
+std::int64_t kindCode(QuestionKind kind) {
+    switch (kind) {
+    case QuestionKind::Keys: return 0;
+    case QuestionKind::Kana: return 1;
+    case QuestionKind::Words: return 2;
+    }
+    return 0;
+}
+
+QuestionKind kindOfCode(std::int64_t code) {
+    if (code == 1) return QuestionKind::Kana;
+    if (code == 2) return QuestionKind::Words;
+    return QuestionKind::Keys;
+}
+
+PracticeMode modeOfCode(std::int64_t code) {
+    if (code == 0) return PracticeMode::Sequential;
+    if (code == 2) return PracticeMode::WeakKeys;
+    return PracticeMode::Timed;
+}
+
+std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db) {
+    db.setBusyTimeout(historyBusyMs);
+    return db.execute("PRAGMA synchronous = FULL");
+}
+
+std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::path& file, int busyMs) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) return std::move(*failure);
+    auto& db = std::get<SqliteDatabase>(opened);
+    db.setBusyTimeout(busyMs);
+    auto version = db.queryInteger("PRAGMA user_version");
+    if (auto* failure = std::get_if<SqlFailure>(&version)) return std::move(*failure);
+    if (std::get<std::int64_t>(version) == 1) {
+        if (auto failure = db.execute(version1AsCurrent)) return std::move(*failure);
+    }
+    return opened;
+}
+
+std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from, int to) {
+    for (int version = from; version < to; ++version) {
+        auto begun = SqliteTransaction::begin(db, SqliteTransaction::Kind::Write);
+        if (auto* failure = std::get_if<SqlFailure>(&begun)) return std::move(*failure);
+        const std::string stamp = "PRAGMA application_id = " + std::to_string(historyApplicationId) +
+                                  "; PRAGMA user_version = " + std::to_string(version + 1) + ";";
+        if (auto failure = db.execute(steps[static_cast<std::size_t>(version)])) return failure;
+        if (auto failure = db.execute(stamp.c_str())) return failure;
+        if (auto failure = std::get<SqliteTransaction>(begun).commit()) return failure;
+    }
+    return std::nullopt;
+}
+
+}  // namespace yubimaru

@@ -1,0 +1,75 @@
+#pragma once
+// The tables of "History.db" and the steps that bring an older file up to the current version.
+//
+// runs          one row per kept run: its start (Unix ms and the local offset from UTC in
+//               minutes), its local day, mode, question count, questions asked, finished or
+//               not, its time, its presses and hits (so the run list needs no press), and
+//               its kind (キー, かな, ことば).
+// presses       one row per judged press, keyed by (run, order): the asked key, the drill key
+//               pressed or 0, what it typed, hit, answer seconds, ms since the run's start,
+//               whether the miss sound played; in a かな or ことば run also the question (the
+//               kana or word), the place in it and the kana at that place.
+// key_days      per local day (of the run's start), kind and asked key: presses, hits, timed
+//               hits and their seconds added up; written in the run's own transaction.
+// mistake_days  per local day and kind: how often each (asked, pressed, typed) miss happened
+//               in each kana ('' in a キー run). Every miss counts, silenced by the burst rule
+//               or not.
+// key_totals, mistake_totals
+//               the same over the whole history, so "all" needs no adding up of days.
+//
+// A file carries historyApplicationId and its schema version in `user_version`. A version n
+// file becomes n + 1 in one transaction (user_version is transactional), so a failed step
+// leaves the file at n. Version 0 is an empty database: the first step creates the tables.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+#include "practice/practice_mode.h"
+#include "practice/question_kind.h"
+#include "history/sqlite_database.h"
+
+namespace yubimaru {
+
+// "YUBI" in ASCII, at offset 68 of the file's header.
+inline constexpr std::int32_t historyApplicationId = 0x59554249;
+inline constexpr int historySchemaVersion = 2;
+
+// How the mode is stored: 0 sequential, 1 timed, 2 weak keys. A number this version does not
+// know reads as a timed run.
+std::int64_t modeCode(PracticeMode mode);
+PracticeMode modeOfCode(std::int64_t code);
+// How the kind is stored: 0 キー, 1 かな, 2 ことば. A number this version does not know reads as キー.
+std::int64_t kindCode(QuestionKind kind);
+QuestionKind kindOfCode(std::int64_t code);
+
+// How long a write waits for another program's lock on the file: a run's end must not freeze
+// the window for long; a run that cannot be written then waits in memory for the next chance.
+inline constexpr int historyBusyMs = 100;
+// How long the program's end waits, when it is the last chance for the runs waiting in memory.
+inline constexpr int historyLastChanceBusyMs = 1000;
+
+// Opening settings of every connection to the file: the default rollback journal (a WAL file
+// can be read neither in a read-only folder nor on a network share), full syncs and a short
+// wait for another program's lock.
+[[nodiscard]] std::optional<SqlFailure> applyConnectionSettings(SqliteDatabase& db);
+
+// Whether the file's tables, indexes, triggers and views are exactly those of `version`
+// (0 ≤ version ≤ historySchemaVersion; 0 has none), and nothing else: a trigger or a view
+// planted under this program's application id would delete or swallow presses, and a step
+// cannot bring a file up whose tables are not the ones it was written for.
+std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version);
+
+// A read-only connection to `file` that reads it as the current version, waiting `busyMs` at
+// most for another program's lock. A version-1 file is read through TEMP views named and shaped
+// like the current tables (every run a キー run, no press in a kana), which stand in front of its
+// own tables for every unqualified name: the current queries read it unchanged, and nothing is
+// written to it. A file of another version is read as it is.
+[[nodiscard]] std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::path& file, int busyMs);
+
+// Brings a file of version `from` to version `to` (0 ≤ from ≤ to ≤ historySchemaVersion), one
+// transaction per step.
+[[nodiscard]] std::optional<SqlFailure> migrateHistory(SqliteDatabase& db, int from, int to = historySchemaVersion);
+
+}  // namespace yubimaru

@@ -1,0 +1,204 @@
+// "Options.conf" over real files in a private folder: the kind read back from what the file holds,
+// when it is written, and the files it leaves alone.
+
+#include "app/options_file.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "platform/posix_file_access.h"
+
+namespace yubimaru {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OptionsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "yubimaru-options-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        path_ = folder_ / "Options.conf";
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+    std::string readFile() const {
+        std::ifstream in(path_, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path folder_;
+    fs::path path_;
+    PosixFileAccess files_;
+};
+
+TEST_F(OptionsFileTest, TheKindIsReadFromItsLineAndAnythingElseIsKeys) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        QuestionKind kind;
+    } cases[] = {
+        {"kana", "kind=kana\n", QuestionKind::Kana},
+        {"words, CR LF, no last line end", "kind=words\r\n", QuestionKind::Words},
+        {"keys with blanks around", " kind = keys \n", QuestionKind::Keys},
+        {"among other lines", "# written by ゆびまる\ncolour=blue\nkind=kana", QuestionKind::Kana},
+        {"the first kind line counts", "kind=words\nkind=kana\n", QuestionKind::Words},
+        {"an unknown kind", "kind=romaji\n", QuestionKind::Keys},
+        {"a kind in capitals", "kind=KANA\n", QuestionKind::Keys},
+        {"no value", "kind=\n", QuestionKind::Keys},
+        {"no kind line", "colour=blue\n", QuestionKind::Keys},
+        {"empty", "", QuestionKind::Keys},
+        {"not text", std::string("\0\xff\xfe kind", 8), QuestionKind::Keys},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.bytes);
+        OptionsFile options(path_, files_);
+        EXPECT_EQ(options.load(), c.kind) << c.what;
+    }
+}
+
+TEST_F(OptionsFileTest, AChosenKindIsWrittenAndReadBackAtTheNextStart) {
+    OptionsFile first(path_, files_);
+    ASSERT_EQ(first.load(), QuestionKind::Keys);
+    EXPECT_FALSE(first.remember(QuestionKind::Keys)) << "nothing changed";
+    EXPECT_FALSE(fs::exists(path_)) << "the default is not written";
+
+    EXPECT_FALSE(first.remember(QuestionKind::Kana));
+    EXPECT_EQ(readFile(), "kind=kana\n");
+    EXPECT_FALSE(first.remember(QuestionKind::Words));
+    EXPECT_EQ(readFile(), "kind=words\n");
+
+    OptionsFile next(path_, files_);
+    EXPECT_EQ(next.load(), QuestionKind::Words);
+}
+
+TEST_F(OptionsFileTest, OtherLinesAndTheirLineEndsAreKept) {
+    const struct {
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"colour=blue\nkind=kana\r\nsize=2\n", "colour=blue\nkind=words\r\nsize=2\n"},
+        {"colour=blue", "colour=blue\nkind=words\n"},
+        {"kind=romaji\nkind=kana\n", "kind=words\nkind=kana\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.before);
+        OptionsFile options(path_, files_);
+        options.load();
+        EXPECT_FALSE(options.remember(QuestionKind::Words));
+        EXPECT_EQ(readFile(), c.after) << c.before;
+    }
+}
+
+// An unknown kind stays in the file until the learner chooses one.
+TEST_F(OptionsFileTest, AnUnknownKindIsKeptUntilAKindIsChosen) {
+    writeFile("kind=romaji\n");
+    OptionsFile options(path_, files_);
+    ASSERT_EQ(options.load(), QuestionKind::Keys);
+    EXPECT_FALSE(options.remember(QuestionKind::Keys));
+    EXPECT_EQ(readFile(), "kind=romaji\n");
+    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_EQ(readFile(), "kind=kana\n");
+}
+
+TEST_F(OptionsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const struct {
+        const char* what;
+        void (*prepare)(const fs::path&);
+    } cases[] = {
+        {"a folder", [](const fs::path& path) { fs::create_directory(path); }},
+        {"too large to be ours",
+         [](const fs::path& path) {
+             std::ofstream(path, std::ios::binary) << "kind=kana\n" << std::string(1 << 20, '#');
+         }},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(path_);
+        c.prepare(path_);
+        const auto before = fs::last_write_time(path_);
+        OptionsFile options(path_, files_);
+        EXPECT_EQ(options.load(), QuestionKind::Keys) << c.what;
+        EXPECT_FALSE(options.remember(QuestionKind::Words)) << c.what;
+        EXPECT_EQ(fs::last_write_time(path_), before) << c.what;
+        EXPECT_EQ(fs::is_directory(path_), std::string(c.what) == "a folder") << c.what;
+    }
+}
+
+// A link in the file's place is read through, but neither it nor what it points to is ever
+// written: the choice is not kept and remember() says why; the link stays as it was.
+TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
+    const fs::path elsewhere = folder_ / "elsewhere";
+    const fs::path target = elsewhere / "shared.conf";
+    const std::string targetBytes = "colour=blue\r\nkind=kana\r\n";
+    const struct {
+        const char* what;
+        bool targetThere;
+        bool linkedBeforeLoad;
+        QuestionKind loaded;
+    } cases[] = {
+        {"a link to a file elsewhere", true, true, QuestionKind::Kana},
+        {"a link to nothing", false, true, QuestionKind::Keys},
+        {"a link put there after the file was read", true, false, QuestionKind::Words},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(elsewhere);
+        fs::remove(path_);
+        fs::create_directory(elsewhere);
+        if (c.targetThere) std::ofstream(target, std::ios::binary) << targetBytes;
+        if (c.linkedBeforeLoad) {
+            fs::create_symlink(target, path_);
+        } else {
+            writeFile("kind=words\n");
+        }
+        OptionsFile options(path_, files_);
+        EXPECT_EQ(options.load(), c.loaded);
+        if (!c.linkedBeforeLoad) {
+            fs::remove(path_);
+            fs::create_symlink(target, path_);
+        }
+
+        for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+            if (kind == c.loaded) continue;
+            const auto failure = options.remember(kind);
+            ASSERT_TRUE(failure);
+            EXPECT_NE(failure->message.find("「" + path_.string() + "」"), std::string::npos) << failure->message;
+            EXPECT_NE(failure->message.find("リンク"), std::string::npos) << failure->message;
+        }
+        ASSERT_TRUE(fs::is_symlink(path_));
+        EXPECT_EQ(fs::read_symlink(path_), target);
+        if (c.targetThere) {
+            EXPECT_EQ(readFile(), targetBytes);
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "nothing left beside";
+    }
+}
+
+TEST_F(OptionsFileTest, NothingIsWrittenBeforeTheFileIsRead) {
+    OptionsFile options(path_, files_);
+    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_FALSE(fs::exists(path_));
+}
+
+TEST_F(OptionsFileTest, AFailedWriteSaysSoAndTheNextChoiceTriesAgain) {
+    const fs::path inMissingFolder = folder_ / "gone" / "Options.conf";
+    OptionsFile options(inMissingFolder, files_);
+    ASSERT_EQ(options.load(), QuestionKind::Keys);
+    const auto failure = options.remember(QuestionKind::Kana);
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->message.find("Options.conf"), std::string::npos) << failure->message;
+
+    fs::create_directory(folder_ / "gone");
+    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_TRUE(fs::exists(inMissingFolder));
+}
+
+}  // namespace
+}  // namespace yubimaru

@@ -1,0 +1,128 @@
+// The program's history side wired to the engine as the program wires it: the keeper is the
+// run's log and the 苦手克服 run's source of weights, over a real "History.db".
+#include "history/history_keeper.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/posix_file_access.h"
+#include "practice/kana_walk.h"
+#include "practice/practice_run.h"
+#include "practice/recording_view.h"
+#include "history/history_runs.h"
+
+namespace yubimaru {
+namespace {
+
+using namespace testing;
+
+// 2026-12-13 14:00 UTC.
+constexpr std::int64_t now = dec13Utc + 14 * hourMs;
+
+// The engine and the keeper, wired as in the program, over the history file `file`.
+struct WiredDrill {
+    explicit WiredDrill(const std::filesystem::path& file)
+        : keeper(
+              file, files,
+              [] {
+                  return WallTime{now, tokyo};
+              },
+              [this](const std::string& message) { told.push_back(message); }) {}
+
+    // Answers the question now as the guide spells it, after `misses` wrong keys.
+    void answer(int misses) {
+        const KeyIndex wrong = run.judge()->nextKey() == keyOfChar("Q") ? keyOfChar("W") : keyOfChar("Q");
+        for (int m = 0; m < misses; ++m) {
+            clock.advance(1.0);
+            run.keystroke(Keystroke{wrong, charOfKey(wrong)});
+        }
+        const auto question = run.state().askedInRun;
+        while (run.running() && run.state().askedInRun == question) {
+            clock.advance(0.3);
+            run.keystroke(Keystroke{run.judge()->nextKey(), ""});
+        }
+    }
+    std::string kanaAsked() const {
+        return std::string(kanaWalk()[static_cast<std::size_t>(run.state().questionIndex)]);
+    }
+
+    PosixFileAccess files;
+    std::vector<std::string> told;
+    HistoryKeeper keeper;
+    RecordingView view;
+    KeyStats stats;
+    SeededRandom random{0.5};
+    ScriptedClock clock;
+    TimedSound sound{clock, 0.25};
+    PracticeRun run{view, keeper, stats, random, sound, clock, keeper};
+};
+
+using HistoryKeeperTest = HistoryFolder;
+
+// The kana's weights come through the file: a later start sees the misses of an earlier one.
+TEST_F(HistoryKeeperTest, AKanaMissedInOneStartIsAskedFarMoreOftenInTheNextStartsWeakKeyRun) {
+    {
+        WiredDrill drill(path_);
+        drill.run.setKind(QuestionKind::Kana);
+        drill.run.setMode(PracticeMode::Sequential);
+        drill.run.start("");
+        while (drill.run.running()) drill.answer(drill.kanaAsked() == "し" ? 3 : 0);
+        EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+    }
+
+    WiredDrill drill(path_);
+    drill.run.setKind(QuestionKind::Kana);
+    drill.run.setMode(PracticeMode::WeakKeys);
+    drill.run.start("1000");
+    std::map<std::string, int> asked;
+    while (drill.run.running()) {
+        ++asked[drill.kanaAsked()];
+        drill.answer(0);
+    }
+    std::vector<int> others;
+    for (const auto& [kana, count] : asked) {
+        if (kana != "し") others.push_back(count);
+    }
+    std::sort(others.begin(), others.end());
+    EXPECT_GT(asked["し"], 3 * others[others.size() / 2]) << "し " << asked["し"];
+    EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+}
+
+// As a learner meets it: a 30-kana 実践 run with three kana missed twice each, and the next
+// start's 30-kana 苦手克服 run drills those three, though most of the walk was never tried.
+TEST_F(HistoryKeeperTest, ThreeKanaMissedTwiceEachInA30KanaRunComeUpAtLeast9TimesInTheNext) {
+    std::vector<std::string> missed;
+    {
+        WiredDrill drill(path_);
+        drill.run.setKind(QuestionKind::Kana);
+        drill.run.setMode(PracticeMode::Timed);
+        drill.run.start("30");
+        while (drill.run.running()) {
+            const std::string kana = drill.kanaAsked();
+            const bool miss = missed.size() < 3 && std::find(missed.begin(), missed.end(), kana) == missed.end();
+            if (miss) missed.push_back(kana);
+            drill.answer(miss ? 2 : 0);
+        }
+        ASSERT_EQ(missed.size(), 3u);
+        EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+    }
+
+    WiredDrill drill(path_);
+    drill.run.setKind(QuestionKind::Kana);
+    drill.run.setMode(PracticeMode::WeakKeys);
+    drill.run.start("30");
+    int askedMissed = 0;
+    while (drill.run.running()) {
+        if (std::find(missed.begin(), missed.end(), drill.kanaAsked()) != missed.end()) ++askedMissed;
+        drill.answer(0);
+    }
+    EXPECT_GE(askedMissed, 9) << missed[0] << missed[1] << missed[2];
+    EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+}
+
+}  // namespace
+}  // namespace yubimaru
