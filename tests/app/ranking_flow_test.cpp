@@ -1,7 +1,7 @@
-// The ranking's road and the saves at exit, driven by the real run engine with a clock the test
-// moves: runs are played through PracticeRun, whose log reaches the flow as it does in the
-// program, into the real main and ranking windows (offscreen) and real "Key.conf" and
-// "History.db" files in a private folder.
+// The ranking's road (RankingFlow) and the saves at exit (ExitSaves), driven by the real run
+// engine with a clock the test moves: runs are played through PracticeRun, whose log reaches the
+// flow as it does in the program, into the real main and ranking windows (offscreen) and real
+// "Key.conf" and "History.db" files in a private folder.
 
 #include "app/ranking_flow.h"
 
@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -20,6 +23,7 @@
 #include "app/lazy_window.h"
 #include "app/run_log_fan.h"
 #include "history/history_keeper.h"
+#include "history/sqlite_database.h"
 #include "keyconf/key_conf_keeper.h"
 #include "keyconf/settings_file.h"
 #include "platform/code_page_932.h"
@@ -85,7 +89,7 @@ struct Rig {
     testing::MessageBoxHand boxes;
     Cp932Codec codec;
     PosixFileAccess files;
-    KeyConfKeeper keeper{"Key.conf", codec, files, std::nullopt};
+    KeyConfKeeper keeper{"Key.conf", codec, files, folder.file("rescue")};
     testing::RecordingSound sound;
     MainWindow mainWindow;
     LazyWindow<RankingWindow> rankingWindow{[this] {
@@ -267,6 +271,108 @@ TEST(RankingFlowTest, ANameIsSavedWithWhatAnotherCopySavedAndTheMergedPlacesShow
     ASSERT_EQ(rig.boxes.seen.size(), 3U) << "the start and end messages, and the merge's";
     EXPECT_EQ(rig.boxes.seen[2].text,
               QStringLiteral("「Key.conf」がほかで書き換えられていたので、両方の記録を合わせて保存しました。"));
+}
+
+// How many runs "History.db" keeps that were aborted; -1 when it cannot be read.
+std::int64_t abortedRuns(const std::filesystem::path& file) {
+    auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);
+    if (!std::holds_alternative<SqliteDatabase>(opened)) return -1;
+    auto count = std::get<SqliteDatabase>(opened).queryInteger("SELECT count(*) FROM runs WHERE finished = 0");
+    return std::holds_alternative<std::int64_t>(count) ? std::get<std::int64_t>(count) : -1;
+}
+
+// Each way the program ends saves the count and the name typed so far, "Key.conf" first; a run
+// still going is kept in the history as aborted. When "Key.conf" refuses the records, all but
+// the session's end put them in a rescue file; only End says so in a box, and its exit code is 0
+// once they are kept somewhere, where a stop's is 1 unless "Key.conf" took them.
+TEST(ExitSavesTest, EachEndSavesTheRecordsAndTheRunGoing) {
+    enum class End { SessionEnd, StopSignal, DisplayLost, EndCommand };
+    const struct {
+        const char* what;
+        End end;
+        bool keyConfRefuses;
+        bool rescued;
+        int exitCode;  // -1: the event loop is not ended
+    } cases[] = {
+        {"session end", End::SessionEnd, false, false, -1},
+        {"stop signal", End::StopSignal, false, false, 0},
+        {"lost display", End::DisplayLost, false, false, -1},
+        {"End", End::EndCommand, false, false, 0},
+        {"session end, refused", End::SessionEnd, true, false, -1},
+        {"stop signal, refused", End::StopSignal, true, true, 1},
+        {"lost display, refused", End::DisplayLost, true, true, -1},
+        {"End, refused", End::EndCommand, true, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        rig.playTimed(3.5);
+        child<QLineEdit>(rig.ranking(), "newNameText").setText(QStringLiteral("途中"));
+        child<QLineEdit>(rig.mainWindow, "MondaisuTextBox").setText(QStringLiteral("4"));
+        if (c.end != End::EndCommand) {  // End is 中断 while a run goes
+            rig.run.setMode(PracticeMode::Sequential);
+            rig.run.start("4");
+            rig.run.keystroke(Keystroke{rig.run.state().currentKey, charOfKey(rig.run.state().currentKey)});
+        }
+        if (c.keyConfRefuses) {
+            std::filesystem::remove(rig.folder.file("Key.conf"));
+            std::filesystem::create_directory(rig.folder.file("Key.conf"));  // cannot be replaced by a file
+        }
+        const std::size_t boxesBefore = rig.boxes.seen.size();
+
+        int exitCode = -1;
+        switch (c.end) {
+        case End::SessionEnd: EXPECT_EQ(rig.exitSaves.saveForSessionEnd(), !c.keyConfRefuses); break;
+        case End::StopSignal: exitCode = testing::execWith([&rig] { rig.exitSaves.stop(); }); break;
+        case End::DisplayLost: rig.exitSaves.displayLost(); break;
+        case End::EndCommand: exitCode = testing::execWith([&rig] { rig.exitSaves.end(); }); break;
+        }
+
+        EXPECT_EQ(exitCode, c.exitCode);
+        const std::string kept = testing::keyConf({{rig.codec.encode("途中"), " 3.5 "}}, " 4 ");
+        if (!c.keyConfRefuses) {
+            EXPECT_EQ(rig.keyConf(), kept);
+        }
+        const std::filesystem::path rescue = rig.folder.file("rescue");
+        ASSERT_EQ(std::filesystem::exists(rescue), c.rescued);
+        if (c.rescued) {
+            const auto file = std::filesystem::directory_iterator(rescue)->path();
+            std::ifstream in(file, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), kept);
+        }
+        const bool boxed = c.end == End::EndCommand && c.keyConfRefuses;
+        EXPECT_EQ(rig.boxes.seen.size(), boxesBefore + (boxed ? 1 : 0));
+        EXPECT_FALSE(rig.run.running());
+        EXPECT_EQ(abortedRuns(rig.folder.file("History.db")), c.end == End::EndCommand ? 0 : 1);
+    }
+}
+
+// A stop while "Key.conf" was never read (its start-up message shows) ends with 1 and writes
+// nothing; neither does the session's end.
+TEST(ExitSavesTest, NothingIsWrittenWhenKeyConfWasNeverRead) {
+    testing::WorkingFolder folder;
+    folder.write("Key.conf", "not a ranking");
+    Cp932Codec codec;
+    PosixFileAccess files;
+    KeyConfKeeper keeper{"Key.conf", codec, files, folder.file("rescue")};
+    ASSERT_FALSE(std::holds_alternative<std::int16_t>(keeper.load()));
+    testing::RecordingSound sound;
+    MainWindow mainWindow;
+    LazyWindow<RankingWindow> rankingWindow{[&] { return std::make_unique<RankingWindow>(keeper.ranking(), sound); }};
+    RankingFlow flow{keeper, mainWindow, rankingWindow};
+    HistoryKeeper history{"History.db", files, wallTimeNow, [](const std::string&) {}};
+    KeyStats stats;
+    testing::ScriptedRandom random{{}};
+    testing::ScriptedClock clock;
+    PracticeRun run{mainWindow, history, stats, random, sound, clock, history};
+    ExitSaves exitSaves{keeper, history, run, mainWindow, flow};
+
+    EXPECT_FALSE(exitSaves.saveForSessionEnd());
+    EXPECT_EQ(testing::execWith([&exitSaves] { exitSaves.stop(); }), 1);
+    exitSaves.displayLost();
+
+    EXPECT_EQ(folder.read("Key.conf"), "not a ranking");
+    EXPECT_FALSE(std::filesystem::exists(folder.file("rescue")));
 }
 
 }  // namespace
