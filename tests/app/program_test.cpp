@@ -116,7 +116,7 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     QTest::qWait(100);
     mainWindow().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
-    testing::playOneQuestionRun(450);
+    testing::playOneQuestionRun(700);  // slower than the run after the handover
     backToTheMainWindow();
     const std::string slower = keptTime(folder, 0);
     QWidget elsewhere;  // another application's window, in front of the program
