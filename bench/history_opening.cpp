@@ -71,7 +71,12 @@ Round openOnce(const fs::path& version1) {
             std::fprintf(stderr, "the program did not start\n");
             std::exit(2);
         }
-        auto* line = program.mainWindow().findChild<QLabel*>(QStringLiteral("historyUpdatingLabel"));
+        QLabel* line = nullptr;  // the main window's, found as a test finds it
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QStringLiteral("Form1")) {
+                line = window->findChild<QLabel*>(QStringLiteral("historyUpdatingLabel"));
+            }
+        }
         const yubimaru::bench::MessageBoxCloser closer;  // none is expected; none may hold the round
         StallWatch stalls;
         double began = 0;

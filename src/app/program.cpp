@@ -11,13 +11,13 @@
 #include <memory>
 #include <utility>
 
+#include "app/run_connection.h"
 #include "platform/after_first_paint.h"
 #include "platform/launch_activation.h"
 #include "platform/time_of_day.h"
 #include "practice/word_list_reader.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
-#include "app/run_connection.h"
 
 namespace yubimaru {
 namespace {
@@ -56,44 +56,32 @@ void Program::connectWindows() {
     QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
-                     [this] { statisticsWindow().showStatisticsFromCommand(); });
+                     [this] { statisticsWindow_.get().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
-                     [this] { rankingWindow().showRankingFromCommand(); });
+                     [this] { rankingWindow_.get().showRankingFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &mainWindow_,
-                     [this] { statisticsWindow().showStatisticsAfterRun(); });
-    QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { end(); });
+                     [this] { statisticsWindow_.get().showStatisticsAfterRun(); });
+    QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { exitSaves_.end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });
     // Shutdown, a lost session or Ctrl+C would end the program without a word: save first.
-    QObject::connect(&stopSignals_, &StopSignals::stopRequested, &mainWindow_, [this] { stop(); });
+    QObject::connect(&stopSignals_, &StopSignals::stopRequested, &mainWindow_, [this] { exitSaves_.stop(); });
 }
 
-StatisticsWindow& Program::statisticsWindow() {
-    if (!statisticsWindow_) {
-        statisticsWindow_ = std::make_unique<StatisticsWindow>(stats_);
-        QObject::connect(statisticsWindow_.get(), &StatisticsWindow::resultsConfirmed, statisticsWindow_.get(),
-                         [this] { continueAfterResults(); });
-        QObject::connect(statisticsWindow_.get(), &StatisticsWindow::recordsRequested, statisticsWindow_.get(),
-                         [this] { recordsWindow().showRecords(); });
-    }
-    return *statisticsWindow_;
+std::unique_ptr<StatisticsWindow> Program::buildStatisticsWindow() {
+    auto window = std::make_unique<StatisticsWindow>(stats_);
+    QObject::connect(window.get(), &StatisticsWindow::resultsConfirmed, window.get(),
+                     [this] { ranking_.continueAfterResults(run_.state().mode, run_.state().kind); });
+    QObject::connect(window.get(), &StatisticsWindow::recordsRequested, window.get(),
+                     [this] { recordsWindow_.get().showRecords(); });
+    return window;
 }
 
-RankingWindow& Program::rankingWindow() {
-    if (!rankingWindow_) {
-        rankingWindow_ = std::make_unique<RankingWindow>(keeper_.ranking(), sound_);
-        QObject::connect(rankingWindow_.get(), &RankingWindow::okPressed, rankingWindow_.get(),
-                         [this](const QString& typed) { storeName(typed); });
-        QObject::connect(rankingWindow_.get(), &RankingWindow::resetConfirmed, rankingWindow_.get(),
-                         [this] { resetRanking(); });
-        QObject::connect(rankingWindow_.get(), &RankingWindow::closed, &mainWindow_, &QWidget::show);
-    }
-    return *rankingWindow_;
-}
-
-RecordsWindow& Program::recordsWindow() {
-    if (!recordsWindow_) recordsWindow_ = std::make_unique<RecordsWindow>(history_);
-    return *recordsWindow_;
+std::unique_ptr<RankingWindow> Program::buildRankingWindow() {
+    auto window = std::make_unique<RankingWindow>(keeper_.ranking(), sound_);
+    ranking_.connect(*window);
+    QObject::connect(window.get(), &RankingWindow::closed, &mainWindow_, &QWidget::show);
+    return window;
 }
 
 int Program::start(const LaunchToken& launch) {
@@ -153,7 +141,9 @@ void Program::takeHistoryOpeningLater(std::function<void()> take) {
 // reads the whole history again.
 void Program::historyOpened() {
     mainWindow_.showHistoryUpdating(false);
-    if (recordsWindow_ && recordsWindow_->isVisible() && !recordsWindow_->exporting()) recordsWindow_->refresh();
+    if (RecordsWindow* records = recordsWindow_.built(); records && records->isVisible() && !records->exporting()) {
+        records->refresh();
+    }
 }
 
 int Program::exec(const LaunchToken& launch) {
@@ -165,9 +155,9 @@ int Program::exec(const LaunchToken& launch) {
 // top takes the focus by the later start's token, or asks for attention without one.
 void Program::bringToFront(const LaunchToken& launch) {
     QWidget* top = nullptr;
-    for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.get()),
-                            static_cast<QWidget*>(rankingWindow_.get()), static_cast<QWidget*>(recordsWindow_.get()),
-                            QApplication::activeModalWidget()}) {
+    for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.built()),
+                            static_cast<QWidget*>(rankingWindow_.built()),
+                            static_cast<QWidget*>(recordsWindow_.built()), QApplication::activeModalWidget()}) {
         if (!window || !window->isVisible()) continue;
         showInsideScreen(window);
         window->raise();
@@ -198,72 +188,10 @@ void Program::rememberKind(QuestionKind kind) {
     if (const auto failure = options_.remember(kind)) printLine(failure->message);
 }
 
-// Told from inside the engine's end of a run: the save is made at once, its word once the
-// engine's call has returned.
-void Program::recordRunTime(double seconds) {
-    const auto saved = keeper_.recordTime(seconds, mainWindow_.countText());
-    showMergedPlaces(saved.merged);
-    if (const auto message = saved.message()) mainWindow_.messageLater(*message);
-}
-
-// OK on a finished run's results: a ranked run goes on to the ranking; any other (苦手克服, or
-// かな and ことば) back to the main window.
-void Program::continueAfterResults() {
-    if (!isRanked(run_.state().mode, run_.state().kind)) {
-        mainWindow_.show();
-        return;
-    }
-    showRankingAfterRun();
-}
-
-void Program::showRankingAfterRun() { rankingWindow().showRankingAfterRun(keeper_.askName()); }
-
-// OK in the ranking window names the record its name box was opened for, if any; the place
-// shows the name as the file keeps it.
-void Program::storeName(const QString& typed) {
-    const auto named = keeper_.nameRecord(typed.toStdString(), mainWindow_.countText());
-    if (!named) return;
-    if (const auto place = named->place) {
-        rankingWindow().showStoredName(*place, QString::fromStdString(keeper_.ranking().places()[*place].name));
-    }
-    report(named->saved);
-}
-
-void Program::resetRanking() {
-    const auto saved = keeper_.clear(mainWindow_.countText());
-    rankingWindow().showCleared();
-    report(saved);
-}
-
-// End always ends the program, keeping what can be kept. "Key.conf" is saved first, whatever
-// becomes of the history; records it refuses go to a rescue file, as at a stop. Runs the history
-// could not take are said to be lost: the file has refused them at every run's end already, and
-// a learner who cannot mend it would otherwise have no way out. One message says what was kept
-// where and what was not. The exit code is 1 only when the records could be kept nowhere.
-void Program::end() {
-    const auto last = keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow());
-    showMergedPlaces(last.merged);
-    std::string said;
-    for (const std::string& line : last.said) said += (said.empty() ? "" : "\n\n") + line;
-    history_.tellOnStderr(true);  // no box may wait for a click now
-    if (const auto lost = history_.flush()) said += (said.empty() ? "" : "\n\n") + *lost;
-    if (!said.empty()) showMessageBox(QApplication::activeWindow(), said);
-    QCoreApplication::exit(last.kept() ? 0 : 1);
-}
-
-void Program::stop() {
-    // Without a read "Key.conf" (the start-up message is showing) there is nothing to keep.
-    if (!keeper_.loaded()) {
-        QCoreApplication::exit(1);
-        return;
-    }
-    QCoreApplication::exit(saveAtExit(true) ? 0 : 1);
-}
-
 // The display is gone and the process ends right after this: what a stop signal saves is saved,
 // and the socket for later starts goes, as the server's destructor would remove it.
 void Program::displayLost() {
-    if (keeper_.loaded()) saveAtExit(true);
+    exitSaves_.displayLost();
     folder_.stopListening();
 }
 
@@ -272,38 +200,6 @@ void Program::tellOfRescueFiles() {
     if (const auto message = keeper_.rescueFilesMessage()) showMessageBox(&mainWindow_, *message);
 }
 
-bool Program::saveForSessionEnd() { return saveAtExit(false); }
-
-// The program ends without the End command: the run in progress goes to the history as aborted,
-// and the records are saved (to a rescue file too, when `rescue` and "Key.conf" refuses them).
-// No message box: the session may not allow one any more, and it is closing anyway.
-bool Program::saveAtExit(bool rescue) {
-    if (!keeper_.loaded()) return false;
-    history_.tellOnStderr(true);
-    run_.abortForExit();
-    // "Key.conf" first: it never waits for the history's last write.
-    const auto last = rescue ? keeper_.saveOrRescue(mainWindow_.countText(), typedName(), localTimeNow())
-                             : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), typedName());
-    showMergedPlaces(last.merged);
-    for (const std::string& line : last.said) printLine(line);
-    if (const auto lost = history_.flush()) printLine(*lost);
-    history_.tellOnStderr(false);
-    return last.saved;
-}
-
-// What the ranking window's name box holds; the empty text before the window is built.
-std::string Program::typedName() const { return rankingWindow_ ? rankingWindow_->typedName().toStdString() : ""; }
-
-// A save's word for the learner, in a message box.
-void Program::report(const KeyConfKeeper::Saved& saved) {
-    showMergedPlaces(saved.merged);
-    if (const auto message = saved.message()) showMessageBox(QApplication::activeWindow(), *message);
-}
-
-// A merge moved the places the ranking window shows, and the star of a record whose name box is
-// open. A ranking window not built yet fills its places from the ranking when it first shows.
-void Program::showMergedPlaces(bool merged) {
-    if (merged && rankingWindow_) rankingWindow_->showMergedPlaces(keeper_.placeAsked());
-}
+bool Program::saveForSessionEnd() { return exitSaves_.saveForSessionEnd(); }
 
 }  // namespace yubimaru

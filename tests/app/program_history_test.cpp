@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/time_of_day.h"
+#include "app/program.h"
+#include "app/program_windows.h"
 #include "history/sqlite_database.h"
 #include "history/version1_history.h"
+#include "platform/time_of_day.h"
 #include "support/sound_fakes.h"
-#include "app/program.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"
@@ -28,6 +29,7 @@ namespace yubimaru {
 namespace {
 
 using testing::child;
+using testing::mainWindow;
 using testing::MessageBoxHand;
 using testing::RecordingSound;
 using testing::WorkingFolder;
@@ -110,19 +112,18 @@ protected:
 
     void startProgram() {
         ASSERT_EQ(program.start(), 0);
-        program.mainWindow().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&program.mainWindow()));
+        mainWindow().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
     }
 
-    MainWindow& main() { return program.mainWindow(); }
-    std::string asked() { return child<QLabel>(main(), "MondaiLabel").text().toStdString(); }
+    std::string asked() { return child<QLabel>(mainWindow(), "MondaiLabel").text().toStdString(); }
 
     // Starts a run of `mode` with the count box's text.
     void startRun(const char* option, const QString& count) {
-        child<QRadioButton>(main(), QString::fromLatin1(option)).click();
-        child<QLineEdit>(main(), "MondaisuTextBox").setText(count);
-        child<QPushButton>(main(), "StartButton").click();
-        ASSERT_TRUE(program.run().running());
+        child<QRadioButton>(mainWindow(), QString::fromLatin1(option)).click();
+        child<QLineEdit>(mainWindow(), "MondaisuTextBox").setText(count);
+        child<QPushButton>(mainWindow(), "StartButton").click();
+        ASSERT_TRUE(testing::runGoing());
         // The keyboard comes back to the window once the start message has closed.
         ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }));
     }
@@ -137,7 +138,7 @@ protected:
             typed.push_back({first, std::string(1, wrong)});
             testing::pressChar(wrong);
         }
-        for (int i = 0; i < hits && program.run().running(); ++i) {
+        for (int i = 0; i < hits && testing::runGoing(); ++i) {
             const std::string key = asked();
             typed.push_back({key, key});
             testing::pressChar(key[0]);
@@ -145,7 +146,7 @@ protected:
         return typed;
     }
 
-    void clickStatisticsOk() { child<QPushButton>(program.statisticsWindow(), "OKButton").click(); }
+    void clickStatisticsOk() { child<QPushButton>(testing::statisticsWindow(), "OKButton").click(); }
 
     WorkingFolder folder;
     RecordingSound sound;
@@ -167,26 +168,26 @@ TEST_F(ProgramHistoryTest, EveryRunReachesTheFileWithEveryPressBeforeItsResultsS
 
     startRun("modeRadio_1", QStringLiteral("3"));
     expected.push_back({PracticeMode::Timed, true, 3, type()});
-    ASSERT_TRUE(program.statisticsWindow().isVisible());
+    ASSERT_TRUE(testing::statisticsWindow().isVisible());
     EXPECT_EQ(storedRuns(folder.file("History.db")).size(), 2U) << "kept before the results show";
     clickStatisticsOk();
-    ASSERT_TRUE(program.rankingWindow().isVisible());
-    child<QPushButton>(program.rankingWindow(), "OKButton").click();
-    ASSERT_TRUE(main().isVisible());
+    ASSERT_TRUE(testing::rankingWindow().isVisible());
+    child<QPushButton>(testing::rankingWindow(), "OKButton").click();
+    ASSERT_TRUE(mainWindow().isVisible());
     const std::string keyConfAfterTimed = folder.read("Key.conf");
 
     startRun("modeRadio_2", QStringLiteral("4"));
     expected.push_back({PracticeMode::WeakKeys, true, 4, type()});
-    ASSERT_TRUE(program.statisticsWindow().isVisible());
+    ASSERT_TRUE(testing::statisticsWindow().isVisible());
     clickStatisticsOk();
-    EXPECT_TRUE(main().isVisible()) << "a weak-key run's results lead back to the main window";
-    EXPECT_FALSE(program.rankingWindow().isVisible());
+    EXPECT_TRUE(mainWindow().isVisible()) << "a weak-key run's results lead back to the main window";
+    EXPECT_FALSE(testing::rankingWindow().isVisible());
     EXPECT_EQ(folder.read("Key.conf"), keyConfAfterTimed) << "its time never enters the ranking";
 
     startRun("modeRadio_1", QStringLiteral("5"));
     expected.push_back({PracticeMode::Timed, false, 5, type(2)});
-    child<QPushButton>(main(), "EndButton").click();  // 中断
-    EXPECT_FALSE(program.run().running());
+    child<QPushButton>(mainWindow(), "EndButton").click();  // 中断
+    EXPECT_FALSE(testing::runGoing());
 
     const std::vector<StoredRun> stored = storedRuns(folder.file("History.db"));
     ASSERT_EQ(stored.size(), expected.size());
@@ -211,7 +212,7 @@ TEST_F(ProgramHistoryTest, AStopSignalDuringARunKeepsItAsAborted) {
     ASSERT_EQ(stored.size(), 1U);
     EXPECT_FALSE(stored[0].finished);
     EXPECT_EQ(stored[0].presses, typed);
-    EXPECT_FALSE(program.run().running());
+    EXPECT_FALSE(testing::runGoing());
 }
 
 // The weights of a weak-key run come from this start's runs as well as the file's: of keys
@@ -220,7 +221,7 @@ TEST_F(ProgramHistoryTest, AKeyMissedInThisStartWeighsMost) {
     startProgram();
     startRun("modeRadio_0", QStringLiteral("1"));
     const std::vector<Press> typed = type(keyCount, 6);
-    ASSERT_FALSE(program.run().running());
+    ASSERT_FALSE(testing::runGoing());
 
     const KeyWeights weights = program.history().currentWeights();
     const KeyIndex k = keyOfChar(typed[0].asked);
@@ -283,10 +284,10 @@ TEST_F(ProgramHistoryTest, RunsTheFileNeverTookAreNamedAsLostAtEndAndTheProgramE
     ASSERT_TRUE(QTest::qWaitFor([this] { return !boxes.seen.empty(); }));
     startRun("modeRadio_0", QStringLiteral("3"));
     type(5);
-    child<QPushButton>(main(), "EndButton").click();  // 中断
+    child<QPushButton>(mainWindow(), "EndButton").click();  // 中断
     const std::size_t before = boxes.seen.size();
 
-    EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
+    EXPECT_EQ(testing::execWith([] { child<QPushButton>(mainWindow(), "EndButton").click(); }), 0);
 
     ASSERT_EQ(boxes.seen.size(), before + 1);
     EXPECT_TRUE(boxes.seen.back().text.contains(QStringLiteral("1回分"))) << boxes.seen.back().text.toStdString();
@@ -333,18 +334,18 @@ TEST_F(LargeVersion1Test, TheWindowAnswersWhileTheFileIsBroughtUpAndARunMadeMean
 
     startRun("modeRadio_2", QStringLiteral("2"));
     const std::vector<Press> typed = type();
-    RecordsWindow& records = program.recordsWindow();
-    records.showRecords();
+    child<QPushButton>(testing::statisticsWindow(), "recordsButton").click();
+    RecordsWindow& records = testing::recordsWindow();
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     ASSERT_TRUE(program.history().opening()) << "the file was brought up too soon to test: make it larger";
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
     EXPECT_EQ(child<QLabel>(records, "problemLabel").text(), QStringLiteral("記録を更新しています…"));
-    auto& line = child<QLabel>(main(), "historyUpdatingLabel");
-    ASSERT_TRUE(QTest::qWaitFor([&line, this] { return line.isVisibleTo(&main()); }));
+    auto& line = child<QLabel>(mainWindow(), "historyUpdatingLabel");
+    ASSERT_TRUE(QTest::qWaitFor([&line] { return line.isVisibleTo(&mainWindow()); }));
     EXPECT_EQ(line.text(), QStringLiteral("記録を更新しています…"));
 
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opened(); }, 120'000));
-    EXPECT_FALSE(line.isVisibleTo(&main()));
+    EXPECT_FALSE(line.isVisibleTo(&mainWindow()));
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 %1回").arg(runs_ + 1));
     EXPECT_FALSE(child<QLabel>(records, "problemLabel").isVisible());
@@ -359,10 +360,10 @@ TEST_F(LargeVersion1Test, EndWhileTheFileIsBroughtUpKeepsTheRunMadeMeanwhile) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return program.history().opening(); }));
     startRun("modeRadio_0", QStringLiteral("2"));
     const std::vector<Press> typed = type(3);
-    child<QPushButton>(main(), "EndButton").click();  // 中断
+    child<QPushButton>(mainWindow(), "EndButton").click();  // 中断
     ASSERT_TRUE(program.history().opening()) << "the file was brought up too soon to test: make it larger";
 
-    EXPECT_EQ(testing::execWith([this] { child<QPushButton>(main(), "EndButton").click(); }), 0);
+    EXPECT_EQ(testing::execWith([] { child<QPushButton>(mainWindow(), "EndButton").click(); }), 0);
 
     expectEveryRunAfterTheOld(typed);
 }
@@ -372,11 +373,11 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
     startRun("modeRadio_1", QStringLiteral("1"));
     const std::vector<Press> typed = type();
     ASSERT_EQ(typed.size(), 2U);
-    ASSERT_TRUE(program.statisticsWindow().isVisible());
+    ASSERT_TRUE(testing::statisticsWindow().isVisible());
 
-    child<QPushButton>(program.statisticsWindow(), "recordsButton").click();
+    child<QPushButton>(testing::statisticsWindow(), "recordsButton").click();
 
-    RecordsWindow& records = program.recordsWindow();
+    RecordsWindow& records = testing::recordsWindow();
     ASSERT_TRUE(records.isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&records] { return !records.waiting(); }));
     EXPECT_EQ(child<QLabel>(records, "totalRuns").text(), QStringLiteral("回数 1回"));
@@ -399,9 +400,9 @@ TEST_F(ProgramHistoryTest, TheRecordsWindowOpensFromTheStatisticsWindowWithTheTy
     // From the command too, with no run behind it.
     records.close();
     clickStatisticsOk();
-    child<QPushButton>(program.rankingWindow(), "OKButton").click();
-    child<QPushButton>(main(), "showSeisekiButton").click();
-    child<QPushButton>(program.statisticsWindow(), "recordsButton").click();
+    child<QPushButton>(testing::rankingWindow(), "OKButton").click();
+    child<QPushButton>(mainWindow(), "showSeisekiButton").click();
+    child<QPushButton>(testing::statisticsWindow(), "recordsButton").click();
     EXPECT_TRUE(records.isVisible());
 }
 

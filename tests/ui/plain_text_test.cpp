@@ -21,10 +21,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/program.h"
+#include "app/program_windows.h"
 #include "support/sound_fakes.h"
 #include "ui/fake_records_source.h"
 #include "ui/plain_text.h"
-#include "app/program.h"
 #include "ui/records_window.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
@@ -98,14 +99,14 @@ protected:
 
 TEST_F(PlainTextTest, AWordsWrittenFormShowsAsItIs) {
     folder.write("words.txt", "あお\t" + markup.toStdString() + "青\n");
-    MainWindow& main = program.mainWindow();
+    MainWindow& main = testing::mainWindow();
     child<QRadioButton>(main, "kindRadio_2").click();
     child<QPushButton>(main, "StartButton").click();
-    ASSERT_TRUE(program.run().running());
+    ASSERT_TRUE(testing::runGoing());
 
     EXPECT_EQ(child<QLabel>(main, "MondaiLabel").text(), "あお");
     expectShownAsItIs(child<QLabel>(main, "writtenLabel"), markup + "青");
-    program.run().abort();
+    child<QPushButton>(main, "EndButton").click();
 }
 
 // A line the list cannot use is quoted in the message that refuses the list.
@@ -113,7 +114,7 @@ TEST_F(PlainTextTest, AWordListLineQuotedInAMessageShowsAsItIs) {
     folder.write("words.txt", markup.toStdString() + "\t青\n");
     std::vector<Qt::TextFormat> formats;
     boxes.onSeen = [&formats](const QMessageBox& box) { formats.push_back(box.textFormat()); };
-    MainWindow& main = program.mainWindow();
+    MainWindow& main = testing::mainWindow();
     child<QRadioButton>(main, "kindRadio_2").click();
     child<QPushButton>(main, "StartButton").click();
 
@@ -124,10 +125,11 @@ TEST_F(PlainTextTest, AWordListLineQuotedInAMessageShowsAsItIs) {
 }
 
 TEST_F(PlainTextTest, ANameTypedInTheRankingShowsAsItIs) {
-    program.runLog().runEnded(RunClosing{PracticeMode::Timed, true, 0.5, 1});
-    program.statisticsWindow().showStatisticsAfterRun();
-    child<QPushButton>(program.statisticsWindow(), "OKButton").click();
-    RankingWindow& ranking = program.rankingWindow();
+    testing::mainWindow().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&testing::mainWindow()));
+    testing::playOneQuestionRun();
+    child<QPushButton>(testing::statisticsWindow(), "OKButton").click();
+    RankingWindow& ranking = testing::rankingWindow();
     ASSERT_TRUE(ranking.isVisible());
     child<QLineEdit>(ranking, "newNameText").setText(markup);
     ranking.findChild<QPushButton*>("OKButton", Qt::FindDirectChildrenOnly)->click();
@@ -156,7 +158,7 @@ TEST_F(PlainTextTest, TheRecordsWindowShowsTheHistorysTextsAsTheyAre) {
 
 TEST_F(PlainTextTest, AToolTipShowsItsTextAsItIs) {
     const QString text = markup + "\n2行目";
-    QWidget& main = program.mainWindow();
+    QWidget& main = testing::mainWindow();
     QToolTip::showText(main.mapToGlobal(QPoint(10, 10)), plainToolTip(text), &main);
     ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }));
 
@@ -173,8 +175,12 @@ TEST_F(PlainTextTest, AToolTipShowsItsTextAsItIs) {
 // Every label of every window shows plain text, so no label can read a word or a name as markup:
 // only the typed box draws markup, which it builds from escaped text.
 TEST_F(PlainTextTest, EveryLabelOfTheWindowsIsPlain) {
-    const QWidget* windows[] = {&program.mainWindow(), &program.statisticsWindow(), &program.rankingWindow(),
-                                &program.recordsWindow()};
+    // Each shown from its command, so the program builds it.
+    child<QPushButton>(testing::mainWindow(), "showRankingButton").click();
+    child<QPushButton>(testing::mainWindow(), "showSeisekiButton").click();
+    child<QPushButton>(testing::statisticsWindow(), "recordsButton").click();
+    const QWidget* windows[] = {&testing::mainWindow(), &testing::statisticsWindow(), &testing::rankingWindow(),
+                                &testing::recordsWindow()};
     for (const QWidget* window : windows) {
         EXPECT_FALSE(window->findChildren<QLabel*>().isEmpty()) << window->objectName().toStdString();
         for (const QLabel* label : window->findChildren<QLabel*>()) {
