@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "history/records_source.h"
@@ -36,7 +37,7 @@ namespace {
 
 struct PeriodOption {
     HistoryPeriod period;
-    const char* text;
+    std::string_view text;
 };
 constexpr std::array<PeriodOption, 4> periodOptions{{
     {HistoryPeriod::Today, "今日"},
@@ -47,18 +48,20 @@ constexpr std::array<PeriodOption, 4> periodOptions{{
 
 struct KindOption {
     std::optional<QuestionKind> kind;
-    const char* text;
+    std::string_view text;
 };
-constexpr std::array<KindOption, 4> kindOptions{{
-    {QuestionKind::Keys, "キー"},
-    {QuestionKind::Kana, "かな"},
-    {QuestionKind::Words, "ことば"},
-    {std::nullopt, "すべて"},
-}};
+// Each kind by its name, then every kind.
+constexpr std::array<KindOption, questionKinds.size() + 1> kindOptions = [] {
+    std::array<KindOption, questionKinds.size() + 1> options{};
+    for (std::size_t i = 0; i < questionKinds.size(); ++i)
+        options.at(i) = {questionKinds.at(i).kind, questionKinds.at(i).name};
+    options.back() = {std::nullopt, "すべて"};
+    return options;
+}();
 
 struct FigureOption {
     KeyFigure figure;
-    const char* text;
+    std::string_view text;
 };
 constexpr std::array<FigureOption, 3> figureOptions{{
     {KeyFigure::Accuracy, "正解率"},
@@ -86,7 +89,7 @@ QButtonGroup* addOptions(const Options& options, const QString& prefix, Chosen c
                          QObject* owner) {
     auto* group = new QButtonGroup(owner);
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(options[i].text), row);
+        auto* option = new QRadioButton(toQString(options[i].text), row);
         option->setObjectName(QStringLiteral("%1_%2").arg(prefix).arg(i));
         option->setChecked(chosen(options[i]));
         group->addButton(option, i);
