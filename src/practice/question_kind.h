@@ -5,7 +5,7 @@
 // The list below names each kind everywhere: on screen (the main window's options, the
 // records, the statistics), in "Options.conf", in "History.db" and in the CSV export, and says
 // whether its runs are ranked. Every part of the program reads a kind's words from its row, so
-// a new kind is one more row and its questions (run_questions.h). The stored words and codes
+// a new kind is one more row and its questions (question.h). The stored words and codes
 // are what files already written hold: a row's are never changed.
 
 #include <array>
