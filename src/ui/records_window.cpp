@@ -51,13 +51,15 @@ struct KindOption {
     std::string_view text;
 };
 // Each kind by its name, then every kind.
-constexpr std::array<KindOption, questionKinds.size() + 1> kindOptions = [] {
-    std::array<KindOption, questionKinds.size() + 1> options{};
-    for (std::size_t i = 0; i < questionKinds.size(); ++i)
-        options.at(i) = {questionKinds.at(i).kind, questionKinds.at(i).name};
+constexpr std::size_t kindOptionCount = questionKinds.size() + 1;
+constexpr std::array<KindOption, kindOptionCount> listedKinds() {
+    std::array<KindOption, kindOptionCount> options{};
+    std::size_t i = 0;
+    for (const QuestionKindRow& row : questionKinds) options.at(i++) = {row.kind, row.name};
     options.back() = {std::nullopt, "すべて"};
     return options;
-}();
+}
+constexpr std::array<KindOption, kindOptionCount> kindOptions = listedKinds();
 
 struct FigureOption {
     KeyFigure figure;
