@@ -1,6 +1,5 @@
 #include "app/options_file.h"
 
-#include <array>
 #include <string_view>
 #include <utility>
 
@@ -12,16 +11,6 @@ constexpr std::size_t maxFileSize = std::size_t{64} * 1024;
 
 // The name before "=" on the kind's line.
 constexpr std::string_view kindKey = "kind";
-
-struct KindValue {
-    QuestionKind kind;
-    std::string_view value;
-};
-constexpr std::array<KindValue, 3> kindValues{{
-    {QuestionKind::Keys, "keys"},
-    {QuestionKind::Kana, "kana"},
-    {QuestionKind::Words, "words"},
-}};
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -53,22 +42,15 @@ QuestionKind kindIn(std::string_view bytes) {
     if (place.start == std::string_view::npos) return QuestionKind::Keys;
     const std::string_view line = bytes.substr(place.start, place.end - place.start);
     const std::string_view value = trimmed(line.substr(line.find('=') + 1));
-    for (const KindValue& known : kindValues) {
-        if (known.value == value) return known.kind;
+    for (const QuestionKindRow& known : questionKinds) {
+        if (known.optionsWord == value) return known.kind;
     }
     return QuestionKind::Keys;
 }
 
-std::string_view valueOf(QuestionKind kind) {
-    for (const KindValue& known : kindValues) {
-        if (known.kind == kind) return known.value;
-    }
-    return kindValues[0].value;
-}
-
 // `bytes` with its kind line saying `kind`, added at the end when there was none.
 std::string withKind(std::string_view bytes, QuestionKind kind) {
-    const std::string line = std::string(kindKey) + "=" + std::string(valueOf(kind));
+    const std::string line = std::string(kindKey) + "=" + std::string(kindRow(kind).optionsWord);
     const LinePlace place = kindLine(bytes);
     if (place.start == std::string_view::npos) {
         std::string text(bytes);

@@ -5,9 +5,9 @@
 #include <limits>
 #include <utility>
 
-#include "history/history_schema.h"
 #include "common/local_time.h"
 #include "history/history_period.h"
+#include "history/history_schema.h"
 #include "history/sqlite_database.h"
 
 namespace yubimaru {
@@ -117,9 +117,9 @@ public:
         buffer_ += '.';
         appendDigits(buffer_, t.millisecond, 3);
         buffer_ += ',';
-        buffer_ += modeName(run.mode);
+        buffer_ += modeRow(run.mode).csvWord;
         buffer_ += ',';
-        buffer_ += kindName(run.kind);
+        buffer_ += kindRow(run.kind).csvWord;
         buffer_ += ',';
         const std::string askedKey = charOfKey(static_cast<KeyIndex>(press.asked));
         appendField(buffer_, run.kind == QuestionKind::Keys ? std::string_view(askedKey) : press.question);

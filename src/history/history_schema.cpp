@@ -192,33 +192,21 @@ std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version) {
     return std::get<std::vector<std::string>>(found) == std::get<std::vector<std::string>>(expected);
 }
 
-std::int64_t modeCode(PracticeMode mode) {
-    switch (mode) {
-    case PracticeMode::Sequential: return 0;
-    case PracticeMode::Timed: return 1;
-    case PracticeMode::WeakKeys: return 2;
-    }
-    return 1;
-}
+std::int64_t modeCode(PracticeMode mode) { return modeRow(mode).historyCode; }
 
-std::int64_t kindCode(QuestionKind kind) {
-    switch (kind) {
-    case QuestionKind::Keys: return 0;
-    case QuestionKind::Kana: return 1;
-    case QuestionKind::Words: return 2;
-    }
-    return 0;
-}
+std::int64_t kindCode(QuestionKind kind) { return kindRow(kind).historyCode; }
 
 QuestionKind kindOfCode(std::int64_t code) {
-    if (code == 1) return QuestionKind::Kana;
-    if (code == 2) return QuestionKind::Words;
+    for (const QuestionKindRow& row : questionKinds) {
+        if (row.historyCode == code) return row.kind;
+    }
     return QuestionKind::Keys;
 }
 
 PracticeMode modeOfCode(std::int64_t code) {
-    if (code == 0) return PracticeMode::Sequential;
-    if (code == 2) return PracticeMode::WeakKeys;
+    for (const PracticeModeRow& row : practiceModes) {
+        if (row.historyCode == code) return row.mode;
+    }
     return PracticeMode::Timed;
 }
 

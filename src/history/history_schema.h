@@ -26,9 +26,9 @@
 #include <optional>
 #include <variant>
 
+#include "history/sqlite_database.h"
 #include "practice/practice_mode.h"
 #include "practice/question_kind.h"
-#include "history/sqlite_database.h"
 
 namespace yubimaru {
 
@@ -36,11 +36,12 @@ namespace yubimaru {
 inline constexpr std::int32_t historyApplicationId = 0x59554249;
 inline constexpr int historySchemaVersion = 2;
 
-// How the mode is stored: 0 sequential, 1 timed, 2 weak keys. A number this version does not
-// know reads as a timed run.
+// How the mode is stored: its row's historyCode (0 sequential, 1 timed, 2 weak keys). A number
+// this version does not know reads as a timed run.
 std::int64_t modeCode(PracticeMode mode);
 PracticeMode modeOfCode(std::int64_t code);
-// How the kind is stored: 0 キー, 1 かな, 2 ことば. A number this version does not know reads as キー.
+// How the kind is stored: its row's historyCode (0 キー, 1 かな, 2 ことば). A number this version
+// does not know reads as キー.
 std::int64_t kindCode(QuestionKind kind);
 QuestionKind kindOfCode(std::int64_t code);
 

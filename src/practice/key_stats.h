@@ -46,7 +46,7 @@ private:
     PerKey<std::int16_t> hits_;
     PerKey<std::int16_t> timedHits_;
     PerKey<double> timeSum_;
-    std::array<bool, 3> kindsCounted_{};
+    std::array<bool, questionKinds.size()> kindsCounted_{};
 };
 
 }  // namespace yubimaru

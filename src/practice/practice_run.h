@@ -4,31 +4,30 @@
 // through SoundPlayer, and the time comes from a Clock. What happened, press by press, goes
 // to a RunLog, which hears of each event before the screen shows what follows from it. A
 // 苦手克服 run takes its weights from a WeakKeySource once, as it starts. A run asks keys, kana
-// or words (QuestionKind); kana and words are typed in romaji and judged by a RomajiJudge.
+// or words (QuestionKind) through its Question, which judges the presses; the engine keeps the
+// clocks, the miss sound and the count, the same for every kind.
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "practice/clock.h"
 #include "practice/key_stats.h"
-#include "practice/keyboard_model.h"
 #include "practice/keystroke.h"
 #include "practice/practice_view.h"
+#include "practice/question.h"
 #include "practice/question_kind.h"
 #include "practice/random_source.h"
-#include "practice/romaji_judge.h"
 #include "practice/run_log.h"
 #include "practice/sound_player.h"
 #include "practice/weak_key_source.h"
-#include "practice/weak_keys.h"
 #include "practice/word_list.h"
 
 namespace yubimaru {
 
 // The engine's whole state, plain data; the values are those of a fresh start. In a かな or
-// ことば run the current key is the guide's next key, and moves on with every hit.
+// ことば run the current key is the guide's next key, and moves on with every hit. Where the
+// learner is within a question is the run's Question's.
 struct RunState {
     bool running = false;
     PracticeMode mode = PracticeMode::Timed;  // the mode of the run in progress, or of the last one
@@ -37,13 +36,11 @@ struct RunState {
     std::int16_t askedInRun = 0;              // questions presented in the current run
     KeyIndex currentKey = 0;                  // 0 until the first question
     KeyIndex previousKey = 1;                 // its highlight is removed by the next question
-    int questionIndex = -1;                   // the かな or ことば question now, in the run's questions
     std::int16_t runNumber = 0;               // runs ended so far, finished or aborted
     double totalTime = 0;                     // the run clock as last shown, seconds; kept after the run ends
     double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
-    double lastPressAt = 0;  // the question's last press, or its appearance before the first
-    double quietUntil = 0;   // misses before this moment play no sound (see missSounds)
+    double quietUntil = 0;  // misses before this moment play no sound (see missSounds)
 };
 
 class PracticeRun {
@@ -75,9 +72,8 @@ public:
     bool running() const { return state_.running; }
     PracticeMode selectedMode() const { return selectedMode_; }
     QuestionKind selectedKind() const { return selectedKind_; }
-    // The かな or ことば question being answered and where the learner is in it; none in a キー
-    // run or before the first question.
-    const std::optional<RomajiJudge>& judge() const { return judge_; }
+    // The questions of the run in progress, or of the last one; none before the first run.
+    const Question* question() const { return question_.get(); }
     // The run clock as last shown: at a finished run's last hit, its time for the ranking.
     double totalTime() const { return state_.totalTime; }
     const RunState& state() const { return state_; }
@@ -88,12 +84,6 @@ private:
     bool timed() const { return keepsTime(state_.mode); }
     std::int16_t questionsInRun() const;
     void nextQuestion();
-    KeyIndex chooseKey();
-    void askRomajiQuestion();
-    int chooseQuestion();
-    RomajiGuide guide() const;
-    void romajiKeystroke(const Keystroke& key, const std::string& typed);
-    std::string kanaAt(const std::string& question, int place) const;
     void moveGuide();
     void hit(const JudgedPress& press);
     void miss(JudgedPress press);
@@ -111,13 +101,10 @@ private:
     SoundPlayer& sound_;
     const Clock& clock_;
     WeakKeySource& weakKeys_;
-    KeyWeights weights_{};                 // a キー weak-key run's weights, taken as it started
-    std::vector<double> questionWeights_;  // a かな or ことば one's, one for each of its questions
     PracticeMode selectedMode_ = PracticeMode::Timed;
     QuestionKind selectedKind_ = QuestionKind::Keys;
     WordList words_;
-    WordList questions_;  // the run's かな or ことば questions, in their order
-    std::optional<RomajiJudge> judge_;
+    std::unique_ptr<Question> question_;  // the run's questions, made as it starts
     RunState state_;
     std::string runClockText_;  // what the clocks show, so unchanged texts are not sent again
     std::string questionClockText_;

@@ -1,9 +1,19 @@
 #pragma once
 // What a run asks: the drill's keys, or kana or words typed in romaji. A run takes the kind
 // chosen as it starts, as it takes the mode.
+//
+// The list below names each kind everywhere: on screen (the main window's options, the
+// records, the statistics), in "Options.conf", in "History.db" and in the CSV export, and says
+// whether its runs are ranked. Every part of the program reads a kind's words from its row, so
+// a new kind is one more row and its questions (question.h). The stored words and codes
+// are what files already written hold: a row's are never changed.
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string_view>
 
+#include "practice/enum_rows.h"
 #include "practice/practice_mode.h"
 
 namespace yubimaru {
@@ -14,17 +24,33 @@ enum class QuestionKind {
     Words,  // "ことば": one word of the word list a question, typed in romaji
 };
 
+struct QuestionKindRow {
+    QuestionKind kind;
+    std::string_view name;         // its short name on screen
+    std::string_view optionsWord;  // its word in "Options.conf" (kind=keys)
+    std::string_view csvWord;      // its word in the CSV export
+    std::int64_t historyCode;      // its code in "History.db"
+    bool ranked;                   // its runs may enter the ranking and "Key.conf" (see isRanked)
+
+    bool operator==(const QuestionKindRow&) const = default;
+};
+
+// In the order of the enum, which is the order of the options on screen.
+inline constexpr std::array<QuestionKindRow, 3> questionKinds{{
+    {QuestionKind::Keys, "キー", "keys", "キー", 0, true},
+    {QuestionKind::Kana, "かな", "kana", "かな", 1, false},
+    {QuestionKind::Words, "ことば", "words", "ことば", 2, false},
+}};
+
+static_assert(inEnumOrder(questionKinds, &QuestionKindRow::kind),
+              "questionKinds holds one row per kind, in the enum's order");
+
+constexpr const QuestionKindRow& kindRow(QuestionKind kind) { return questionKinds.at(static_cast<std::size_t>(kind)); }
+
 // The kind's short name, as the options show it.
-constexpr std::string_view kindName(QuestionKind kind) {
-    switch (kind) {
-    case QuestionKind::Keys: return "キー";
-    case QuestionKind::Kana: return "かな";
-    case QuestionKind::Words: return "ことば";
-    }
-    return "キー";
-}
+constexpr std::string_view kindName(QuestionKind kind) { return kindRow(kind).name; }
 
 // A finished run's time enters the ranking and "Key.conf": 実践 runs of keys only.
-constexpr bool isRanked(PracticeMode mode, QuestionKind kind) { return isRanked(mode) && kind == QuestionKind::Keys; }
+constexpr bool isRanked(PracticeMode mode, QuestionKind kind) { return modeRow(mode).ranked && kindRow(kind).ranked; }
 
 }  // namespace yubimaru

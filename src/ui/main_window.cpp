@@ -11,8 +11,8 @@
 #include <cmath>
 
 #include "common/number_format.h"
-#include "platform/fonts.h"
 #include "history/history_messages.h"
+#include "platform/fonts.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
@@ -102,22 +102,21 @@ void MainWindow::buildClockFrame() {
 // In the corner left of the question, as tall as the モード frame and built like it.
 void MainWindow::buildKindFrame() {
     auto* frame7 = frame(this, QStringLiteral("Frame7"), twipRect(180, 180, 1215, 1275), QStringLiteral("出題"));
-    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
-        const int i = static_cast<int>(kind);
+    for (const QuestionKindRow& row : questionKinds) {
+        const int i = static_cast<int>(row.kind);
         kindOptions_[i] = control<QRadioButton>(frame7, QStringLiteral("kindRadio_%1").arg(i),
-                                                twipRect(120, 300 + 300 * i, 975, 255), toQString(kindName(kind)));
+                                                twipRect(120, 300 + 300 * i, 975, 255), toQString(row.name));
     }
 }
 
 void MainWindow::buildModeFrame() {
     // Tall enough for the third option, and still ending above the 動作 frame (at 3060).
     auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 1275), QStringLiteral("モード"));
-    modeOptions_[0] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_0"), twipRect(120, 300, 1275, 255),
-                                            QStringLiteral("練習モード"));
-    modeOptions_[1] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_1"), twipRect(120, 600, 1275, 255),
-                                            QStringLiteral("実践モード"));
-    modeOptions_[2] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_2"), twipRect(120, 900, 1275, 255),
-                                            QStringLiteral("苦手克服"));
+    for (const PracticeModeRow& row : practiceModes) {
+        const int i = static_cast<int>(row.mode);
+        modeOptions_[i] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_%1").arg(i),
+                                                twipRect(120, 300 + 300 * i, 1275, 255), toQString(row.option));
+    }
 }
 
 void MainWindow::buildOptionFrame() {
@@ -194,7 +193,8 @@ void MainWindow::connectEvents() {
     for (QRadioButton* option : modeOptions_) {
         connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
     }
-    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
+    for (const QuestionKindRow& row : questionKinds) {
+        const QuestionKind kind = row.kind;
         connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::toggled, this, [this, kind](bool on) {
             if (on) emit kindChosen(kind);
         });
@@ -211,8 +211,8 @@ void MainWindow::connectEvents() {
 }
 
 void MainWindow::startUp() {
-    kindOptions_[0]->setChecked(true);
-    modeOptions_[1]->setChecked(true);
+    kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
+    modeOptions_[static_cast<int>(PracticeMode::Timed)]->setChecked(true);
     emit modeChosen(PracticeMode::Timed);
 
     keyboardOption_->setChecked(true);
@@ -233,12 +233,11 @@ void MainWindow::showCount(std::int16_t count) { countBox_->setText(toQString(nu
 std::string MainWindow::countText() const { return withAsciiDigits(countBox_->text().toStdString()); }
 
 void MainWindow::modeOptionToggled() {
-    if (modeOptions_[0]->isChecked()) {
-        emit modeChosen(PracticeMode::Sequential);
-    } else if (modeOptions_[2]->isChecked()) {
-        emit modeChosen(PracticeMode::WeakKeys);
-    } else {
-        emit modeChosen(PracticeMode::Timed);
+    for (const PracticeModeRow& row : practiceModes) {
+        if (modeOptions_[static_cast<int>(row.mode)]->isChecked()) {
+            emit modeChosen(row.mode);
+            return;
+        }
     }
 }
 

@@ -132,13 +132,13 @@ private:
     KeyIndex pressedKey_ = 0;  // the drill key of the press being handled, 0 for another key
     KeyIndex guideNext_ = 0;   // the key the romaji guide shows next
 
-    QLabel* runClockLabel_ = nullptr;             // timelabel
-    QLabel* questionClockLabel_ = nullptr;        // timeLabel2
-    std::array<QRadioButton*, 3> kindOptions_{};  // kindRadio(0..2): keys, kana, words
-    std::array<QRadioButton*, 3> modeOptions_{};  // modeRadio(0..2): sequential, timed, weak keys
-    QCheckBox* keyboardOption_ = nullptr;         // keyboardCheck
-    QCheckBox* fingerOption_ = nullptr;           // fingerCheck
-    QLineEdit* countBox_ = nullptr;               // MondaisuTextBox
+    QLabel* runClockLabel_ = nullptr;                                // timelabel
+    QLabel* questionClockLabel_ = nullptr;                           // timeLabel2
+    std::array<QRadioButton*, questionKinds.size()> kindOptions_{};  // kindRadio_i: the kind of row i
+    std::array<QRadioButton*, practiceModes.size()> modeOptions_{};  // modeRadio_i: the mode of row i
+    QCheckBox* keyboardOption_ = nullptr;                            // keyboardCheck
+    QCheckBox* fingerOption_ = nullptr;                              // fingerCheck
+    QLineEdit* countBox_ = nullptr;                                  // MondaisuTextBox
     QPushButton* startButton_ = nullptr;
     QPushButton* statisticsButton_ = nullptr;  // showSeisekiButton
     QPushButton* rankingButton_ = nullptr;     // showRankingButton

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "history/records_source.h"
@@ -36,7 +37,7 @@ namespace {
 
 struct PeriodOption {
     HistoryPeriod period;
-    const char* text;
+    std::string_view text;
 };
 constexpr std::array<PeriodOption, 4> periodOptions{{
     {HistoryPeriod::Today, "今日"},
@@ -47,18 +48,22 @@ constexpr std::array<PeriodOption, 4> periodOptions{{
 
 struct KindOption {
     std::optional<QuestionKind> kind;
-    const char* text;
+    std::string_view text;
 };
-constexpr std::array<KindOption, 4> kindOptions{{
-    {QuestionKind::Keys, "キー"},
-    {QuestionKind::Kana, "かな"},
-    {QuestionKind::Words, "ことば"},
-    {std::nullopt, "すべて"},
-}};
+// Each kind by its name, then every kind.
+constexpr std::size_t kindOptionCount = questionKinds.size() + 1;
+constexpr std::array<KindOption, kindOptionCount> listedKinds() {
+    std::array<KindOption, kindOptionCount> options{};
+    std::size_t i = 0;
+    for (const QuestionKindRow& row : questionKinds) options.at(i++) = {row.kind, row.name};
+    options.back() = {std::nullopt, "すべて"};
+    return options;
+}
+constexpr std::array<KindOption, kindOptionCount> kindOptions = listedKinds();
 
 struct FigureOption {
     KeyFigure figure;
-    const char* text;
+    std::string_view text;
 };
 constexpr std::array<FigureOption, 3> figureOptions{{
     {KeyFigure::Accuracy, "正解率"},
@@ -86,7 +91,7 @@ QButtonGroup* addOptions(const Options& options, const QString& prefix, Chosen c
                          QObject* owner) {
     auto* group = new QButtonGroup(owner);
     for (int i = 0; i < static_cast<int>(options.size()); ++i) {
-        auto* option = new QRadioButton(QString::fromUtf8(options[i].text), row);
+        auto* option = new QRadioButton(toQString(options[i].text), row);
         option->setObjectName(QStringLiteral("%1_%2").arg(prefix).arg(i));
         option->setChecked(chosen(options[i]));
         group->addButton(option, i);

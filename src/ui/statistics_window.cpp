@@ -80,9 +80,9 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
 
 void StatisticsWindow::fillStatistics() {
     QStringList kinds;
-    for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
-        const std::string_view name = kindName(kind);
-        if (stats_.counts(kind)) kinds.append(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    for (const QuestionKindRow& row : questionKinds) {
+        if (stats_.counts(row.kind))
+            kinds.append(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
     }
     kindLabel_->setText("出題：" + (kinds.isEmpty() ? QStringLiteral("なし") : kinds.join("・")));
     for (const KeyIndex key : drillKeys) {

@@ -35,7 +35,7 @@ struct WiredDrill {
 
     // Answers the question now as the guide spells it, after `misses` wrong keys.
     void answer(int misses) {
-        const KeyIndex wrong = run.judge()->nextKey() == keyOfChar("Q") ? keyOfChar("W") : keyOfChar("Q");
+        const KeyIndex wrong = run.state().currentKey == keyOfChar("Q") ? keyOfChar("W") : keyOfChar("Q");
         for (int m = 0; m < misses; ++m) {
             clock.advance(1.0);
             run.keystroke(Keystroke{wrong, charOfKey(wrong)});
@@ -43,12 +43,10 @@ struct WiredDrill {
         const auto question = run.state().askedInRun;
         while (run.running() && run.state().askedInRun == question) {
             clock.advance(0.3);
-            run.keystroke(Keystroke{run.judge()->nextKey(), ""});
+            run.keystroke(Keystroke{run.state().currentKey, ""});
         }
     }
-    std::string kanaAsked() const {
-        return std::string(kanaWalk()[static_cast<std::size_t>(run.state().questionIndex)]);
-    }
+    std::string kanaAsked() const { return std::string(kanaWalk()[static_cast<std::size_t>(run.question()->index())]); }
 
     PosixFileAccess files;
     std::vector<std::string> told;

@@ -60,7 +60,7 @@ std::string pressLog(const std::vector<JudgedPress>& presses) {
 // Answers the question now as the guide spells it.
 void answerByGuide(PracticeRun& run) {
     const auto question = run.state().askedInRun;
-    while (run.running() && run.state().askedInRun == question) run.keystroke(Keystroke{run.judge()->nextKey(), ""});
+    while (run.running() && run.state().askedInRun == question) run.keystroke(Keystroke{run.state().currentKey, ""});
 }
 
 class RomajiRunTest : public ::testing::Test {
@@ -248,7 +248,7 @@ TEST(RomajiRunRandom, TimedRunsNeverAskTheSameQuestionTwiceInARow) {
         int previous = -1;
         std::set<int> seen;
         while (run.running()) {
-            const int question = run.state().questionIndex;
+            const int question = run.question()->index();
             ASSERT_NE(question, previous);
             seen.insert(question);
             previous = question;
@@ -282,7 +282,7 @@ TEST(RomajiRunRandom, AWeakKeyRunAsksTheWeakKanaAndTheWordsWithItFarMoreOften) {
         std::map<std::string, int> asked;
         int previous = -1;
         while (run.running()) {
-            const int question = run.state().questionIndex;
+            const int question = run.question()->index();
             ASSERT_NE(question, previous);
             previous = question;
             const auto i = static_cast<std::size_t>(question);
@@ -356,7 +356,7 @@ TEST_F(RomajiRunTest, AKeyRunAfterAKanaRunAsksKeysAsBefore) {
     view.calls.clear();
     run.start("1");
     EXPECT_EQ(view.calls.back(), "questionAsked T after A");
-    EXPECT_FALSE(run.judge());
+    EXPECT_EQ(run.question()->askedKey(), keyOfChar("T")) << "a key question, not the kana one answered";
     type("t");
     EXPECT_EQ(log.openings.back().kind, QuestionKind::Keys);
     EXPECT_EQ(log.closings.back().kind, QuestionKind::Keys);

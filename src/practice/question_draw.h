@@ -1,0 +1,22 @@
+#pragma once
+// Which question a run asks next, among its kind's questions: in turn in a run that keeps no
+// time, otherwise drawn and never the question just asked, evenly in 実践モード and by the
+// questions' weights in 苦手克服. Keys, kana and words are all chosen so.
+
+#include <cstddef>
+#include <optional>
+#include <span>
+
+#include "practice/practice_mode.h"
+#include "practice/random_source.h"
+
+namespace yubimaru {
+
+// The index of the next of `count` questions (at least 1) of a run in `mode`: `inTurn` when the
+// mode keeps no time; else drawn, never `previous`, in proportion to `weights` (one for each
+// question) when the mode draws weighted (weighted_draw.h), else evenly. An even draw uses a
+// value of `random` for each try; a single question is asked again without one.
+std::size_t chooseQuestion(PracticeMode mode, std::size_t inTurn, std::size_t count, std::span<const double> weights,
+                           std::optional<std::size_t> previous, RandomSource& random);
+
+}  // namespace yubimaru
