@@ -70,7 +70,7 @@ struct Rig {
             }
             clock.advance(secondsEach);
             run.refreshClocks();
-            const KeyIndex key = run.judge() ? run.judge()->nextKey() : run.state().currentKey;
+            const KeyIndex key = run.state().currentKey;
             run.keystroke(Keystroke{key, charOfKey(key)});
         }
     }
