@@ -9,17 +9,6 @@
 #include "history/overview_reader.h"
 
 namespace yubimaru {
-namespace {
-
-// The latest presses of this start's runs that wait for the opening, newest first.
-template <typename History, typename AddRun>
-History recentOfQueued(const std::vector<RecordedRun>& runs, std::int64_t nowMs, AddRun addRun) {
-    History history;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) addRun(*run, nowMs, history);
-    return history;
-}
-
-}  // namespace
 
 HistoryKeeper::HistoryKeeper(std::filesystem::path file, const FileAccess& files, std::function<WallTime()> now,
                              std::function<void(const std::string& message)> tell, Post post)
@@ -162,20 +151,26 @@ std::optional<std::string> HistoryKeeper::flush() {
     return std::nullopt;
 }
 
-KeyWeights HistoryKeeper::currentWeights() {
+template <typename History>
+History HistoryKeeper::latestPresses(AddRecent<History> addRun, History (HistoryStore::*ofStore)(std::int64_t)) {
     const std::int64_t nowMs = now_().unixMs;
-    if (!settledForWeights()) return weakKeyWeights(recentOfQueued<KeyHistory>(queuedRuns(), nowMs, addRecentPresses));
-    const std::lock_guard lock(storeLock_);
-    return weakKeyWeights(store_.recentPresses(nowMs));
+    if (settledForWeights()) {
+        const std::lock_guard lock(storeLock_);
+        return (store_.*ofStore)(nowMs);
+    }
+    // The runs that wait for the opening, newest first.
+    const std::vector<RecordedRun> runs = queuedRuns();
+    History history;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) addRun(*run, nowMs, history);
+    return history;
+}
+
+KeyWeights HistoryKeeper::currentWeights() {
+    return weakKeyWeights(latestPresses<KeyHistory>(addRecentPresses, &HistoryStore::recentPresses));
 }
 
 KanaWeights HistoryKeeper::currentKanaWeights() {
-    const std::int64_t nowMs = now_().unixMs;
-    if (!settledForWeights()) {
-        return weakKanaWeights(recentOfQueued<KanaHistory>(queuedRuns(), nowMs, addRecentKanaPresses));
-    }
-    const std::lock_guard lock(storeLock_);
-    return weakKanaWeights(store_.recentKanaPresses(nowMs));
+    return weakKanaWeights(latestPresses<KanaHistory>(addRecentKanaPresses, &HistoryStore::recentKanaPresses));
 }
 
 // A 苦手克服 run waits a little for the file, which is open within that on most starts.

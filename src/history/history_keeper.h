@@ -119,9 +119,16 @@ private:
         std::optional<RecordsError> problem;  // from handing over the runs that waited
     };
 
+    template <typename History>
+    using AddRecent = void (*)(const RecordedRun& run, std::int64_t nowMs, History& history);
+
     void openOnItsThread(WallTime now);
     bool settled();
     bool settledForWeights();
+    // The latest presses for a 苦手克服 run's weights: the store's once the opening has ended,
+    // else those of this start's runs that wait for it.
+    template <typename History>
+    History latestPresses(AddRecent<History> addRun, History (HistoryStore::*ofStore)(std::int64_t));
     bool waitForOpening(std::chrono::milliseconds limit);
     void takeOpening();
     bool queueWhileOpening(RecordedRun& run);

@@ -143,6 +143,11 @@ std::optional<SqliteDatabase> readerOfOlder(const fs::path& file) {
     return std::nullopt;
 }
 
+// When the run ended, by the wall clock: its last press, or its start when it had none.
+std::int64_t endedMs(const RecordedRun& run) {
+    return run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
+}
+
 std::string fullReason() { return historyReasonText(SqlFailure{SqlProblem::Full, {}}); }
 
 // Whether what came out of a replay is a history of this program, to be kept.
@@ -492,8 +497,7 @@ std::optional<std::string> HistoryStore::reopenIfReplaced() {
     db_.reset();
     written_.clear();  // they stay in the file that was open
     const RecordedRun& latest = pending_.back();
-    const std::int64_t endMs = latest.startedMs + (latest.presses.empty() ? 0 : latest.presses.back().sinceStartMs);
-    Connection connection = connect(Attempt::First, endMs, latest.utcOffsetMinutes);
+    Connection connection = connect(Attempt::First, endedMs(latest), latest.utcOffsetMinutes);
     std::optional<std::string> message;
     if (!connection.message.empty()) message = connection.message;
     adopt(std::move(connection));
@@ -512,8 +516,7 @@ std::optional<std::string> HistoryStore::writePending() {
             // The file turned out damaged where the start's check does not look: it is set
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();
-            const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
-            Connection connection = setAsideAndCreate(historyReasonText(*failure), endMs, run.utcOffsetMinutes);
+            Connection connection = setAsideAndCreate(historyReasonText(*failure), endedMs(run), run.utcOffsetMinutes);
             told = connection.message;
             adopt(std::move(connection));
             rewriteThisStartsRuns();
