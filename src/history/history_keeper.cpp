@@ -62,16 +62,15 @@ void HistoryKeeper::openOnItsThread(WallTime now) {
     {
         const std::lock_guard store(storeLock_);
         OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
+        // A run leaves the queue only once the store holds it, so the weights, which read the
+        // queue until the opening has ended, never miss it.
         std::unique_lock queue(queueLock_);
         while (!queued_.empty()) {
-            std::vector<RecordedRun> runs = std::exchange(queued_, {});
+            RecordedRun run = queued_.front();
             queue.unlock();
-            for (RecordedRun& run : runs) {
-                if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) {
-                    outcome.problem = problem;
-                }
-            }
+            if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) outcome.problem = problem;
             queue.lock();
+            queued_.erase(queued_.begin());
         }
         outcome_ = std::move(outcome);
     }
@@ -186,15 +185,20 @@ std::optional<std::string> HistoryKeeper::flush() {
 template <typename History>
 History HistoryKeeper::latestPresses(AddRecent<History> addRun, History (HistoryStore::*ofStore)(std::int64_t)) {
     const std::int64_t nowMs = now_().unixMs;
-    if (settledForWeights()) {
-        const std::lock_guard lock(storeLock_);
-        return (store_.*ofStore)(nowMs);
+    if (!settledForWeights()) {
+        // The runs that wait for the opening, newest first; looked at under the lock the
+        // opening's end is set under, so they are either all here or all in the store.
+        std::unique_lock queue(queueLock_);
+        if (!outcome_) {
+            History history;
+            for (auto run = queued_.rbegin(); run != queued_.rend(); ++run) addRun(*run, nowMs, history);
+            return history;
+        }
+        queue.unlock();
+        settled();  // the opening ended meanwhile: its outcome is taken now
     }
-    // The runs that wait for the opening, newest first.
-    const std::vector<RecordedRun> runs = queuedRuns();
-    History history;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) addRun(*run, nowMs, history);
-    return history;
+    const std::lock_guard lock(storeLock_);
+    return (store_.*ofStore)(nowMs);
 }
 
 KeyWeights HistoryKeeper::currentWeights() {

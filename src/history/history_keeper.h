@@ -120,7 +120,7 @@ private:
     std::thread opener_;
     std::mutex queueLock_;  // held by every use of the three below, on either thread
     std::condition_variable openingEndedSignal_;
-    std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first
+    std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first, till stored
     std::optional<OpeningOutcome> outcome_;  // set as the opening's thread ends, once every queued run is handed over
     bool onStderr_ = false;
     bool setAside_ = false;               // a damaged file was renamed aside at the opening
