@@ -74,18 +74,6 @@ void appendField(std::string& out, std::string_view field) {
     out += '"';
 }
 
-// `value` (0 or more) with at least `width` digits, zeros in front.
-void appendDigits(std::string& out, int value, int width) {
-    char digits[12];
-    int length = 0;
-    do {
-        digits[length++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && length < 11);
-    for (int i = length; i < width; ++i) out += '0';
-    while (length > 0) out += digits[--length];
-}
-
 std::string_view typedText(std::string_view typed) {
     return typed == " " || typed == "\t" || typed == "\r" || typed == "\n" || typed == "\r\n" ? std::string_view()
                                                                                               : typed;
@@ -102,20 +90,8 @@ public:
     }
 
     void row(const RunHeader& run, const PressFields& press) {
-        const LocalTime t = localTimeOf(run.startedMs + press.sinceStartMs, run.utcOffsetMinutes);
-        appendDigits(buffer_, t.year, 4);
-        buffer_ += '-';
-        appendDigits(buffer_, t.month, 2);
-        buffer_ += '-';
-        appendDigits(buffer_, t.day, 2);
-        buffer_ += ' ';
-        appendDigits(buffer_, t.hour, 2);
-        buffer_ += ':';
-        appendDigits(buffer_, t.minute, 2);
-        buffer_ += ':';
-        appendDigits(buffer_, t.second, 2);
-        buffer_ += '.';
-        appendDigits(buffer_, t.millisecond, 3);
+        appendLocalTime(buffer_, localTimeOf(run.startedMs + press.sinceStartMs, run.utcOffsetMinutes),
+                        "YYYY-MM-DD hh:mm:ss.fff");
         buffer_ += ',';
         buffer_ += modeRow(run.mode).csvWord;
         buffer_ += ',';

@@ -9,17 +9,38 @@
 #include "history/overview_reader.h"
 
 namespace yubimaru {
-namespace {
 
-// The latest presses of this start's runs that wait for the opening, newest first.
-template <typename History, typename AddRun>
-History recentOfQueued(const std::vector<RecordedRun>& runs, std::int64_t nowMs, AddRun addRun) {
-    History history;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) addRun(*run, nowMs, history);
-    return history;
-}
-
-}  // namespace
+// The opening runs on a thread of its own: bringing a large file up to this version, or
+// replaying a journal left beside it, takes seconds, and the window answers meanwhile. While it
+// goes on:
+//   - runs that end wait in memory and the opening's thread hands them to the store, in order,
+//     once the file is open;
+//   - a 苦手克服 run's weights wait for the opening a tenth of a second at most, then come from
+//     this start's runs alone;
+//   - the records window gets this start's runs, and historyUpdating() as the problem; the
+//     program has it read again once the opening has ended;
+//   - the CSV export, on its own thread, waits for the opening;
+//   - flush() waits for the opening to end, however long it takes (saying so on stderr): it
+//     holds runs that exist nowhere else, and the opening's work is one transaction that a kill
+//     leaves undone, never half done.
+// The opening's thread hands its end to the keeper's own thread through `post`; the outcome is
+// also taken by any call that finds the opening ended.
+//
+// The store says what it found in at most one message per start, and so does this: the
+// opening's message, or else the first failure to keep a run, goes to the `tell` handed in (the
+// program shows it in a message box). The message stays on hand for the records window until the
+// file keeps runs again.
+//
+// Once open, the whole file is checked on a thread of its own (HistoryCheck); damage it finds
+// is handled, and told, where a message may show: at the next run's end or when the records
+// window reads. A run's end stops a check still running and starts it again after
+// the write, so the check's read never holds up the write.
+//
+// Every call comes from the GUI thread but exportCsv, which the records window runs on a worker
+// thread: it copies what it needs from the store under the lock that every other use of the
+// store holds, and reads the file on a connection of its own. The opening's thread holds that
+// lock from the opening to the hand-over of the waiting runs; the GUI thread takes it only once
+// the opening has ended.
 
 HistoryKeeper::HistoryKeeper(std::filesystem::path file, const FileAccess& files, std::function<WallTime()> now,
                              std::function<void(const std::string& message)> tell, Post post)
@@ -41,16 +62,15 @@ void HistoryKeeper::openOnItsThread(WallTime now) {
     {
         const std::lock_guard store(storeLock_);
         OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
+        // A run leaves the queue only once the store holds it, so the weights, which read the
+        // queue until the opening has ended, never miss it.
         std::unique_lock queue(queueLock_);
         while (!queued_.empty()) {
-            std::vector<RecordedRun> runs = std::exchange(queued_, {});
+            RecordedRun run = queued_.front();
             queue.unlock();
-            for (RecordedRun& run : runs) {
-                if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) {
-                    outcome.problem = problem;
-                }
-            }
+            if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) outcome.problem = problem;
             queue.lock();
+            queued_.erase(queued_.begin());
         }
         outcome_ = std::move(outcome);
     }
@@ -162,20 +182,31 @@ std::optional<std::string> HistoryKeeper::flush() {
     return std::nullopt;
 }
 
-KeyWeights HistoryKeeper::currentWeights() {
+template <typename History>
+History HistoryKeeper::latestPresses(AddRecent<History> addRun, History (HistoryStore::*ofStore)(std::int64_t)) {
     const std::int64_t nowMs = now_().unixMs;
-    if (!settledForWeights()) return weakKeyWeights(recentOfQueued<KeyHistory>(queuedRuns(), nowMs, addRecentPresses));
+    if (!settledForWeights()) {
+        // The runs that wait for the opening, newest first; looked at under the lock the
+        // opening's end is set under, so they are either all here or all in the store.
+        std::unique_lock queue(queueLock_);
+        if (!outcome_) {
+            History history;
+            for (auto run = queued_.rbegin(); run != queued_.rend(); ++run) addRun(*run, nowMs, history);
+            return history;
+        }
+        queue.unlock();
+        settled();  // the opening ended meanwhile: its outcome is taken now
+    }
     const std::lock_guard lock(storeLock_);
-    return weakKeyWeights(store_.recentPresses(nowMs));
+    return (store_.*ofStore)(nowMs);
+}
+
+KeyWeights HistoryKeeper::currentWeights() {
+    return weakKeyWeights(latestPresses<KeyHistory>(addRecentPresses, &HistoryStore::recentPresses));
 }
 
 KanaWeights HistoryKeeper::currentKanaWeights() {
-    const std::int64_t nowMs = now_().unixMs;
-    if (!settledForWeights()) {
-        return weakKanaWeights(recentOfQueued<KanaHistory>(queuedRuns(), nowMs, addRecentKanaPresses));
-    }
-    const std::lock_guard lock(storeLock_);
-    return weakKanaWeights(store_.recentKanaPresses(nowMs));
+    return weakKanaWeights(latestPresses<KanaHistory>(addRecentKanaPresses, &HistoryStore::recentKanaPresses));
 }
 
 // A 苦手克服 run waits a little for the file, which is open within that on most starts.

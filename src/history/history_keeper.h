@@ -1,41 +1,13 @@
 #pragma once
 // The program's side of "History.db": it is the run's log for the history, collecting each run
 // and handing it to the store as the run ends; it gives a 苦手克服 run its weights, and is what
-// the records window reads. It owns the store, which is opened once, after the main window is
-// painted (start-up does not wait for SQLite), or earlier when something needs it first (a run
-// starting, the records window opening).
-//
-// The opening runs on a thread of its own: bringing a large file up to this version, or
-// replaying a journal left beside it, takes seconds, and the window answers meanwhile. While it
-// goes on:
-//   - runs that end wait in memory and the opening's thread hands them to the store, in order,
-//     once the file is open;
-//   - a 苦手克服 run's weights wait for the opening a tenth of a second at most, then come from
-//     this start's runs alone;
-//   - the records window gets this start's runs, and historyUpdatingNotice as the problem; the
-//     program has it read again once the opening has ended;
-//   - the CSV export, on its own thread, waits for the opening;
-//   - flush() waits for the opening to end, however long it takes (saying so on stderr): it
-//     holds runs that exist nowhere else, and the opening's work is one transaction that a kill
-//     leaves undone, never half done.
-// The opening's thread hands its end to the keeper's own thread through `post`; the outcome is
-// also taken by any call that finds the opening ended.
-//
-// The store says what it found in at most one message per start, and so does this: the
-// opening's message, or else the first failure to keep a run, goes to the `tell` handed in (the
-// program shows it in a message box). The message stays on hand for the records window until the
-// file keeps runs again.
-//
-// Once open, the whole file is checked on a thread of its own (HistoryCheck); damage it finds
-// is handled, and told, where a message may show: at the next run's end or when the records
-// window reads. A run's end stops a check still running and starts it again after
-// the write, so the check's read never holds up the write.
-//
-// Every call comes from the GUI thread but exportCsv, which the records window runs on a worker
-// thread: it copies what it needs from the store under the lock that every other use of the
-// store holds, and reads the file on a connection of its own. The opening's thread holds that
-// lock from the opening to the hand-over of the waiting runs; the GUI thread takes it only once
-// the opening has ended.
+// the records window reads. It owns the store, opened once on a thread of its own after the
+// main window is painted (or earlier when a run or the records window needs it first), so the
+// window answers while a large file is brought up to date; runs that end meanwhile wait in
+// memory, and flush() waits for the opening however long it takes. At most one message per
+// start goes to the `tell` handed in. Every call comes from the GUI thread but exportCsv, which
+// may run on a worker thread. How the opening, the check of the whole file and the store's lock
+// share the work is told in history_keeper.cpp.
 
 #include <chrono>
 #include <condition_variable>
@@ -119,9 +91,16 @@ private:
         std::optional<RecordsError> problem;  // from handing over the runs that waited
     };
 
+    template <typename History>
+    using AddRecent = void (*)(const RecordedRun& run, std::int64_t nowMs, History& history);
+
     void openOnItsThread(WallTime now);
     bool settled();
     bool settledForWeights();
+    // The latest presses for a 苦手克服 run's weights: the store's once the opening has ended,
+    // else those of this start's runs that wait for it.
+    template <typename History>
+    History latestPresses(AddRecent<History> addRun, History (HistoryStore::*ofStore)(std::int64_t));
     bool waitForOpening(std::chrono::milliseconds limit);
     void takeOpening();
     bool queueWhileOpening(RecordedRun& run);
@@ -141,7 +120,7 @@ private:
     std::thread opener_;
     std::mutex queueLock_;  // held by every use of the three below, on either thread
     std::condition_variable openingEndedSignal_;
-    std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first
+    std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first, till stored
     std::optional<OpeningOutcome> outcome_;  // set as the opening's thread ends, once every queued run is handed over
     bool onStderr_ = false;
     bool setAside_ = false;               // a damaged file was renamed aside at the opening

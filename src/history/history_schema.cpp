@@ -7,6 +7,26 @@
 namespace yubimaru {
 namespace {
 
+// What the current version's tables hold:
+// runs          one row per kept run: its start (Unix ms and the local offset from UTC in
+//               minutes), its local day, mode, question count, questions asked, finished or
+//               not, its time, its presses and hits (so the run list needs no press), and
+//               its kind (キー, かな, ことば).
+// presses       one row per judged press, keyed by (run, order): the asked key, the drill key
+//               pressed or 0, what it typed, hit, answer seconds, ms since the run's start,
+//               whether the miss sound played; in a かな or ことば run also the question (the
+//               kana or word), the place in it and the kana at that place.
+// key_days      per local day (of the run's start), kind and asked key: presses, hits, timed
+//               hits and their seconds added up; written in the run's own transaction.
+// mistake_days  per local day and kind: how often each (asked, pressed, typed) miss happened
+//               in each kana ('' in a キー run). Every miss counts, silenced by the burst rule
+//               or not.
+// key_totals, mistake_totals
+//               the same over the whole history, so "all" needs no adding up of days.
+//
+// user_version is transactional, so a step's transaction moves it with the tables. Version 0 is
+// an empty database: the first step creates the tables.
+
 // Version 1. Presses are stored without a rowid, clustered by run and order, so a run's
 // presses (the export) are one range; presses_by_key serves "the latest presses of a key".
 constexpr const char* createVersion1 = R"sql(

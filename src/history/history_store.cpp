@@ -14,6 +14,39 @@
 namespace yubimaru {
 namespace {
 
+// How open() meets each file, saying what it found as one message for the user:
+//   - not a database, cut short, or failing SQLite's quick check of its tables but the presses
+//     (these hold nine tenths of the file; damage in them is found by the next write, and
+//     treated alike then): the file is renamed, as it is, to
+//     "History.db.damaged-YYYYMMDD-HHMMSS" beside it (with its journal, if any), and a new
+//     history starts;
+//   - written by a later version of the program (higher user_version): read, never written;
+//   - another program's database (a foreign application_id, or tables without ours): left
+//     untouched and not read;
+//   in both, this start's runs are kept in memory only and lost at the end;
+//   - unreadable, locked, a folder or a dangling link in its place, a folder or file that
+//     refuses writes: runs wait in memory and are tried again at every run's end and at
+//     flush(), so they reach the file once it takes them. A run's end waits for another
+//     program's lock a tenth of a second at most (the window must not freeze); flush(), the
+//     last chance, a second.
+//   - an older version's file that cannot be brought up to this one now (a folder that refuses
+//     writes, or too little room for the step, which is then not begun): read as it is, as
+//     this version's tables (openForReading), while runs wait as above.
+// A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
+// the file is kept first ("History.db.unreplayed-<inode>", see recovery_copy.h); when what
+// comes out is not a good history of this program (another database's journal, a WAL file from
+// elsewhere) the result is set aside as a damaged file and the copy goes back in place, with
+// one message. A start cut short anywhere in this is finished by the next one before anything
+// else, and the copy is removed once done with; no other file is touched. This program itself
+// uses the rollback journal only; a file switched to WAL by another tool comes back.
+//
+// Before each write the store makes sure the path still names the file it opened: a file
+// replaced (a sync tool's or a backup's copy moved over it) or moved away is let go, and what
+// is at the path now is opened by the rules above; a file moved away keeps what it holds.
+// A run is written in one transaction with its share of the summaries, so a full disk or a
+// file-size limit leaves the file without it, never with half of it; it then waits in memory
+// like the above.
+
 namespace fs = std::filesystem;
 
 // The tables SQLite's quick check reads at every start: all but the presses, which hold nine
@@ -141,6 +174,11 @@ std::optional<SqliteDatabase> readerOfOlder(const fs::path& file) {
     auto opened = openForReading(file, historyBusyMs);
     if (auto* db = std::get_if<SqliteDatabase>(&opened)) return std::move(*db);
     return std::nullopt;
+}
+
+// When the run ended, by the wall clock: its last press, or its start when it had none.
+std::int64_t endedMs(const RecordedRun& run) {
+    return run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
 }
 
 std::string fullReason() { return historyReasonText(SqlFailure{SqlProblem::Full, {}}); }
@@ -492,8 +530,7 @@ std::optional<std::string> HistoryStore::reopenIfReplaced() {
     db_.reset();
     written_.clear();  // they stay in the file that was open
     const RecordedRun& latest = pending_.back();
-    const std::int64_t endMs = latest.startedMs + (latest.presses.empty() ? 0 : latest.presses.back().sinceStartMs);
-    Connection connection = connect(Attempt::First, endMs, latest.utcOffsetMinutes);
+    Connection connection = connect(Attempt::First, endedMs(latest), latest.utcOffsetMinutes);
     std::optional<std::string> message;
     if (!connection.message.empty()) message = connection.message;
     adopt(std::move(connection));
@@ -512,8 +549,7 @@ std::optional<std::string> HistoryStore::writePending() {
             // The file turned out damaged where the start's check does not look: it is set
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();
-            const std::int64_t endMs = run.startedMs + (run.presses.empty() ? 0 : run.presses.back().sinceStartMs);
-            Connection connection = setAsideAndCreate(historyReasonText(*failure), endMs, run.utcOffsetMinutes);
+            Connection connection = setAsideAndCreate(historyReasonText(*failure), endedMs(run), run.utcOffsetMinutes);
             told = connection.message;
             adopt(std::move(connection));
             rewriteThisStartsRuns();

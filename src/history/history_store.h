@@ -1,44 +1,13 @@
 #pragma once
 // "History.db": every press of every run, kept across starts of the program, and what the
-// weak-key drill and the records window read back from it.
-//
-// The store is a plain object; nothing touches the disk until open(), which the program calls
-// after its window is painted. open() never writes over, truncates or deletes a file it could
-// not read, and says what it found as one message for the user:
-//   - not a database, cut short, or failing SQLite's quick check of its tables but the presses
-//     (these hold nine tenths of the file; damage in them is found by the next write, and
-//     treated alike then): the file is renamed, as it is, to
-//     "History.db.damaged-YYYYMMDD-HHMMSS" beside it (with its journal, if any), and a new
-//     history starts;
-//   - written by a later version of the program (higher user_version): read, never written;
-//   - another program's database (a foreign application_id, or tables without ours): left
-//     untouched and not read;
-//   in both, this start's runs are kept in memory only and lost at the end;
-//   - unreadable, locked, a folder or a dangling link in its place, a folder or file that
-//     refuses writes: runs wait in memory and are tried again at every run's end and at
-//     flush(), so they reach the file once it takes them. A run's end waits for another
-//     program's lock a tenth of a second at most (the window must not freeze); flush(), the
-//     last chance, a second.
-//   - an older version's file that cannot be brought up to this one now (a folder that refuses
-//     writes, or too little room for the step, which is then not begun): read as it is, as
-//     this version's tables (openForReading), while runs wait as above.
-// A journal or WAL file beside the file is replayed into it by SQLite as it opens: a copy of
-// the file is kept first ("History.db.unreplayed-<inode>", see recovery_copy.h); when what
-// comes out is not a good history of this program (another database's journal, a WAL file from
-// elsewhere) the result is set aside as a damaged file and the copy goes back in place, with
-// one message. A start cut short anywhere in this is finished by the next one before anything
-// else, and the copy is removed once done with; no other file is touched. This program itself
-// uses the rollback journal only; a file switched to WAL by another tool comes back.
-//
-// Before each write the store makes sure the path still names the file it opened: a file
-// replaced (a sync tool's or a backup's copy moved over it) or moved away is let go, and what
-// is at the path now is opened by the rules above; a file moved away keeps what it holds.
-// A run is written in one transaction with its share of the summaries, so a full disk or a
-// file-size limit leaves the file without it, never with half of it; it then waits in memory
-// like the above.
-//
-// Every time is handed in by the caller (Unix ms and the local offset from UTC in minutes):
-// the store reads no clock.
+// weak-key drill and the records window read back from it. The store is a plain object that
+// reads no clock (every time is handed in as Unix ms and the local offset from UTC in minutes);
+// nothing touches the disk until open(). It never writes over, truncates or deletes a file it
+// could not read: a damaged one is renamed aside to "History.db.damaged-YYYYMMDD-HHMMSS" and a
+// new history starts, and while the file takes no runs they wait in memory and are tried again
+// at every run's end and at flush(). A run is written in one transaction with its share of the
+// summaries, so the file holds all of it or none of it. How each kind of file is met is told in
+// history_store.cpp.
 
 #include <cstdint>
 #include <filesystem>

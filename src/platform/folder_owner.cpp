@@ -24,6 +24,27 @@
 namespace yubimaru {
 namespace {
 
+// The folder is held with an exclusive flock on ".yubimaru.lock" inside it: a file of mode 0600,
+// opened without following a link and used only when it is this user's own, so every start meets
+// at one lock whatever its environment (XDG_RUNTIME_DIR, XDG_CACHE_HOME) and whatever path it
+// took to the folder, and no other user can open it to take the lock. The holder writes into it
+// the path of the socket it listens on, in this user's private run folder (private_run_folder.h),
+// named by the folder's device and inode. Where the folder refuses to make the file (read-only)
+// or another user's thing lies at its name, the lock is a file beside the socket instead, as
+// before there was one in the folder: starts of one environment still meet there. The folder
+// itself is never locked: a lock another user takes on it changes nothing. The kernel drops the
+// lock when the process ends, however it ends. Both ends of the socket check that the other is
+// this same user, so a later start hands over to nothing else and the holder obeys nobody else.
+//
+// The holder answers each request to show within the event loop's turn; a later start that
+// hears no answer within a second says that the program holds the folder but does not answer,
+// with its process id. The request carries the launch's token (launch_token.h), so that the
+// running program may come to the front on the desktop's word.
+//
+// A later start that finds the folder held by a program that is still starting (not listening
+// yet) tries again for a few seconds, and takes the folder itself if the holder ends meanwhile:
+// two starts a moment apart give one window.
+
 constexpr const char* lockFileName = ".yubimaru.lock";
 constexpr std::string_view showWord = "show";
 constexpr std::string_view answerLine = "ok";

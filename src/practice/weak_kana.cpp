@@ -13,6 +13,26 @@
 namespace yubimaru {
 namespace {
 
+// A run tries only some of the walk's 104 kana and each of them on a press or two, so the
+// kana are not weighed as the 39 keys are (weak_keys.cpp), which a run tries all of:
+//
+//   weakness    d = (w - 1)^2 for a kana with presses, w being its weight by the keys' rule
+//               over the presses made while it was asked (before the rule's last two steps),
+//               0 below 1; a kana without presses has d = 0. A kana answered right at the
+//               learner's median time weighs w = 1 but for the learner's miss share the rule
+//               lends each kana, so 1 is "no weakness". The square makes the few kana missed
+//               stand out from the many answered right once or twice, which that share keeps
+//               a little above 1.
+//   weight      0.25 + 0.75 * N * d / D, with N the walk's kana and D the sum of their d:
+//               a quarter of the draw is spread evenly over the whole walk, so untried and
+//               strong kana still come up now and then, and three quarters go by weakness. The
+//               weights average 1; with no weakness at all (no presses either) every kana
+//               weighs 1.
+//
+//
+// So after a run in which three kana were missed twice each, those three take most of the next
+// 苦手克服 run, and an untried kana weighs as little as a strong one instead of outweighing them.
+
 constexpr double evenShare = 0.25;  // the share of the draw spread evenly over the walk
 
 // What a kana without a weight of its own weighs: as the lightest, as an untried kana.

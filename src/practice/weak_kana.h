@@ -1,31 +1,13 @@
 #pragma once
 // The weights of a かな or ことば 苦手克服 run: how often each kana or word is asked, from the
-// kana's past presses.
-//
-// A run tries only some of the walk's 104 kana and each of them on a press or two, so the
-// kana are not weighed as the 39 keys are (weak_keys.h), which a run tries all of:
-//
-//   weakness    d = (w - 1)^2 for a kana with presses, w being its weight by the keys' rule
-//               over the presses made while it was asked (before the rule's last two steps),
-//               0 below 1; a kana without presses has d = 0. A kana answered right at the
-//               learner's median time weighs w = 1 but for the learner's miss share the rule
-//               lends each kana, so 1 is "no weakness". The square makes the few kana missed
-//               stand out from the many answered right once or twice, which that share keeps
-//               a little above 1.
-//   weight      0.25 + 0.75 * N * d / D, with N the walk's kana and D the sum of their d:
-//               a quarter of the draw is spread evenly over the whole walk, so untried and
-//               strong kana still come up now and then, and three quarters go by weakness. The
-//               weights average 1; with no weakness at all (no presses either) every kana
-//               weighs 1.
-//
-// So after a run in which three kana were missed twice each, those three take most of the next
-// 苦手克服 run, and an untried kana weighs as little as a strong one instead of outweighing them.
-//
-// A word weighs the mean of the weights of its characters that have one, so a word is asked
-// more the weaker its kana are, and not more for being long. A contracted sound in a word
-// counts through its first kana, which its presses belong to ("sh" of しゃ belongs to し);
-// っ, ー and the small kana, which the walk never asks alone, have no weight and leave the
-// mean alone. A kana or a word without a weighed character weighs as the lightest kana.
+// kana's past presses. A quarter of the draw is spread evenly over the whole walk and three
+// quarters go by weakness, so the few kana missed take most of the next run while untried and
+// strong kana still come up now and then (the rule is in weak_kana.cpp). A word weighs the mean
+// of the weights of its characters that have one, so a word is asked more the weaker its kana
+// are, and not more for being long. A contracted sound in a word counts through its first
+// kana, which its presses belong to ("sh" of しゃ belongs to し); っ, ー and the small kana,
+// which the walk never asks alone, have no weight and leave the mean alone. A kana or a word
+// without a weighed character weighs as the lightest kana.
 
 #include <functional>
 #include <map>

@@ -1,8 +1,7 @@
 #pragma once
-// Where a 苦手克服 run gets its weights: whoever keeps the past presses (the program, over the
-// history) answers with weakKeyWeights() or weakKanaWeights() of them. The engine asks once, as
-// a weak-key run starts, and draws every question of that run from the answer; it never sees
-// where the presses are kept.
+// Where a 苦手克服 run gets its weights: whatever keeps the learner's past presses answers with
+// weakKeyWeights() or weakKanaWeights() of them. The run asks once, as it starts, and draws
+// every question from the answer; it never sees where the presses are kept.
 
 #include "practice/weak_kana.h"
 #include "practice/weak_keys.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The words of the ことば questions, in the order of the list: plain data, read from
-// "words.txt" by the records (records/word_list_reader.h).
+// "words.txt" (word_list_reader.h).
 
 #include <string>
 #include <vector>

@@ -15,10 +15,10 @@
 
 namespace yubimaru {
 
-QString defaultExportPath(const QDate& today) {
+QString defaultExportPath(const LocalTime& today) {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
-    return QDir(folder).filePath(QStringLiteral("yubimaru-%1.csv").arg(today.toString(QStringLiteral("yyyyMMdd"))));
+    return QDir(folder).filePath(QString::fromStdString("yubimaru-" + localTimeText(today, "YYYYMMDD") + ".csv"));
 }
 
 namespace {

@@ -4,12 +4,12 @@
 // from the event loop. The source writes the file
 // and leaves nothing behind when it stops or fails; this only waits, shows and reports.
 
-#include <QDate>
 #include <QString>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "common/local_time.h"
 #include "history/history_overview.h"
 
 class QWidget;
@@ -19,7 +19,7 @@ namespace yubimaru {
 class RecordsSource;
 
 // "yubimaru-YYYYMMDD.csv" in the user's documents folder, or in the home folder when there is none.
-QString defaultExportPath(const QDate& today);
+QString defaultExportPath(const LocalTime& today);
 
 enum class ExportOutcome { Written, Cancelled, Failed };
 

@@ -53,6 +53,16 @@ struct LabelLook {
 QLabel* placedLabel(QWidget* parent, const QString& name, const QRect& place, const QString& text,
                     const LabelLook& look);
 
+// A control made from its text (a button, a radio button, a PlainLabel), named and at a fixed
+// place (from twipRect).
+template <typename Widget>
+Widget* control(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
+    auto* widget = new Widget(text, parent);
+    widget->setObjectName(name);
+    widget->setGeometry(place);
+    return widget;
+}
+
 // Draws a window and everything in it `factor` times its present size: every place, size and
 // font by the one factor, so the design keeps its proportions. Windows it owns (a dialog of its
 // own) are left to their own showing.

@@ -28,14 +28,6 @@ QWidget* frame(QWidget* parent, const QString& name, const QRect& place, const Q
     return new FrameBox(parent, name, place, caption);
 }
 
-template <typename Widget>
-Widget* control(QWidget* parent, const QString& name, const QRect& place, const QString& text) {
-    auto* widget = new Widget(text, parent);
-    widget->setObjectName(name);
-    widget->setGeometry(place);
-    return widget;
-}
-
 constexpr std::array<int, fingerCount> fingerLefts = {180, 840, 1500, 2160, 3000, 3660, 4320, 4980};
 
 // The clocks are read from real time, so their labels only show it: never faster than the

@@ -46,14 +46,10 @@ RankingWindow::RankingWindow(const Ranking& ranking, SoundPlayer& sound, QWidget
     nameBox_->setObjectName("newNameText");
     nameBox_->setGeometry(twipRect(360, 4080, 3075, 315));
 
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setGeometry(twipRect(3600, 4080, 1455, 435));
+    auto* ok = control<QPushButton>(this, "OKButton", twipRect(3600, 4080, 1455, 435), "OK");
     connect(ok, &QPushButton::clicked, this, &RankingWindow::confirm);
 
-    auto* reset = new QPushButton("Reset", this);
-    reset->setObjectName("resetButton");
-    reset->setGeometry(twipRect(4020, 4620, 1035, 255));
+    auto* reset = control<QPushButton>(this, "resetButton", twipRect(4020, 4620, 1035, 255), "Reset");
 
     resetWindow_ = new ResetWindow(this);
     connect(reset, &QPushButton::clicked, resetWindow_, [this] { showOnTop(resetWindow_); });

@@ -33,23 +33,11 @@ std::string durationText(double seconds) {
     return text;
 }
 
-std::string dateText(const LocalTime& t) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", t.year, t.month, t.day);
-    return text;
-}
+std::string dateText(const LocalTime& t) { return localTimeText(t, "YYYY-MM-DD"); }
 
-std::string shortDateText(const LocalTime& t) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d/%d", t.month, t.day);
-    return text;
-}
+std::string shortDateText(const LocalTime& t) { return localTimeText(t, "M/D"); }
 
-std::string dateTimeText(const LocalTime& t) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%s %02d:%02d", dateText(t).c_str(), t.hour, t.minute);
-    return text;
-}
+std::string dateTimeText(const LocalTime& t) { return localTimeText(t, "YYYY-MM-DD hh:mm"); }
 
 std::string pressedKeyText(const MistakePair& pair) {
     if (isDrillKey(pair.pressed)) return charOfKey(pair.pressed);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "history/records_source.h"
+#include "platform/time_of_day.h"
 #include "ui/csv_export.h"
 #include "ui/form_layout.h"
 #include "ui/key_heat_map.h"
@@ -339,8 +340,8 @@ void RecordsWindow::chooseKind(int option) {
 }
 
 void RecordsWindow::exportClicked() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("CSVに書き出す"), defaultExportPath(QDate::currentDate()), QStringLiteral("CSV (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("CSVに書き出す"),
+                                                      defaultExportPath(localTimeNow()), QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
     exportTo(path);
 }

@@ -40,15 +40,11 @@ void addColumnHeads(QWidget* window) {
 
 StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
     : FixedWindow("Form2", "成績一覧", twipRect(1620, 1860, 7965, 5400), parent), stats_(stats) {
-    auto* ok = new QPushButton("OK", this);
-    ok->setObjectName("OKButton");
-    ok->setGeometry(twipRect(3180, 4860, 1575, 315));
+    auto* ok = control<QPushButton>(this, "OKButton", twipRect(3180, 4860, 1575, 315), "OK");
     connect(ok, &QPushButton::clicked, this, &StatisticsWindow::confirm);
 
     // Left of OK on the same row and of the same height.
-    auto* records = new QPushButton("これまでの記録", this);
-    records->setObjectName("recordsButton");
-    records->setGeometry(twipRect(1380, 4860, 1575, 315));
+    auto* records = control<QPushButton>(this, "recordsButton", twipRect(1380, 4860, 1575, 315), "これまでの記録");
     connect(records, &QPushButton::clicked, this, &StatisticsWindow::recordsRequested);
 
     addColumnHeads(this);

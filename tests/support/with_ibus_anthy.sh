@@ -21,14 +21,13 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 2
 fi
 
-# shellcheck source=stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
+# shellcheck source=private_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_server.sh"
 
 # First pass: a fresh home, then this script again inside a session bus of its own, which
 # starts its services (dconf, which keeps the settings) with that home too.
 if [ -z "${YUBIMARU_IBUS_HOME:-}" ]; then
     home=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-ibus.XXXXXX") || exit 1
-    command_pid=""
     # Runs from the EXIT trap.
     # shellcheck disable=SC2317
     cleanup() {
@@ -43,14 +42,6 @@ if [ -z "${YUBIMARU_IBUS_HOME:-}" ]; then
 fi
 
 echo $$ >"$YUBIMARU_IBUS_HOME/inner.pid"
-daemon_pid=""
-command_pid=""
-# Runs from the EXIT trap.
-# shellcheck disable=SC2317
-cleanup() {
-    stop_process "$command_pid"
-    stop_process "$daemon_pid"
-}
 trap_wrapper_exit
 
 # The engine is a python3 script that needs the system's python3 and its GObject bindings.
@@ -60,24 +51,17 @@ gsettings set org.freedesktop.ibus.engine.anthy.common input-mode 0 || exit 1
 # No panel and no emoji window: nothing on the screen but the program.
 ibus-daemon --cache=refresh --panel=disable --emoji-extension=disable \
     </dev/null >"$YUBIMARU_IBUS_HOME/daemon.log" 2>&1 &
-daemon_pid=$!
+server_pid=$!
 
-engine=""
-for _ in $(seq 100); do
-    if ! kill -0 "$daemon_pid" 2>/dev/null; then
-        break
-    fi
+# Called by wait_for_server.
+# shellcheck disable=SC2317
+anthy_chosen() {
     # ibus 1.5.27's "ibus engine NAME" reports a failure when it succeeds: ask it back.
     ibus engine anthy >/dev/null 2>&1
-    engine=$(ibus engine 2>/dev/null)
-    [ "$engine" = anthy ] && break
-    sleep 0.1
-done
-if [ "$engine" != anthy ]; then
-    echo "with_ibus_anthy.sh: ibus-daemon did not take the anthy engine; its log:" >&2
-    cat "$YUBIMARU_IBUS_HOME/daemon.log" >&2
-    exit 1
-fi
+    [ "$(ibus engine 2>/dev/null)" = anthy ]
+}
+wait_for_server 100 0.1 anthy_chosen ||
+    server_failed "ibus-daemon did not take the anthy engine" "$YUBIMARU_IBUS_HOME/daemon.log"
 
 export QT_IM_MODULE=ibus
 run_wrapped "$@"

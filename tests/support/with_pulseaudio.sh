@@ -14,30 +14,14 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-pulse.XXXXXX") || exit 1
-server_pid=""
-keep_alive_pid=""
-command_pid=""
-
-# shellcheck source=stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
-
-# Runs from the EXIT trap.
-# shellcheck disable=SC2317
-cleanup() {
-    stop_process "$command_pid"
-    stop_process "$keep_alive_pid"
-    stop_process "$server_pid"
-    rm -rf "$work_dir"
-}
-trap_wrapper_exit
+# shellcheck source=private_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_server.sh"
+begin_private_server pulse
 
 # Everything the server and its clients keep lives in the temporary folder; nothing touches the
 # user's own sound session.
-mkdir -p "$work_dir/runtime" "$work_dir/state" "$work_dir/config"
-chmod 700 "$work_dir/runtime"
+mkdir -p "$work_dir/state" "$work_dir/config"
 socket="$work_dir/runtime/native"
-export XDG_RUNTIME_DIR="$work_dir/runtime"
 export PULSE_RUNTIME_PATH="$work_dir/runtime"
 export PULSE_STATE_PATH="$work_dir/state"
 export XDG_CONFIG_HOME="$work_dir/config"
@@ -51,32 +35,22 @@ pulseaudio --daemonize=no --system=false --exit-idle-time=-1 --disallow-exit \
     2>"$work_dir/server.log" &
 server_pid=$!
 
-ready=no
-for _ in $(seq 100); do
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-        break
-    fi
-    if pactl info >/dev/null 2>&1; then
-        ready=yes
-        break
-    fi
-    sleep 0.1
-done
-if [ "$ready" != yes ]; then
-    echo "with_pulseaudio.sh: the PulseAudio server did not start; its log:" >&2
-    cat "$work_dir/server.log" >&2
-    exit 1
-fi
+# Called by wait_for_server.
+# shellcheck disable=SC2317
+server_answers() {
+    pactl info >/dev/null 2>&1
+}
+wait_for_server 100 0.1 server_answers ||
+    server_failed "the PulseAudio server did not start" "$work_dir/server.log"
 
 # An idle null sink renders up to 2 s ahead, so a stream starting on it would begin late. One
 # silent stream with a short latency keeps the sink rendering in small blocks.
 pacat -p --latency-msec=10 --raw --device=yubimaru_null /dev/zero 2>"$work_dir/keep-alive.log" &
 keep_alive_pid=$!
+helper_pids+=("$keep_alive_pid")
 sleep 2
 if ! kill -0 "$keep_alive_pid" 2>/dev/null; then
-    echo "with_pulseaudio.sh: the keep-alive stream did not start; its log:" >&2
-    cat "$work_dir/keep-alive.log" >&2
-    exit 1
+    server_failed "the keep-alive stream did not start" "$work_dir/keep-alive.log"
 fi
 
 export YUBIMARU_PULSE_PID="$server_pid"

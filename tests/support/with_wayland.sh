@@ -32,24 +32,9 @@ mode=${output%@*}
 scale=1
 [ "$mode" = "$output" ] || scale=${output#*@}
 
-work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-wayland.XXXXXX") || exit 1
-server_pid=""
-command_pid=""
-
-# shellcheck source=stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
-
-# Runs from the EXIT trap.
-# shellcheck disable=SC2317
-cleanup() {
-    stop_process "$command_pid"
-    stop_process "$server_pid"
-    rm -rf "$work_dir"
-}
-trap_wrapper_exit
-
-mkdir -m 0700 "$work_dir/runtime"
-export XDG_RUNTIME_DIR="$work_dir/runtime"
+# shellcheck source=private_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_server.sh"
+begin_private_server wayland
 {
     echo "output HEADLESS-1 mode $mode scale $scale"
     echo "xwayland disable"
@@ -67,22 +52,21 @@ server_pid=$!
 
 # Ready once its IPC socket answers, which it opens after the Wayland socket.
 ready=""
-for _ in $(seq 200); do
-    kill -0 "$server_pid" 2>/dev/null || break
+# Called by wait_for_server.
+# shellcheck disable=SC2317
+ipc_answers() {
     for socket in "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
         if [ -S "$socket" ] && SWAYSOCK=$socket swaymsg -t get_outputs >/dev/null 2>&1; then
             export SWAYSOCK=$socket
             ready=yes
         fi
     done
-    [ -n "$ready" ] && break
-    sleep 0.05
-done
+    [ -n "$ready" ]
+}
+wait_for_server 200 0.05 ipc_answers
 display=$(cd "$XDG_RUNTIME_DIR" && find . -maxdepth 1 -name 'wayland-*' -type s -printf '%f\n' | head -n 1)
 if [ -z "$ready" ] || [ -z "$display" ]; then
-    echo "with_wayland.sh: sway did not start; its log:" >&2
-    cat "$work_dir/server.log" >&2
-    exit 1
+    server_failed "sway did not start" "$work_dir/server.log"
 fi
 
 export WAYLAND_DISPLAY=$display

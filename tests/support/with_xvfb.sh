@@ -19,21 +19,9 @@ if [ $# -eq 0 ]; then
     exit 2
 fi
 
-work_dir=$(mktemp -d "${TMPDIR:-/tmp}/yubimaru-xvfb.XXXXXX") || exit 1
-server_pid=""
-command_pid=""
-
-# shellcheck source=stop_process.sh
-source "$(dirname "${BASH_SOURCE[0]}")/stop_process.sh"
-
-# Runs from the EXIT trap.
-# shellcheck disable=SC2317
-cleanup() {
-    stop_process "$command_pid"
-    stop_process "$server_pid"
-    rm -rf "$work_dir"
-}
-trap_wrapper_exit
+# shellcheck source=private_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/private_server.sh"
+begin_private_server xvfb
 
 # The server writes its display number to the file once it accepts clients; with -displayfd it
 # picks a number no other server holds, so tests may run side by side.
@@ -42,26 +30,15 @@ Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset \
 server_pid=$!
 
 display=""
-for _ in $(seq 200); do
-    if ! kill -0 "$server_pid" 2>/dev/null; then
-        break
-    fi
+# Called by wait_for_server.
+# shellcheck disable=SC2317
+display_written() {
     display=$(tr -dc '0-9' <"$work_dir/display")
-    if [ -n "$display" ]; then
-        break
-    fi
-    sleep 0.05
-done
-if [ -z "$display" ]; then
-    echo "with_xvfb.sh: Xvfb did not start; its log:" >&2
-    cat "$work_dir/server.log" >&2
-    exit 1
-fi
+    [ -n "$display" ]
+}
+wait_for_server 200 0.05 display_written || server_failed "Xvfb did not start" "$work_dir/server.log"
 
 export DISPLAY=":$display"
-# A runtime folder of its own, as a desktop session gives one: the program's folder locks go there,
-# not into the home folder of whoever runs the tests.
-mkdir -m 0700 "$work_dir/runtime" && export XDG_RUNTIME_DIR="$work_dir/runtime"
 # The command is to use this server and nothing of a desktop session it may have come from.
 unset WAYLAND_DISPLAY XAUTHORITY
 export QT_QPA_PLATFORM=xcb

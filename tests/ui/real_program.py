@@ -9,6 +9,7 @@ Needs DISPLAY (tests/support/with_xvfb.sh) or, with QT_QPA_PLATFORM=wayland, WAY
 one in use."""
 
 import array
+import contextlib
 import json
 import os
 import shutil
@@ -23,6 +24,11 @@ if os.environ.get("QT_QPA_PLATFORM") == "wayland":
 else:
     import x11_display as x11
 display = x11
+
+
+def expect(condition, message):
+    if not condition:
+        raise AssertionError(message)
 
 MAIN_TITLE = "ゆびまる"
 STATISTICS_TITLE = "成績一覧"
@@ -347,6 +353,12 @@ class Program:
 
         return x11.wait_for(what, probe, timeout)
 
+    def wait_for_question(self, what, previous=None):
+        """Waits for one key asked on the keyboard picture, other than `previous`; returns that
+        image."""
+        return self.wait_for_image(
+            what, lambda img: len(self.asked_keys(img)) == 1 and self.asked_keys(img) != [previous])
+
     def message_boxes(self):
         return [w for w in x11.visible_windows(MAIN_TITLE) if w != self.main]
 
@@ -469,8 +481,10 @@ def wrong_drill_key(char):
     return KEY_NAMES["Q" if char != "Q" else "P"]
 
 
-def start_run(program, mode_radio):
-    program.click_main(mode_radio)
+def start_run(program, mode_radio=None):
+    """Starts a run in the mode of mode_radio, or in the mode chosen already."""
+    if mode_radio:
+        program.click_main(mode_radio)
     program.click_main(START_BUTTON)
     program.dismiss_message()  # "…回目の練習を始めます" or the like
 
@@ -485,9 +499,7 @@ def play_questions(program, questions, misses, recording):
     previous = None
     started = time.monotonic()
     for number in range(questions):
-        image = program.wait_for_image(
-            "question %d" % (number + 1),
-            lambda img: len(program.asked_keys(img)) == 1 and program.asked_keys(img) != [previous])
+        image = program.wait_for_question("question %d" % (number + 1), previous)
         asked = program.asked_keys(image)[0]
         for burst in misses.get(number, []):
             names = burst(asked) if callable(burst) else burst
@@ -506,7 +518,7 @@ def play_questions(program, questions, misses, recording):
 def abort_run(program, misses_before, recording):
     """Aborts the run at its current question after the bursts misses_before (as above) with
     "中　断"; returns those presses."""
-    image = program.wait_for_image("a question", lambda img: len(program.asked_keys(img)) == 1)
+    image = program.wait_for_question("a question")
     asked = program.asked_keys(image)[0]
     presses = []
     for names in misses_before:
@@ -528,6 +540,25 @@ def close_results(program, ranking):
         window = program.wait_for_window(RANKING_TITLE)
         program.click_in(window, RANKING_OK)
     x11.wait_for("the main window back", program.main_visible)
+
+
+@contextlib.contextmanager
+def recorded_program(binary, data_dir, key_conf, **options):
+    """The program started as Program(binary, data_dir, key_conf, **options) with its main window
+    up, while the sound sink is recorded: yields (program, recording). Afterwards the program is
+    stopped and the recording ended, whatever happened; a stop from the wrapper (or ctest)
+    still ends both."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    recording = SinkRecording()
+    program = None
+    try:
+        program = Program(binary, data_dir, key_conf, **options)
+        program.wait_for_main_window()
+        yield program, recording
+    finally:
+        if program:
+            program.stop()
+        recording.stop()
 
 
 # --- "History.db" --------------------------------------------------------------------------------
@@ -577,6 +608,7 @@ class SinkRecording:
     RATE = 44100
 
     def __init__(self):
+        self._samples = None  # once stopped
         self._file = tempfile.NamedTemporaryFile(prefix="yubimaru-sink.", suffix=".raw")
         self.process = subprocess.Popen(
             ["parec", "--device=@DEFAULT_MONITOR@", "--raw", "--format=s16le", "--channels=1",
@@ -617,7 +649,9 @@ class SinkRecording:
         return samples
 
     def stop(self):
-        """Ends the recording and returns its samples."""
+        """Ends the recording and returns its samples; again, the same samples."""
+        if self._samples is not None:
+            return self._samples
         if self.process.poll() is None:
             self.process.send_signal(signal.SIGINT)
             try:
@@ -625,9 +659,9 @@ class SinkRecording:
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()
-        samples = self.samples()
+        self._samples = self.samples()
         self._file.close()
-        return samples
+        return self._samples
 
 
 def sound_stretches(samples, rate=SinkRecording.RATE, level=0.005, gap=0.08):

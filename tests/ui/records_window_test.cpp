@@ -524,7 +524,7 @@ TEST_F(RecordsExportTest, FailureIsShownAndLeavesNoFile) {
 TEST_F(RecordsExportTest, SuggestedFileInDocumentsElseHome) {
     const QByteArray home = qgetenv("HOME");
     qputenv("HOME", QByteArray::fromStdString(std::filesystem::current_path().string()));
-    const QDate day(2026, 12, 13);
+    const LocalTime day{2026, 12, 13};
     EXPECT_EQ(defaultExportPath(day).toStdString(), folder_.file("yubimaru-20261213.csv").string());
     std::filesystem::create_directory(folder_.file("Documents"));
     EXPECT_EQ(defaultExportPath(day).toStdString(), (folder_.file("Documents") / "yubimaru-20261213.csv").string());

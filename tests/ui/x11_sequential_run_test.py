@@ -9,7 +9,6 @@ Run it through tests/support/with_pulseaudio.sh and tests/support/with_xvfb.sh (
 tests/support/with_wayland.sh)."""
 
 import os
-import signal
 import sys
 import time
 
@@ -18,23 +17,17 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_program  # noqa: E402
 
 x11 = real_program.display
+expect = real_program.expect
 
 PLACES = [("鈴木", " 12.3 "), ("ﾔﾏﾀﾞ", " 20 ")]
 COUNT = " 5 "
-
-
-def expect(condition, message):
-    if not condition:
-        raise AssertionError(message)
 
 
 def sequential_run(program):
     """Every key in the practice order, each pressed once when it is asked: a key that reached
     the drill as anything else would be a miss and stay asked."""
     clocks_before = program.area(program.main_image(), real_program.TOTAL_CLOCK)
-    program.click_main(real_program.SEQUENTIAL_RADIO)
-    program.click_main(real_program.START_BUTTON)
-    program.dismiss_message()
+    real_program.start_run(program, real_program.SEQUENTIAL_RADIO)
     for number, char in enumerate(real_program.PRACTICE_ORDER, 1):
         program.wait_for_image("question %d, %r, asked" % (number, char),
                                lambda img: program.asked_keys(img) == [char])
@@ -53,10 +46,8 @@ def sequential_run(program):
 
 def statistics_during_timed_run(program):
     """Opened from their command, the statistics leave the run and its clocks going."""
-    program.click_main(real_program.TIMED_RADIO)
-    program.click_main(real_program.START_BUTTON)
-    program.dismiss_message()
-    program.wait_for_image("the first question", lambda img: len(program.asked_keys(img)) == 1)
+    real_program.start_run(program, real_program.TIMED_RADIO)
+    program.wait_for_question("the first question")
 
     program.click_main(real_program.STATISTICS_BUTTON)
     statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
@@ -69,7 +60,7 @@ def statistics_during_timed_run(program):
         and program.area(img, real_program.QUESTION_CLOCK) != question, timeout=10)
     expect(statistics in x11.visible_windows(real_program.STATISTICS_TITLE), "the statistics closed by themselves")
 
-    x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+    program.click_in(statistics, real_program.STATISTICS_OK)
     x11.wait_for("the statistics to close", lambda: not x11.visible_windows(real_program.STATISTICS_TITLE))
     expect(program.main_visible(), "the main window hid when the statistics closed")
 
@@ -81,16 +72,8 @@ def statistics_during_timed_run(program):
 
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
-    # A stop from the wrapper (or ctest) still ends the program and the recording.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    recording = real_program.SinkRecording()
-    program = None
-    samples = None
-    try:
-        key_conf = real_program.key_conf_bytes(PLACES, COUNT)
-        program = real_program.Program(binary, data_dir, key_conf)
-        program.wait_for_main_window()
-
+    key_conf = real_program.key_conf_bytes(PLACES, COUNT)
+    with real_program.recorded_program(binary, data_dir, key_conf) as (program, recording):
         sequential_run(program)
         statistics_during_timed_run(program)
 
@@ -103,11 +86,6 @@ def main():
         expect(not stretches, "sound reached the sink although no key was missed: %s" % stretches)
         written = program.read_key_conf()
         expect(written == key_conf, "Key.conf changed:\n%r\nwas\n%r" % (written, key_conf))
-    finally:
-        if program:
-            program.stop()
-        if samples is None:
-            recording.stop()
     print("real keys, sequential run and statistics during a timed run: ok")
 
 

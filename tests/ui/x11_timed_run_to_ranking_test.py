@@ -12,7 +12,6 @@ tests/support/with_wayland.sh)."""
 import array
 import os
 import re
-import signal
 import sys
 import time
 import wave
@@ -22,6 +21,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import real_program  # noqa: E402
 
 x11 = real_program.display
+expect = real_program.expect
 
 # Old names in code page 932: kanji, half-width katakana (single bytes) and 表/ソ, whose second
 # bytes are 0x5C, the backslash, where careless code breaks Shift_JIS text.
@@ -38,15 +38,6 @@ NEW_PLACE = 1
 TYPED_NAME = "田中" if x11.TYPES_KANJI else "Tanaka"
 
 
-def fail(message):
-    raise AssertionError(message)
-
-
-def expect(condition, message):
-    if not condition:
-        fail(message)
-
-
 def shipped_sound_length(data_dir, name):
     with wave.open(os.path.join(data_dir, name)) as w:
         samples = array.array("h")
@@ -58,27 +49,20 @@ def shipped_sound_length(data_dir, name):
     return stretches[0][1]
 
 
-def wrong_key_for(char):
-    return "Q" if char != "Q" else "P"
-
-
 def answer_questions(program):
     """Answers every asked key, missing the first once. Returns the clock marks around it."""
     marks = {}
     previous = None
     clock_at_start = None
     for number in range(1, QUESTIONS + 1):
-        image = program.wait_for_image(
-            "question %d on the keyboard picture" % number,
-            lambda img: len(program.asked_keys(img)) == 1 and program.asked_keys(img) != [previous])
+        image = program.wait_for_question("question %d on the keyboard picture" % number, previous)
         asked = program.asked_keys(image)[0]
         if number == 1:
             marks["first question seen"] = time.monotonic()
             clock_at_start = program.area(image, real_program.TOTAL_CLOCK)
             # A wrong key: the miss sound plays to its end, the typed character shows, and the
             # same key stays asked.
-            wrong = wrong_key_for(asked)
-            x11.key(real_program.KEY_NAMES[wrong])
+            x11.key(real_program.wrong_drill_key(asked))
             image = program.wait_for_image(
                 "the wrong key in the typed display",
                 lambda img: 0x0000FF in program.area(img, real_program.TYPED_LABEL))
@@ -165,18 +149,9 @@ def check_sounds(samples, data_dir):
 
 def main():
     binary, data_dir = sys.argv[1], sys.argv[2]
-    # A stop from the wrapper (or ctest) still ends the program and the recording.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    recording = real_program.SinkRecording()
-    program = None
-    samples = None
-    try:
-        key_conf = real_program.key_conf_bytes(OLD_PLACES, " 3 ")
-        program = real_program.Program(binary, data_dir, key_conf)
-        program.wait_for_main_window()
-
-        program.click_main(real_program.START_BUTTON)
-        program.dismiss_message()
+    key_conf = real_program.key_conf_bytes(OLD_PLACES, " 3 ")
+    with real_program.recorded_program(binary, data_dir, key_conf) as (program, recording):
+        real_program.start_run(program)
         enter_sent = time.monotonic()
 
         marks = answer_questions(program)
@@ -187,7 +162,7 @@ def main():
         program.dismiss_message()
         statistics = program.wait_for_window(real_program.STATISTICS_TITLE)
         expect(not program.main_visible(), "the main window still shows beside the statistics")
-        x11.click(*real_program.centre(x11.geometry(statistics)[:2], real_program.STATISTICS_OK))
+        program.click_in(statistics, real_program.STATISTICS_OK)
 
         ranking = program.wait_for_window(real_program.RANKING_TITLE)
         expect(statistics not in x11.visible_windows(real_program.STATISTICS_TITLE), "the statistics stay open")
@@ -198,7 +173,7 @@ def main():
         check_ranking_window(ranking)
 
         real_program.type_name(ranking, TYPED_NAME)
-        x11.click(*real_program.centre(x11.geometry(ranking)[:2], real_program.RANKING_OK))
+        program.click_in(ranking, real_program.RANKING_OK)
         x11.wait_for("the main window back", program.main_visible)
         expect(ranking not in x11.visible_windows(real_program.RANKING_TITLE), "the ranking stays open")
 
@@ -218,11 +193,6 @@ def main():
         print("run time %.1f s (wall %.2f s); sounds %s" % (
             run_time, finished_seen - enter_sent,
             ", ".join("%.3f s at %.2f s" % (length, start) for start, length in stretches)))
-    finally:
-        if program:
-            program.stop()
-        if samples is None:
-            recording.stop()
     print("the whole road of a timed run: ok")
 
 
