@@ -106,11 +106,11 @@ int Program::start(const LaunchToken& launch) {
         return 1;
     }
     const auto loaded = keeper_.load();
-    if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
-        showMessageBox(nullptr, problem->message);
+    if (!loaded.ok()) {
+        showMessageBox(nullptr, loaded.failure().words());
         return 1;
     }
-    mainWindow_.showCount(std::get<std::int16_t>(loaded));
+    mainWindow_.showCount(loaded.value());
     mainWindow_.showKind(options_.load());
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
@@ -182,12 +182,12 @@ void Program::bringToFront(const LaunchToken& launch) {
 bool Program::readyToStart() {
     if (run_.selectedKind() != QuestionKind::Words || wordsRead_) return true;
     auto words = readWordList("words.txt", files_);
-    if (const auto* problem = std::get_if<RecordsError>(&words)) {
-        showMessageBox(&mainWindow_, problem->message + "「ことば」は選べません。");
+    if (!words.ok()) {
+        showMessageBox(&mainWindow_, words.failure().words() + "「ことば」は選べません。");
         mainWindow_.refuseWords();
         return false;
     }
-    run_.setWords(std::get<WordList>(words));
+    run_.setWords(std::move(words).value());
     wordsRead_ = true;
     return true;
 }
@@ -195,7 +195,7 @@ bool Program::readyToStart() {
 // The kind the learner chose is the next start's too. Not kept, it costs one click at that start: a line on
 // stderr is all that is said.
 void Program::rememberKind(QuestionKind kind) {
-    if (const auto failure = options_.remember(kind)) printLine(failure->message);
+    if (const Status remembered = options_.remember(kind); !remembered.ok()) printLine(remembered.failure().words());
 }
 
 // Told from inside the engine's end of a run: the save is made at once, its word once the
@@ -246,7 +246,8 @@ void Program::end() {
     std::string said;
     for (const std::string& line : last.said) said += (said.empty() ? "" : "\n\n") + line;
     history_.tellOnStderr(true);  // no box may wait for a click now
-    if (const auto lost = history_.flush()) said += (said.empty() ? "" : "\n\n") + *lost;
+    if (const Status flushed = history_.flush(); !flushed.ok())
+        said += (said.empty() ? "" : "\n\n") + flushed.failure().words();
     if (!said.empty()) showMessageBox(QApplication::activeWindow(), said);
     QCoreApplication::exit(last.kept() ? 0 : 1);
 }
@@ -286,7 +287,7 @@ bool Program::saveAtExit(bool rescue) {
                              : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), typedName());
     showMergedPlaces(last.merged);
     for (const std::string& line : last.said) printLine(line);
-    if (const auto lost = history_.flush()) printLine(*lost);
+    if (const Status flushed = history_.flush(); !flushed.ok()) printLine(flushed.failure().words());
     history_.tellOnStderr(false);
     return last.saved;
 }

@@ -179,8 +179,8 @@ FolderOwner::Outcome FolderOwner::take(const LaunchToken& token) {
         return unavailable("「" + folder_.string() + "」を調べられません" + systemReason(error));
     }
     auto run = openPrivateRunFolder(places_);
-    if (auto* problem = std::get_if<std::string>(&run)) return unavailable(*problem);
-    runFolder_ = std::get<PrivateRunFolder>(std::move(run));
+    if (!run.ok()) return unavailable(run.failure().words());
+    runFolder_ = std::move(run).value();
     name_ = identityName(folder);
 
     if (!openLock()) {

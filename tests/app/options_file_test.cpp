@@ -166,9 +166,10 @@ TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
         for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
             if (kind == c.loaded) continue;
             const auto failure = options.remember(kind);
-            ASSERT_TRUE(failure);
-            EXPECT_NE(failure->message.find("「" + path_.string() + "」"), std::string::npos) << failure->message;
-            EXPECT_NE(failure->message.find("リンク"), std::string::npos) << failure->message;
+            ASSERT_FALSE(failure.ok());
+            EXPECT_NE(failure.failure().words().find("「" + path_.string() + "」"), std::string::npos)
+                << failure.failure().words();
+            EXPECT_NE(failure.failure().words().find("リンク"), std::string::npos) << failure.failure().words();
         }
         ASSERT_TRUE(fs::is_symlink(path_));
         EXPECT_EQ(fs::read_symlink(path_), target);
@@ -192,8 +193,8 @@ TEST_F(OptionsFileTest, AFailedWriteSaysSoAndTheNextChoiceTriesAgain) {
     OptionsFile options(inMissingFolder, files_);
     ASSERT_EQ(options.load(), QuestionKind::Keys);
     const auto failure = options.remember(QuestionKind::Kana);
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->message.find("Options.conf"), std::string::npos) << failure->message;
+    ASSERT_FALSE(failure.ok());
+    EXPECT_NE(failure.failure().words().find("Options.conf"), std::string::npos) << failure.failure().words();
 
     fs::create_directory(folder_ / "gone");
     EXPECT_FALSE(options.remember(QuestionKind::Kana));

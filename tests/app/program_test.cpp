@@ -420,7 +420,7 @@ TEST_F(ProgramRunTest, ANameIsShownAsItIsStored) {
         Ranking reread;
         Cp932Codec codec;
         PosixFileAccess files;
-        ASSERT_TRUE(std::holds_alternative<std::int16_t>(SettingsFile("Key.conf", codec, files).load(reread)));
+        ASSERT_TRUE((SettingsFile("Key.conf", codec, files).load(reread)).ok());
         EXPECT_EQ(QString::fromStdString(reread.places()[0].name), c.shown);
     }
 }

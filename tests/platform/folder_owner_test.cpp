@@ -409,13 +409,13 @@ TEST(PrivateRunFolderTest, OnlyAFolderOfThisUsersAloneIsUsed) {
         const auto opened = openPrivateRunFolder(places);
 
         if (!place.expected) {
-            ASSERT_TRUE(std::holds_alternative<std::string>(opened));
-            EXPECT_FALSE(std::get<std::string>(opened).empty());
+            ASSERT_FALSE(opened.ok());
+            EXPECT_FALSE(opened.failure().words().empty());
             EXPECT_FALSE(fs::exists(root / "open" / "yubimaru")) << "made through a link";
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<PrivateRunFolder>(opened)) << std::get<std::string>(opened);
-        const PrivateRunFolder& run = std::get<PrivateRunFolder>(opened);
+        ASSERT_TRUE(opened.ok()) << opened.failure().words();
+        const PrivateRunFolder& run = opened.value();
         EXPECT_EQ(run.path, (root.path() / place.expected).string());
         struct stat status {};
         ASSERT_EQ(::fstat(run.folder.get(), &status), 0);
