@@ -49,7 +49,7 @@ def expect(condition, message):
 
 def version1_tables(data_dir):
     """The SQL that made version 1's tables, as the program's source keeps it."""
-    source = os.path.join(data_dir, "..", "src", "records", "history_schema.cpp")
+    source = os.path.join(data_dir, "..", "src", "history", "history_schema.cpp")
     with open(source, encoding="utf-8") as f:
         found = re.search(r'createVersion1 = R"sql\((.*?)\)sql"', f.read(), re.S)
     expect(found, "no version-1 tables in %s" % source)
