@@ -100,11 +100,12 @@ int Program::start(const LaunchToken& launch) {
     mainWindow_.startUp();
     // The folder is taken before "Key.conf" is read, so no other program can write it
     // between this program's reading and its writing.
-    if (const FolderOwner::Outcome folder = folder_.take(launch); folder != FolderOwner::Outcome::Owned) {
-        if (folder == FolderOwner::Outcome::HandedOver) return 0;
-        showMessageBox(nullptr, folder_.message());
+    const auto folder = folder_.take(launch);
+    if (!folder.ok()) {
+        showMessageBox(nullptr, folder.failure().words());
         return 1;
     }
+    if (folder.value() == FolderOwner::Outcome::HandedOver) return 0;
     const auto loaded = keeper_.load();
     if (!loaded.ok()) {
         showMessageBox(nullptr, loaded.failure().words());

@@ -49,15 +49,13 @@ private:
     std::optional<Failure> failure_;
 };
 
-// What an Expected<T> takes as its value: what makes a T, and is no Failure.
-template <typename U, typename T>
-concept ValueOf = std::is_constructible_v<T, U&&> && !std::is_same_v<std::remove_cvref_t<U>, Failure>;
-
 template <typename T>
 class [[nodiscard]] Expected {
 public:
     // Anything a T is made of, as a return statement gives it.
-    template <ValueOf<T> U = T>
+    template <typename U = T, typename = std::enable_if_t<std::is_constructible_v<T, U&&> &&
+                                                          !std::is_same_v<std::remove_cvref_t<U>, Failure> &&
+                                                          !std::is_same_v<std::remove_cvref_t<U>, Expected>>>
     Expected(U&& value) : held_(std::in_place_index<0>, std::forward<U>(value)) {}    // NOLINT(*-explicit-*)
     Expected(Failure failure) : held_(std::in_place_index<1>, std::move(failure)) {}  // NOLINT(*-explicit-*)
 

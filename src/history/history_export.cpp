@@ -14,8 +14,6 @@
 namespace yubimaru {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr std::size_t runsPerRead = 256;
 constexpr std::size_t bufferBytes = 1 << 20;
 
