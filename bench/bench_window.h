@@ -125,11 +125,11 @@ public:
         connectRun(window_, run_);
         window_.startUp();
         const auto loaded = settings_.load(ranking_);
-        if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
-            std::fprintf(stderr, "start-up failed: %s\n", problem->message.c_str());
+        if (!loaded.ok()) {
+            std::fprintf(stderr, "start-up failed: %s\n", loaded.failure().words().c_str());
             std::exit(2);
         }
-        window_.showCount(std::get<std::int16_t>(loaded));
+        window_.showCount(loaded.value());
         window_.show();
         window_.activateWindow();
         QApplication::processEvents();

@@ -235,7 +235,7 @@ bool measureMigration(const fs::path& work, const fs::path& cache) {
     const double ms = msSince(opening);
     std::printf("open of the version-1 file, brought up to version %d: %.1f ms (%.1f MB, then %.1f MB)%s\n",
                 historySchemaVersion, ms, before, static_cast<double>(fs::file_size(file)) / 1e6,
-                opened.message ? (" — " + opened.message->message).c_str() : "");
+                !opened.message.ok() ? (" — " + opened.message.failure().words()).c_str() : "");
     fs::remove(file);
     return opened.state == HistoryState::Keeping;
 }
@@ -278,14 +278,15 @@ int measure(const fs::path& work) {
     const auto opening = Clock::now();
     const HistoryOpening opened = store.open(endMs, tokyo);
     std::printf("open (header and quick check of the summaries): %.1f ms%s\n", msSince(opening),
-                opened.message ? (" — " + opened.message->message).c_str() : "");
+                !opened.message.ok() ? (" — " + opened.message.failure().words()).c_str() : "");
 
     Learner learner(7);
     std::vector<double> writes;
     for (std::int64_t i = 0; i < 200; ++i) {
         RecordedRun run = learner.run(endMs + i * 60'000);
         const auto start = Clock::now();
-        if (auto error = store.keepRun(std::move(run))) std::printf("write failed: %s\n", error->message.c_str());
+        if (const Status kept = store.keepRun(std::move(run)); !kept.ok())
+            std::printf("write failed: %s\n", kept.failure().words().c_str());
         writes.push_back(msSince(start));
     }
     std::sort(writes.begin(), writes.end());
@@ -347,13 +348,13 @@ int measure(const fs::path& work) {
         exportHistoryCsv({store.readableFile(), store.pendingRuns(), HistoryPeriod::All, now, tokyo, csv, std::nullopt},
                          PosixFileAccess(), [](std::int64_t, std::int64_t) { return true; });
     const double seconds = msSince(exporting) / 1000;
-    if (auto* error = std::get_if<RecordsError>(&exported)) {
-        std::printf("export failed: %s\n", error->message.c_str());
+    if (!exported.ok()) {
+        std::printf("export failed: %s\n", exported.failure().words().c_str());
         return 1;
     }
     const double mb = static_cast<double>(fs::file_size(csv)) / 1e6;
     std::printf("CSV export of all: %lld rows, %.1f MB in %.1f s (%.1f MB/s)\n",
-                static_cast<long long>(std::get<CsvExportResult>(exported).rows), mb, seconds, mb / seconds);
+                static_cast<long long>(exported.value().rows), mb, seconds, mb / seconds);
     fs::remove(csv);
     fs::remove(file);
     return 0;

@@ -26,7 +26,8 @@ void ExitSaves::end() {
     std::string said;
     for (const std::string& line : last.said) said += (said.empty() ? "" : "\n\n") + line;
     history_.tellOnStderr(true);  // no box may wait for a click now
-    if (const auto lost = history_.flush()) said += (said.empty() ? "" : "\n\n") + *lost;
+    if (const Status flushed = history_.flush(); !flushed.ok())
+        said += (said.empty() ? "" : "\n\n") + flushed.failure().words();
     if (!said.empty()) showMessageBox(QApplication::activeWindow(), said);
     QCoreApplication::exit(last.kept() ? 0 : 1);
 }
@@ -56,7 +57,7 @@ bool ExitSaves::saveAtExit(bool rescue) {
                              : keeper_.saveAsTheProgramEnds(mainWindow_.countText(), ranking_.typedName());
     ranking_.showMergedPlaces(last.merged);
     for (const std::string& line : last.said) printLine(line);
-    if (const auto lost = history_.flush()) printLine(*lost);
+    if (const Status flushed = history_.flush(); !flushed.ok()) printLine(flushed.failure().words());
     history_.tellOnStderr(false);
     return last.saved;
 }

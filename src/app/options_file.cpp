@@ -67,8 +67,8 @@ OptionsFile::OptionsFile(std::filesystem::path file, const FileAccess& files) : 
 
 QuestionKind OptionsFile::load() {
     auto read = files_.readSmallFile(file_, maxFileSize);
-    if (auto* content = std::get_if<FileContent>(&read)) {
-        bytes_ = std::move(content->bytes);
+    if (read.ok()) {
+        bytes_ = std::move(read.value().bytes);
         writable_ = true;
     } else {
         bytes_.clear();
@@ -79,16 +79,15 @@ QuestionKind OptionsFile::load() {
     return kind_;
 }
 
-std::optional<RecordsError> OptionsFile::remember(QuestionKind kind) {
-    if (!writable_ || kind == kind_) return std::nullopt;
+Status OptionsFile::remember(QuestionKind kind) {
+    if (!writable_ || kind == kind_) return {};
     std::string bytes = withKind(bytes_, kind);
     auto written = files_.replaceUnlessLink(file_, bytes);
-    if (const auto* failure = std::get_if<RecordsError>(&written)) {
-        return RecordsError{"「" + file_.string() + "」を保存できません。" + failure->message};
-    }
+    if (!written.ok())
+        return written.failure().reworded("「" + file_.string() + "」を保存できません。" + written.failure().words());
     bytes_ = std::move(bytes);
     kind_ = kind;
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace yubimaru

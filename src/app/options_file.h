@@ -13,7 +13,7 @@
 
 #include "practice/question_kind.h"
 #include "common/file_access.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 
 namespace yubimaru {
 
@@ -27,7 +27,7 @@ public:
 
     // Remembers `kind`, writing the whole file in one step when it changes what was loaded or
     // last remembered. Writes nothing before load(), nor over a file load() could not read.
-    [[nodiscard]] std::optional<RecordsError> remember(QuestionKind kind);
+    Status remember(QuestionKind kind);
 
 private:
     std::filesystem::path file_;

@@ -88,17 +88,18 @@ int Program::start(const LaunchToken& launch) {
     mainWindow_.startUp();
     // The folder is taken before "Key.conf" is read, so no other program can write it
     // between this program's reading and its writing.
-    if (const FolderOwner::Outcome folder = folder_.take(launch); folder != FolderOwner::Outcome::Owned) {
-        if (folder == FolderOwner::Outcome::HandedOver) return 0;
-        showMessageBox(nullptr, folder_.message());
+    const auto folder = folder_.take(launch);
+    if (!folder.ok()) {
+        showMessageBox(nullptr, folder.failure().words());
         return 1;
     }
+    if (folder.value() == FolderOwner::Outcome::HandedOver) return 0;
     const auto loaded = keeper_.load();
-    if (const auto* problem = std::get_if<RecordsError>(&loaded)) {
-        showMessageBox(nullptr, problem->message);
+    if (!loaded.ok()) {
+        showMessageBox(nullptr, loaded.failure().words());
         return 1;
     }
-    mainWindow_.showCount(std::get<std::int16_t>(loaded));
+    mainWindow_.showCount(loaded.value());
     mainWindow_.showKind(options_.load());
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
@@ -172,12 +173,12 @@ void Program::bringToFront(const LaunchToken& launch) {
 bool Program::readyToStart() {
     if (run_.selectedKind() != QuestionKind::Words || wordsRead_) return true;
     auto words = readWordList("words.txt", files_);
-    if (const auto* problem = std::get_if<RecordsError>(&words)) {
-        showMessageBox(&mainWindow_, problem->message + "「ことば」は選べません。");
+    if (!words.ok()) {
+        showMessageBox(&mainWindow_, words.failure().words() + "「ことば」は選べません。");
         mainWindow_.refuseWords();
         return false;
     }
-    run_.setWords(std::get<WordList>(words));
+    run_.setWords(std::move(words).value());
     wordsRead_ = true;
     return true;
 }
@@ -185,7 +186,7 @@ bool Program::readyToStart() {
 // The kind the learner chose is the next start's too. Not kept, it costs one click at that start: a line on
 // stderr is all that is said.
 void Program::rememberKind(QuestionKind kind) {
-    if (const auto failure = options_.remember(kind)) printLine(failure->message);
+    if (const Status remembered = options_.remember(kind); !remembered.ok()) printLine(remembered.failure().words());
 }
 
 // The display is gone and the process ends right after this: what a stop signal saves is saved,

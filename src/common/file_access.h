@@ -10,10 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
-#include "common/records_error.h"
+#include "common/failure.h"
 
 namespace yubimaru {
 
@@ -41,9 +40,9 @@ struct FileContent {
 class FileBeingWritten {
 public:
     virtual ~FileBeingWritten() = default;
-    virtual std::optional<RecordsError> append(std::string_view bytes) = 0;
+    virtual Status append(std::string_view bytes) = 0;
     // Closes the file and renames it over its target.
-    virtual std::optional<RecordsError> putInPlace() = 0;
+    virtual Status putInPlace() = 0;
 };
 
 class FileAccess {
@@ -55,31 +54,28 @@ public:
 
     // The whole content of a regular file of at most `maxBytes` bytes, with its stamp. Reading
     // never changes the file, and a file of another kind (a folder, a pipe, a device) is refused.
-    [[nodiscard]] virtual Result<FileContent> readSmallFile(const std::filesystem::path& file,
-                                                            std::size_t maxBytes) const = 0;
+    virtual Expected<FileContent> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) const = 0;
 
     // Replaces the contents of `file` (of the target of a symbolic link) with `bytes` and returns
     // the new version's stamp. A crash, a full disk or a kill at any moment leaves either the old
     // content or the new one; on failure the old one stays and nothing else is left behind. A new
     // file takes the old one's permission bits.
-    [[nodiscard]] virtual Result<FileStamp> replaceFileContents(const std::filesystem::path& file,
-                                                                std::string_view bytes) const = 0;
+    virtual Expected<FileStamp> replaceFileContents(const std::filesystem::path& file,
+                                                    std::string_view bytes) const = 0;
 
     // The same for a file of this program's own, never reached through a symbolic link: when one
     // stands at `file` it fails and leaves the link and what it points to as they are. A link that
     // comes there meanwhile is replaced itself; what a link points to is never written.
-    [[nodiscard]] virtual Result<FileStamp> replaceUnlessLink(const std::filesystem::path& file,
-                                                              std::string_view bytes) const = 0;
+    virtual Expected<FileStamp> replaceUnlessLink(const std::filesystem::path& file, std::string_view bytes) const = 0;
 
     // Writes a new file `bytes` whole, with the same promise, but never over another: when
     // something is at `file` already, or comes there meanwhile, it fails and leaves that alone.
-    [[nodiscard]] virtual Result<FileStamp> createFile(const std::filesystem::path& file,
-                                                       std::string_view bytes) const = 0;
+    virtual Expected<FileStamp> createFile(const std::filesystem::path& file, std::string_view bytes) const = 0;
 
     // A new file beside `target` to be renamed over it when whole: made under a short name that
     // no one can guess and never through a link or over anything already there, with the
     // permission bits of the regular file at `target` (a new file gets the usual ones).
-    virtual Result<std::unique_ptr<FileBeingWritten>> writeBeside(const std::filesystem::path& target) const = 0;
+    virtual Expected<std::unique_ptr<FileBeingWritten>> writeBeside(const std::filesystem::path& target) const = 0;
 
     // The stamp of what is at `file` now (following a symbolic link), without reading it; nothing
     // when no file is there. When the system cannot tell (a folder that refuses a look), a stamp
@@ -87,7 +83,7 @@ public:
     virtual std::optional<FileStamp> stamp(const std::filesystem::path& file) const = 0;
 
     // Makes `folder` and the folders above it that are missing, private to the user.
-    [[nodiscard]] virtual std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const = 0;
+    virtual Status makeFolders(const std::filesystem::path& folder) const = 0;
 
     // The names of the regular files in `folder`, sorted; none when it cannot be read.
     virtual std::vector<std::string> fileNames(const std::filesystem::path& folder) const = 0;

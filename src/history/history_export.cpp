@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "history/history_messages.h"
 #include "common/local_time.h"
 #include "history/history_period.h"
 #include "history/history_schema.h"
@@ -12,8 +13,6 @@
 
 namespace yubimaru {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t runsPerRead = 256;
 constexpr std::size_t bufferBytes = 1 << 20;
@@ -116,17 +115,17 @@ public:
 
     // Writes what is buffered; false (with the system's reason kept) when the system refused it.
     bool write() {
-        auto failure = out_->append(buffer_);
+        const Status appended = out_->append(buffer_);
         buffer_.clear();
-        if (failure) reason_ = std::move(failure->message);
-        return !failure;
+        if (!appended.ok()) reason_ = appended.failure().words();
+        return appended.ok();
     }
 
     // Closes the file and moves it to the target; false when either failed.
     bool finish() {
         if (!write()) return false;
-        if (auto failure = out_->putInPlace()) {
-            reason_ = std::move(failure->message);
+        if (const Status placed = out_->putInPlace(); !placed.ok()) {
+            reason_ = placed.failure().words();
             return false;
         }
         return true;
@@ -141,10 +140,6 @@ private:
     std::string reason_;
 };
 
-RecordsError exportError(const fs::path& target, const std::string& reason) {
-    return RecordsError{"CSVファイル「" + target.string() + "」を書き出せません（" + reason +
-                        "）。ファイルは作られていません。"};
-}
 
 // How long a read waits for a run's write.
 constexpr int readerBusyMs = 5000;
@@ -233,27 +228,25 @@ private:
     std::int64_t total_ = 0;
 };
 
-Result<std::optional<HistoryReader>> openReader(const CsvExportRequest& request, const PeriodStart& start) {
+Expected<std::optional<HistoryReader>> openReader(const CsvExportRequest& request, const PeriodStart& start) {
     if (!request.history) return std::optional<HistoryReader>();
     auto opened = openForReading(*request.history, readerBusyMs);
-    if (auto* failure = std::get_if<SqlFailure>(&opened)) {
-        return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
-    }
+    if (auto* failure = std::get_if<SqlFailure>(&opened)) return exportCannotReadHistory(*request.history, *failure);
     std::optional<HistoryReader> reader(std::in_place, std::move(std::get<SqliteDatabase>(opened)));
     if (auto failure = reader->readRuns(start, kindFilterCode(request.kind))) {
-        return RecordsError{"記録ファイル「" + request.history->string() + "」を読めません（" + failure->text + "）。"};
+        return exportCannotReadHistory(*request.history, *failure);
     }
     return reader;
 }
 
 }  // namespace
 
-Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
-                                         const CsvExportProgress& progress) {
+Expected<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
+                                           const CsvExportProgress& progress) {
     const PeriodStart start = periodStart(request.period, request.nowMs, request.utcOffsetMinutes);
     auto opened = openReader(request, start);
-    if (auto* error = std::get_if<RecordsError>(&opened)) return std::move(*error);
-    auto& reader = std::get<std::optional<HistoryReader>>(opened);
+    if (!opened.ok()) return opened.failure();
+    auto& reader = opened.value();
 
     std::vector<const RecordedRun*> pending;
     std::int64_t total = reader ? reader->total() : 0;
@@ -265,18 +258,16 @@ Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const 
     }
 
     auto out = files.writeBeside(request.target);
-    if (auto* failure = std::get_if<RecordsError>(&out)) {
-        return exportError(request.target, "書き込み用に開けません: " + failure->message);
-    }
-    CsvFile csv(std::move(std::get<std::unique_ptr<FileBeingWritten>>(out)));
-    if (progress && !progress(0, total)) return CsvExportResult{0, true};
+    if (!out.ok()) return exportNotWritten(request.target, "書き込み用に開けません: " + out.failure().words());
+    CsvFile csv(std::move(out).value());
+    if (progress && !progress(0, total)) return exportCancelled();
     const std::size_t runCount = reader ? reader->runCount() : 0;
     for (std::size_t from = 0; from < runCount; from += runsPerRead) {
         if (auto failure = reader->writeRuns(from, std::min(from + runsPerRead, runCount), csv)) {
-            return exportError(request.target, "記録ファイルを読めません: " + failure->text);
+            return exportNotWritten(request.target, *failure);
         }
-        if (!csv.write()) return exportError(request.target, csv.reason());
-        if (progress && !progress(csv.rows(), total)) return CsvExportResult{csv.rows(), true};
+        if (!csv.write()) return exportNotWritten(request.target, csv.reason());
+        if (progress && !progress(csv.rows(), total)) return exportCancelled();
     }
     for (const RecordedRun* run : pending) {
         const RunHeader header = headerOf(*run);
@@ -286,9 +277,9 @@ Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const 
                              press.sinceStartMs});
         }
     }
-    if (!csv.finish()) return exportError(request.target, csv.reason());
+    if (!csv.finish()) return exportNotWritten(request.target, csv.reason());
     if (progress) progress(csv.rows(), total);
-    return CsvExportResult{csv.rows(), false};
+    return CsvExportResult{csv.rows()};
 }
 
 }  // namespace yubimaru

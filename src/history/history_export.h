@@ -21,14 +21,13 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "practice/question_kind.h"
 #include "common/file_access.h"
 #include "history/history_overview.h"
 #include "history/recorded_run.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 
 namespace yubimaru {
 
@@ -44,16 +43,16 @@ struct CsvExportRequest {
 
 struct CsvExportResult {
     std::int64_t rows = 0;  // press rows written (the header not counted)
-    bool cancelled = false;
 };
 
 // Told the rows written so far and the rows the period holds, every few thousand rows; returns
 // false to cancel.
 using CsvExportProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 
-// `files` makes the file beside the target (FileAccess::writeBeside).
-[[nodiscard]] Result<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
-                                                       const CsvExportProgress& progress);
+// `files` makes the file beside the target (FileAccess::writeBeside). A cancel is a failure
+// with FailureCode::Cancelled.
+Expected<CsvExportResult> exportHistoryCsv(const CsvExportRequest& request, const FileAccess& files,
+                                           const CsvExportProgress& progress);
 
 // The header row, without its line end.
 inline constexpr std::string_view csvHeader = "日時,モード,出題,問題,求めたキー,入力,正誤,時間";

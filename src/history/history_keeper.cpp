@@ -61,14 +61,16 @@ void HistoryKeeper::open() {
 void HistoryKeeper::openOnItsThread(WallTime now) {
     {
         const std::lock_guard store(storeLock_);
-        OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), std::nullopt};
+        OpeningOutcome outcome{store_.open(now.unixMs, now.utcOffsetMinutes), {}};
         // A run leaves the queue only once the store holds it, so the weights, which read the
         // queue until the opening has ended, never miss it.
         std::unique_lock queue(queueLock_);
         while (!queued_.empty()) {
             RecordedRun run = queued_.front();
             queue.unlock();
-            if (auto problem = store_.keepRun(std::move(run)); problem && !outcome.problem) outcome.problem = problem;
+            if (Status problem = store_.keepRun(std::move(run)); !problem.ok() && outcome.problem.ok()) {
+                outcome.problem = problem;
+            }
             queue.lock();
             queued_.erase(queued_.begin());
         }
@@ -137,12 +139,12 @@ void HistoryKeeper::takeCheck() {
     check_.reset();
     if (!damage) return;
     const WallTime now = now_();
-    std::optional<RecordsError> message;
+    Status message;
     {
         const std::lock_guard lock(storeLock_);
         message = store_.setAsideDamaged(damage->file, damage->reason, now.unixMs, now.utcOffsetMinutes);
     }
-    if (message) setAside_ = true;
+    if (!message.ok()) setAside_ = true;
     tell(message);
 }
 
@@ -162,7 +164,7 @@ void HistoryKeeper::runEnded(const RunClosing& closing) {
     takeCheck();
     const bool checking = check_.has_value();
     check_.reset();
-    std::optional<RecordsError> problem;
+    Status problem;
     {
         const std::lock_guard lock(storeLock_);
         problem = store_.keepRun(std::move(*run));
@@ -171,15 +173,14 @@ void HistoryKeeper::runEnded(const RunClosing& closing) {
     if (checking) startCheck();
 }
 
-std::optional<std::string> HistoryKeeper::flush() {
+Status HistoryKeeper::flush() {
     if (stage_ == Stage::Going && !waitForOpening(std::chrono::milliseconds(200))) {
         std::fprintf(stderr, "yubimaru: %s\n", historyWaitingToEnd().c_str());
     }
     finishOpening();
     check_.reset();  // left for the next start
     const std::lock_guard lock(storeLock_);
-    if (auto lost = store_.flush()) return lost->message;
-    return std::nullopt;
+    return store_.flush();
 }
 
 template <typename History>
@@ -243,9 +244,8 @@ std::optional<std::string> HistoryKeeper::problem() {
     return problem_;
 }
 
-std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period,
-                                                    std::optional<QuestionKind> kind,
-                                                    const std::function<bool(double fraction)>& progress) {
+Status HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period, std::optional<QuestionKind> kind,
+                                const std::function<bool(double fraction)>& progress) {
     const WallTime now = now_();
     CsvExportRequest request;
     {
@@ -258,22 +258,20 @@ std::optional<std::string> HistoryKeeper::exportCsv(const std::string& path, His
     request.nowMs = now.unixMs;
     request.utcOffsetMinutes = now.utcOffsetMinutes;
     request.target = path;
-    const auto result = exportHistoryCsv(request, files_, [&](std::int64_t done, std::int64_t total) {
+    const auto share = [&](std::int64_t done, std::int64_t total) {
         return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
-    });
-    if (const auto* failure = std::get_if<RecordsError>(&result)) return failure->message;
-    if (std::get<CsvExportResult>(result).cancelled) return std::string("書き出しを取り消しました。");
-    return std::nullopt;
+    };
+    return exportHistoryCsv(request, files_, share).status();
 }
 
-void HistoryKeeper::tell(const std::optional<RecordsError>& message) {
-    if (!message) return;
-    problem_ = message->message;
+void HistoryKeeper::tell(const Status& message) {
+    if (message.ok()) return;
+    problem_ = message.failure().words();
     if (onStderr_) {
-        std::fprintf(stderr, "yubimaru: %s\n", message->message.c_str());
+        std::fprintf(stderr, "yubimaru: %s\n", problem_->c_str());
         return;
     }
-    tell_(message->message);
+    tell_(*problem_);
 }
 
 }  // namespace yubimaru

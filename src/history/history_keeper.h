@@ -64,7 +64,7 @@ public:
 
     // At the program's end: writes the runs still waiting. Returns a message naming how many
     // are lost when some could not be written.
-    std::optional<std::string> flush();
+    Status flush();
 
     // While set, messages go to stderr instead: the program is closing, and no box may wait for
     // a click.
@@ -79,16 +79,15 @@ public:
     std::function<HistoryOverview()> overview(HistoryPeriod period, std::optional<QuestionKind> kind) override;
     KeyWeights weakness() override;
     std::optional<std::string> problem() override;
-    std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
-                                         std::optional<QuestionKind> kind,
-                                         const std::function<bool(double fraction)>& progress) override;
+    Status exportCsv(const std::string& path, HistoryPeriod period, std::optional<QuestionKind> kind,
+                     const std::function<bool(double fraction)>& progress) override;
 
 private:
     enum class Stage { NotStarted, Going, Taken };
     // What the opening's thread leaves for the keeper's own.
     struct OpeningOutcome {
         HistoryOpening opening;
-        std::optional<RecordsError> problem;  // from handing over the runs that waited
+        Status problem;  // from handing over the runs that waited
     };
 
     template <typename History>
@@ -105,7 +104,7 @@ private:
     void takeOpening();
     bool queueWhileOpening(RecordedRun& run);
     std::vector<RecordedRun> queuedRuns();
-    void tell(const std::optional<RecordsError>& message);
+    void tell(const Status& message);
     void startCheck();
     void takeCheck();
 

@@ -163,6 +163,21 @@ std::string historyStraySetAside(const fs::path& file, const std::optional<fs::p
            "という名前で同じフォルダーに残し、読み込む前の記録ファイルを使います。";
 }
 
+Failure exportCannotReadHistory(const fs::path& file, const SqlFailure& failure) {
+    return Failure("記録ファイル「" + file.string() + "」を読めません（" + failure.text + "）。");
+}
+
+Failure exportNotWritten(const fs::path& target, const std::string& reason) {
+    return Failure("CSVファイル「" + target.string() + "」を書き出せません（" + reason +
+                   "）。ファイルは作られていません。");
+}
+
+Failure exportNotWritten(const fs::path& target, const SqlFailure& failure) {
+    return exportNotWritten(target, "記録ファイルを読めません: " + failure.text);
+}
+
+Failure exportCancelled() { return Failure("書き出しを取り消しました。", FailureCode::Cancelled); }
+
 std::string historyUpdating() { return "記録を更新しています…"; }
 
 std::string historyWaitingToEnd() {

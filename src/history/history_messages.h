@@ -1,7 +1,8 @@
 #pragma once
-// The history store's words for the user: what became of "History.db" and what the program
-// does about it. The store chooses which situation applies; the wording is all here, so each
-// phrase is written once.
+// The history's words for the user: what became of "History.db" and what the program does
+// about it, and what became of a CSV export. The store and the export choose which situation
+// applies; the wording is all here, so each phrase is written once, and here an SqlFailure that
+// leaves the history becomes the program's one Failure.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure.h"
 #include "history/sqlite_database.h"
 
 namespace yubimaru {
@@ -74,6 +76,15 @@ std::string historyDamagedSetAside(const std::filesystem::path& file, const std:
 // What SQLite made of the file with `stray` was set aside to `aside`; the copy from before is used.
 std::string historyStraySetAside(const std::filesystem::path& file, const std::optional<std::filesystem::path>& stray,
                                  const std::filesystem::path& aside);
+
+// The CSV export: the history `file` could not be read for it.
+Failure exportCannotReadHistory(const std::filesystem::path& file, const SqlFailure& failure);
+// The CSV file `target` was not written, for `reason`; no file was made.
+Failure exportNotWritten(const std::filesystem::path& target, const std::string& reason);
+// The history could not be read while the rows were written.
+Failure exportNotWritten(const std::filesystem::path& target, const SqlFailure& failure);
+// The learner stopped the export (FailureCode::Cancelled).
+Failure exportCancelled();
 
 // The file is being opened (brought up to this version, a journal replayed) and takes a while:
 // the main window's line, and the records window's note while it shows this start's runs only.

@@ -221,37 +221,37 @@ HistoryStore::HistoryStore(std::filesystem::path file) : file_(std::move(file)) 
 
 HistoryOpening HistoryStore::open(std::int64_t nowMs, int utcOffsetMinutes) {
     Connection connection = connect(Attempt::First, nowMs, utcOffsetMinutes);
-    HistoryOpening opening{connection.state, connection.setAside, std::nullopt};
+    HistoryOpening opening{connection.state, connection.setAside, {}};
     if (!connection.message.empty()) {
-        opening.message = RecordsError{connection.message};
+        opening.message = Failure(connection.message);
         reported_ = true;
     }
     adopt(std::move(connection));
     // Runs kept before the file was opened: when they cannot be written and nothing was said
     // yet, that is the message.
-    if (auto problem = pending_.empty() ? std::nullopt : writePending(); problem && !reported_) {
-        opening.message = RecordsError{*problem};
+    if (const Status written = pending_.empty() ? Status() : writePending(); !written.ok() && !reported_) {
+        opening.message = written;
         reported_ = true;
     }
     return opening;
 }
 
-std::optional<RecordsError> HistoryStore::keepRun(RecordedRun run) {
-    if (run.presses.empty() && run.closing.asked == 0) return std::nullopt;
+Status HistoryStore::keepRun(RecordedRun run) {
+    if (run.presses.empty() && run.closing.asked == 0) return {};
     pending_.push_back(std::move(run));
-    auto problem = writePending();
-    if (!problem || reported_) return std::nullopt;
+    Status written = writePending();
+    if (written.ok() || reported_) return {};
     reported_ = true;
-    return RecordsError{*problem};
+    return written;
 }
 
-std::optional<RecordsError> HistoryStore::flush() {
-    if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
+Status HistoryStore::flush() {
+    if (pending_.empty() || state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return {};
     if (db_) db_->setBusyTimeout(historyLastChanceBusyMs);
-    const std::optional<std::string> problem = writePending();
+    Status written = writePending();
     // All written, but into a new file: the old one turned out damaged and was set aside.
-    if (pending_.empty()) return problem ? std::optional(RecordsError{*problem}) : std::nullopt;
-    return RecordsError{historyRunsLost(file_, pending_.size(), reason_)};
+    if (pending_.empty()) return written;
+    return Failure(historyRunsLost(file_, pending_.size(), reason_));
 }
 
 KeyHistory HistoryStore::recentPresses(std::int64_t nowMs) {
@@ -326,11 +326,11 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
                     {}};
         }
         auto made = makeRecoveryCopy(file_);
-        if (const auto* error = std::get_if<std::string>(&made)) {
-            const std::string reason = unreplayedCopyReason(*stray, *error);
+        if (!made.ok()) {
+            const std::string reason = unreplayedCopyReason(*stray, made.failure().words());
             return {HistoryState::Waiting, std::nullopt, historyCannotOpen(file_, reason), reason, {}};
         }
-        unreplayed = std::get<fs::path>(made);
+        unreplayed = made.value();
     }
     auto opened = SqliteDatabase::open(file_, SqliteDatabase::Access::ReadWrite);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) {
@@ -451,15 +451,18 @@ std::optional<HistoryStore::Connection> HistoryStore::finishRecovery() {
     for (const fs::path& copy : recoveryCopiesBeside(file_)) {
         std::error_code error;
         const bool gone = fs::symlink_status(file_, error).type() == fs::file_type::not_found;
-        std::optional<std::string> failure;
+        Status finished;
         if (gone)
-            failure = putRecoveryCopyBack(copy, file_);
+            finished = putRecoveryCopyBack(copy, file_);
         else if (identityOf(copy) == identityOf(file_))
-            failure = removeRecoveryCopy(copy);
-        if (failure && (gone || fs::exists(fs::symlink_status(copy, error)))) {
+            finished = removeRecoveryCopy(copy);
+        if (!finished.ok() && (gone || fs::exists(fs::symlink_status(copy, error)))) {
             const std::string reason = historyReasonText(HistoryReason::CannotPutBack);
-            return Connection{
-                HistoryState::Waiting, std::nullopt, historyCopyCannotGoBack(file_, copy, *failure), reason, {}};
+            return Connection{HistoryState::Waiting,
+                              std::nullopt,
+                              historyCopyCannotGoBack(file_, copy, finished.failure().words()),
+                              reason,
+                              {}};
         }
     }
     return std::nullopt;
@@ -479,7 +482,10 @@ HistoryStore::Connection HistoryStore::putBackUnreplayed(const std::optional<fs:
         moveCompanions(aside);
         if (strayBeside(file_)) failure = std::make_error_code(std::errc::file_exists).message();
     }
-    if (failure.empty()) failure = putRecoveryCopyBack(unreplayed, file_).value_or(std::string());
+    if (failure.empty()) {
+        if (const Status putBack = putRecoveryCopyBack(unreplayed, file_); !putBack.ok())
+            failure = putBack.failure().words();
+    }
     if (!failure.empty()) {
         return {HistoryState::ReadOnly,
                 std::nullopt,
@@ -500,9 +506,9 @@ void HistoryStore::rewriteThisStartsRuns() {
     written_.clear();
 }
 
-std::optional<RecordsError> HistoryStore::setAsideDamaged(const FileIdentity& checked, const std::string& reason,
-                                                          std::int64_t nowMs, int utcOffsetMinutes) {
-    if (!db_ || state_ == HistoryState::ReadOnly || opened_ != checked) return std::nullopt;
+Status HistoryStore::setAsideDamaged(const FileIdentity& checked, const std::string& reason, std::int64_t nowMs,
+                                     int utcOffsetMinutes) {
+    if (!db_ || state_ == HistoryState::ReadOnly || opened_ != checked) return {};
     db_.reset();
     Connection connection = setAsideAndCreate(reason, nowMs, utcOffsetMinutes);
     const std::string message = connection.message;
@@ -512,7 +518,7 @@ std::optional<RecordsError> HistoryStore::setAsideDamaged(const FileIdentity& ch
     // tried again at the next run's end.
     static_cast<void>(writePending());
     reported_ = true;
-    return RecordsError{message};
+    return Failure(message);
 }
 
 void HistoryStore::adopt(Connection connection) {
@@ -525,32 +531,31 @@ void HistoryStore::adopt(Connection connection) {
 // A file replaced or moved away while open takes no more writes (SQLite refuses them, and
 // they would not reach the path): what the path names now is opened as at the start, a damaged
 // file there named by the end of the latest run. Returns the opening's message, if any.
-std::optional<std::string> HistoryStore::reopenIfReplaced() {
-    if (!db_ || state_ == HistoryState::ReadOnly || identityOf(file_) == opened_) return std::nullopt;
+Status HistoryStore::reopenIfReplaced() {
+    if (!db_ || state_ == HistoryState::ReadOnly || identityOf(file_) == opened_) return {};
     db_.reset();
     written_.clear();  // they stay in the file that was open
     const RecordedRun& latest = pending_.back();
     Connection connection = connect(Attempt::First, endedMs(latest), latest.utcOffsetMinutes);
-    std::optional<std::string> message;
-    if (!connection.message.empty()) message = connection.message;
+    Status opened = connection.message.empty() ? Status() : Failure(connection.message);
     adopt(std::move(connection));
-    return message;
+    return opened;
 }
 
-std::optional<std::string> HistoryStore::writePending() {
-    if (state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return std::nullopt;
-    if (pending_.empty()) return std::nullopt;
-    std::optional<std::string> told = reopenIfReplaced();
+Status HistoryStore::writePending() {
+    if (state_ == HistoryState::ReadOnly || state_ == HistoryState::NotOpened) return {};
+    if (pending_.empty()) return {};
+    Status told = reopenIfReplaced();
     if (state_ == HistoryState::Waiting && (!db_ || db_->readOnly())) adopt(connect(Attempt::Retry, 0, 0));
     while (!pending_.empty() && db_ && state_ != HistoryState::ReadOnly) {
         const RecordedRun& run = pending_.front();
         auto failure = writeRun(*db_, run);
-        if (failure && failure->isDamage() && !told) {
+        if (failure && failure->isDamage() && told.ok()) {
             // The file turned out damaged where the start's check does not look: it is set
             // aside as a damaged file found at the start would be, named by the run's end.
             db_.reset();
             Connection connection = setAsideAndCreate(historyReasonText(*failure), endedMs(run), run.utcOffsetMinutes);
-            told = connection.message;
+            told = Failure(connection.message);
             adopt(std::move(connection));
             rewriteThisStartsRuns();
             continue;
@@ -564,9 +569,9 @@ std::optional<std::string> HistoryStore::writePending() {
         written_.push_back(std::move(pending_.front()));
         pending_.erase(pending_.begin());
     }
-    if (told) return told;
-    if (pending_.empty() || state_ == HistoryState::ReadOnly) return std::nullopt;
-    return historyRunNotSaved(file_, reason_);
+    if (!told.ok()) return told;
+    if (pending_.empty() || state_ == HistoryState::ReadOnly) return {};
+    return Failure(historyRunNotSaved(file_, reason_));
 }
 
 }  // namespace yubimaru

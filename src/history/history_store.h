@@ -19,7 +19,7 @@
 #include "history/file_identity.h"
 #include "history/history_overview.h"
 #include "history/recorded_run.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 #include "history/sqlite_database.h"
 
 namespace yubimaru {
@@ -34,7 +34,7 @@ enum class HistoryState {
 struct HistoryOpening {
     HistoryState state = HistoryState::NotOpened;
     std::filesystem::path setAside;       // where a damaged file was moved, or empty
-    std::optional<RecordsError> message;  // the one message to show, when there is something to say
+    Status message;                       // the one message to show, when there is something to say
 };
 
 class HistoryStore {
@@ -48,11 +48,11 @@ public:
     // waiting, or kept in memory when the file does not take it. A run that asked no question
     // is dropped. Returns a message the first time this start that runs could not be written,
     // unless open() has already said why.
-    [[nodiscard]] std::optional<RecordsError> keepRun(RecordedRun run);
+    Status keepRun(RecordedRun run);
 
     // Tries once more to write the runs waiting in memory (at the program's end). Returns a
     // message naming how many runs are lost when some still could not be written.
-    [[nodiscard]] std::optional<RecordsError> flush();
+    Status flush();
 
     // The latest KeyHistory::recentLimit presses of each asked key, newest first: this
     // start's runs not yet in the file, then the file's. `nowMs` gives the presses' ages.
@@ -68,8 +68,8 @@ public:
     // Damage found in `checked` by the check of the whole file (HistoryCheck): when it is the
     // file the store has open, it is set aside as at the opening, a new history starts and
     // takes this start's runs, those written to the damaged file too. Returns the message.
-    std::optional<RecordsError> setAsideDamaged(const FileIdentity& checked, const std::string& reason,
-                                                std::int64_t nowMs, int utcOffsetMinutes);
+    Status setAsideDamaged(const FileIdentity& checked, const std::string& reason, std::int64_t nowMs,
+                           int utcOffsetMinutes);
 
     // The file to read this program's history from (for an export on its own connection), when
     // there is one; and the runs of this start not in it.
@@ -98,8 +98,8 @@ private:
     void moveCompanions(const std::filesystem::path& aside) const;
     Connection setAsideAndCreate(const std::string& damage, std::int64_t nowMs, int utcOffsetMinutes);
     void adopt(Connection connection);
-    [[nodiscard]] std::optional<std::string> writePending();
-    [[nodiscard]] std::optional<std::string> reopenIfReplaced();
+    Status writePending();
+    Status reopenIfReplaced();
     void rewriteThisStartsRuns();
 
     std::filesystem::path file_;

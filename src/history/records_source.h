@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure.h"
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 #include "practice/weak_keys.h"
@@ -36,12 +37,11 @@ public:
     // Why the history is damaged or not kept (as the learner was told), or nothing.
     virtual std::optional<std::string> problem() = 0;
 
-    // Writes every press of the period's runs of `kind` (or of every kind) to `path`: nothing on
-    // success, else the message to show (also when cancelled). The file at `path` appears whole
-    // or is left as it was.
-    virtual std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
-                                                 std::optional<QuestionKind> kind,
-                                                 const std::function<bool(double fraction)>& progress) = 0;
+    // Writes every press of the period's runs of `kind` (or of every kind) to `path`. A stop by
+    // `progress` fails with FailureCode::Cancelled. The file at `path` appears whole or is left as
+    // it was.
+    virtual Status exportCsv(const std::string& path, HistoryPeriod period, std::optional<QuestionKind> kind,
+                             const std::function<bool(double fraction)>& progress) = 0;
 };
 
 }  // namespace yubimaru

@@ -31,7 +31,7 @@ fs::path copyName(const fs::path& file, std::uint64_t inode) {
 
 #ifdef O_TMPFILE  // Linux: files with no name, and a file's data and a folder's entries synced
 
-std::string systemReason(int error) { return std::generic_category().message(error); }
+Failure systemFailure(int error) { return Failure(std::generic_category().message(error)); }
 
 // Makes what was just named or unnamed in `folder` last through a power loss.
 void syncFolder(const fs::path& folder) {
@@ -71,25 +71,25 @@ std::error_code copyToNew(const fs::path& from, const fs::path& to) {
 
 // The copy written as a file with no name, then named: a kill meanwhile leaves nothing. Nothing
 // when the folder's file system has no unnamed files.
-std::optional<std::variant<fs::path, std::string>> copyUnnamed(const fs::path& file) {
+std::optional<Expected<fs::path>> copyUnnamed(const fs::path& file) {
     const FileDescriptor source(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (source.get() < 0) return systemReason(errno);
+    if (source.get() < 0) return systemFailure(errno);
     const FileDescriptor copy(::open(folderOf(file).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
     if (copy.get() < 0) {
         if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return std::nullopt;
-        return systemReason(errno);
+        return systemFailure(errno);
     }
-    if (const int error = copyBytes(source.get(), copy.get())) return systemReason(error);
+    if (const int error = copyBytes(source.get(), copy.get())) return systemFailure(error);
     struct stat info {};
-    if (::fstat(copy.get(), &info) != 0) return systemReason(errno);
+    if (::fstat(copy.get(), &info) != 0) return systemFailure(errno);
     const fs::path name = copyName(file, info.st_ino);
     const std::string self = "/proc/self/fd/" + std::to_string(copy.get());
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         if (errno == ENOENT) return std::nullopt;  // no /proc to name it through
-        return systemReason(errno);
+        return systemFailure(errno);
     }
     syncFolder(folderOf(file));
-    return name;
+    return Expected<fs::path>(name);
 }
 
 #else
@@ -101,34 +101,34 @@ std::error_code copyToNew(const fs::path& from, const fs::path& to) {
     fs::copy_file(from, to, fs::copy_options::none, error);
     return error;
 }
-std::optional<std::variant<fs::path, std::string>> copyUnnamed(const fs::path&) { return std::nullopt; }
+std::optional<Expected<fs::path>> copyUnnamed(const fs::path&) { return std::nullopt; }
 
 #endif
 
 // The copy written under a name of its own first ("…unreplayed-new-<n>", never over anything),
 // then linked to the copy's name.
-std::variant<fs::path, std::string> copyNamed(const fs::path& file) {
+Expected<fs::path> copyNamed(const fs::path& file) {
     std::error_code error;
     fs::path partial;
     for (int n = 1;; ++n) {
         partial = folderOf(file) / (prefixOf(file) + "new-" + std::to_string(n));
         error = copyToNew(file, partial);
         if (!error) break;
-        if (error != std::errc::file_exists || n == 100) return error.message();
+        if (error != std::errc::file_exists || n == 100) return Failure(error.message());
     }
     const std::optional<FileIdentity> identity = identityOf(partial);
     if (identity) fs::create_hard_link(partial, copyName(file, identity->inode), error);
     std::error_code ignored;
     fs::remove(partial, ignored);
-    if (!identity) return std::make_error_code(std::errc::no_such_file_or_directory).message();
-    if (error) return error.message();
+    if (!identity) return Failure(std::make_error_code(std::errc::no_such_file_or_directory).message());
+    if (error) return Failure(error.message());
     syncFolder(folderOf(file));
     return copyName(file, identity->inode);
 }
 
 }  // namespace
 
-std::variant<fs::path, std::string> makeRecoveryCopy(const fs::path& file) {
+Expected<fs::path> makeRecoveryCopy(const fs::path& file) {
     if (auto made = copyUnnamed(file)) return std::move(*made);
     return copyNamed(file);
 }
@@ -154,20 +154,20 @@ std::vector<fs::path> recoveryCopiesBeside(const fs::path& file) {
     return copies;
 }
 
-std::optional<std::string> putRecoveryCopyBack(const fs::path& copy, const fs::path& file) {
+Status putRecoveryCopyBack(const fs::path& copy, const fs::path& file) {
     std::error_code error;
     fs::create_hard_link(copy, file, error);
-    if (error) return error.message();
+    if (error) return Failure(error.message());
     syncFolder(folderOf(file));
     return removeRecoveryCopy(copy);
 }
 
-std::optional<std::string> removeRecoveryCopy(const fs::path& copy) {
+Status removeRecoveryCopy(const fs::path& copy) {
     std::error_code error;
     fs::remove(copy, error);
-    if (error) return error.message();
+    if (error) return Failure(error.message());
     syncFolder(folderOf(copy));
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace yubimaru

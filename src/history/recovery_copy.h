@@ -13,24 +13,23 @@
 // first; a kill while copying leaves that behind, and it is left alone (it cannot be told ours).
 
 #include <filesystem>
-#include <optional>
-#include <string>
-#include <variant>
 #include <vector>
+
+#include "common/failure.h"
 
 namespace yubimaru {
 
-// Copies `file` beside it. Returns the copy's path, or the system's reason for the failure.
-std::variant<std::filesystem::path, std::string> makeRecoveryCopy(const std::filesystem::path& file);
+// Copies `file` beside it. Returns the copy's path; a failure's words are the system's reason.
+Expected<std::filesystem::path> makeRecoveryCopy(const std::filesystem::path& file);
 
 // The copies of ours beside `file`, in name order.
 std::vector<std::filesystem::path> recoveryCopiesBeside(const std::filesystem::path& file);
 
-// Gives `copy` the name `file`, where nothing is, and removes the copy's own name. Returns the
-// system's reason for a failure; a copy under both names is finished by removeRecoveryCopy.
-std::optional<std::string> putRecoveryCopyBack(const std::filesystem::path& copy, const std::filesystem::path& file);
+// Gives `copy` the name `file`, where nothing is, and removes the copy's own name. A failure's
+// words are the system's reason; a copy under both names is finished by removeRecoveryCopy.
+Status putRecoveryCopyBack(const std::filesystem::path& copy, const std::filesystem::path& file);
 
-// Removes the copy's name, for good (the folder is synced). Returns the reason for a failure.
-std::optional<std::string> removeRecoveryCopy(const std::filesystem::path& copy);
+// Removes the copy's name, for good (the folder is synced). A failure's words are the reason.
+Status removeRecoveryCopy(const std::filesystem::path& copy);
 
 }  // namespace yubimaru

@@ -19,7 +19,7 @@ bool samePlaces(const Ranking::Places& a, const Ranking::Places& b) {
 }  // namespace
 
 std::optional<std::string> KeyConfKeeper::Saved::message() const {
-    if (problem) return problem->message;
+    if (!written.ok()) return written.failure().words();
     if (merged) return std::string(mergedMessage);
     return std::nullopt;
 }
@@ -30,11 +30,11 @@ KeyConfKeeper::KeyConfKeeper(std::filesystem::path file, const TextCodec& codec,
     if (rescueFolder) rescueFiles_.emplace(std::move(*rescueFolder), codec, files);
 }
 
-Result<std::int16_t> KeyConfKeeper::load() {
+Expected<std::int16_t> KeyConfKeeper::load() {
     // No other program can be saving here now: what lies beside the file is left over.
     settings_.removeLeftovers();
     auto loaded = settings_.load(ranking_);
-    loaded_ = std::holds_alternative<std::int16_t>(loaded);
+    loaded_ = loaded.ok();
     return loaded;
 }
 
@@ -80,7 +80,7 @@ KeyConfKeeper::LastSave KeyConfKeeper::saveAsTheProgramEnds(std::string_view cou
     if (!loaded_) return {};
     if (const auto place = placeAsked()) ranking_.setName(*place, storedName(typedName, codec_));
     const Saved saved = write(countText);
-    LastSave last{!saved.problem, false, saved.merged, {}};
+    LastSave last{saved.written.ok(), false, saved.merged, {}};
     if (auto message = saved.message()) last.said.push_back(std::move(*message));
     return last;
 }
@@ -98,12 +98,12 @@ void KeyConfKeeper::rescue(std::int16_t count, const LocalTime& now, LastSave& l
         return;
     }
     const auto written = rescueFiles_->write(ranking_, count, now);
-    if (const auto* problem = std::get_if<RecordsError>(&written)) {
-        last.said.push_back(problem->message);
+    if (!written.ok()) {
+        last.said.push_back(written.failure().words());
         return;
     }
     last.rescued = true;
-    last.said.push_back("保存できなかった記録を「" + std::get<std::filesystem::path>(written).string() +
+    last.said.push_back("保存できなかった記録を「" + written.value().string() +
                         "」に残しました（「Key.conf」と同じ形式です）。");
 }
 
@@ -118,17 +118,17 @@ std::optional<std::string> KeyConfKeeper::rescueFilesMessage() const {
 // its name follows its entry through a merge, or is gone when the entry fell out of the ten; so
 // it does when the write then fails, since the ranking holds the merged places all the same.
 KeyConfKeeper::Saved KeyConfKeeper::write(std::string_view countText) {
-    if (!loaded_) return {RecordsError{"「Key.conf」を読み込めなかったので、書き込みません。"}, false};
+    if (!loaded_) return {Failure("「Key.conf」を読み込めなかったので、書き込みません。"), false};
     std::optional<int> record;
     if (unnamedRecord_) record = unnamedRecord_->place;
     const Ranking::Places before = ranking_.places();
     auto outcome = settings_.saveMergingChanges(ranking_, countText, record);
     Saved saved;
-    if (auto* problem = std::get_if<RecordsError>(&outcome)) {
-        saved.problem = std::move(*problem);
+    if (!outcome.ok()) {
+        saved.written = outcome.failure();
         saved.merged = !samePlaces(before, ranking_.places());
     } else {
-        saved.merged = std::get<SettingsFile::SaveOutcome>(outcome) == SettingsFile::SaveOutcome::Merged;
+        saved.merged = outcome.value() == SettingsFile::SaveOutcome::Merged;
     }
     if (unnamedRecord_) {
         if (record) {

@@ -14,12 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/file_access.h"
 #include "keyconf/ranking.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 #include "keyconf/rescue_files.h"
 #include "keyconf/settings_file.h"
 #include "keyconf/text_codec.h"
@@ -30,7 +29,7 @@ class KeyConfKeeper {
 public:
     // What a save came to.
     struct Saved {
-        std::optional<RecordsError> problem;  // the file was not written, and why
+        Status written;  // ok, or the file was not written and why
         // The file had been changed behind the program and its places were merged into the
         // ranking (even when the write then failed): the ranking shown is out of date.
         bool merged = false;
@@ -65,7 +64,7 @@ public:
     // Reads the file at start-up: call once no other program can be saving into its folder
     // (what earlier saves left beside the file is removed). Returns the stored question count;
     // on an error nothing is read, and nothing will be written.
-    Result<std::int16_t> load();
+    Expected<std::int16_t> load();
     bool loaded() const { return loaded_; }
 
     const Ranking& ranking() const { return ranking_; }

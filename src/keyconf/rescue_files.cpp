@@ -52,19 +52,19 @@ std::optional<std::filesystem::path> rescueFolder(std::string_view xdgStateHome,
 RescueFiles::RescueFiles(std::filesystem::path folder, const TextCodec& codec, const FileAccess& files)
     : folder_(std::move(folder)), codec_(codec), files_(files) {}
 
-Result<std::filesystem::path> RescueFiles::write(const Ranking& ranking, std::int16_t count,
-                                                 const LocalTime& now) const {
+Expected<std::filesystem::path> RescueFiles::write(const Ranking& ranking, std::int16_t count,
+                                                   const LocalTime& now) const {
     std::filesystem::path file = folder_ / setAsideName(rescuePrefix, now);
-    auto failed = [&](const RecordsError& error) {
-        return RecordsError{"記録を「" + file.string() + "」にも残せません。" + error.message + "。"};
+    auto failed = [&](const Failure& failure) {
+        return failure.reworded("記録を「" + file.string() + "」にも残せません。" + failure.words() + "。");
     };
-    if (auto error = files_.makeFolders(folder_)) return failed(*error);
+    if (const Status made = files_.makeFolders(folder_); !made.ok()) return failed(made.failure());
     const std::string bytes = formatSettings(ranking.places(), count, codec_);
     // A name already taken is never written over: the next number of the same second is tried.
     for (int n = 2;; ++n) {
         auto written = files_.createFile(file, bytes);
-        if (std::holds_alternative<FileStamp>(written)) return file;
-        if (n > rescuesPerSecond || !files_.stamp(file)) return failed(std::get<RecordsError>(written));
+        if (written.ok()) return file;
+        if (n > rescuesPerSecond || !files_.stamp(file)) return failed(written.failure());
         file = folder_ / setAsideName(rescuePrefix, now, n);
     }
 }

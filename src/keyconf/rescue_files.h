@@ -9,13 +9,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "common/file_access.h"
 #include "common/local_time.h"
 #include "keyconf/ranking.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 #include "keyconf/text_codec.h"
 
 namespace yubimaru {
@@ -37,8 +36,7 @@ public:
     // Writes the ranking and the count in the format of "Key.conf" to a new rescue file named
     // after `now`, "Key.conf.unsaved-YYYYMMDD-HHMMSS" (the folder is made when missing) and returns its path. Another
     // rescue file of the same second is never written over: this one takes the name with "-2", "-3" … after it.
-    [[nodiscard]] Result<std::filesystem::path> write(const Ranking& ranking, std::int16_t count,
-                                                      const LocalTime& now) const;
+    Expected<std::filesystem::path> write(const Ranking& ranking, std::int16_t count, const LocalTime& now) const;
 
     // The rescue files in the folder, oldest first ("-2" before "-10" within one second).
     std::vector<std::filesystem::path> list() const;

@@ -20,42 +20,39 @@ std::string fileName(const std::filesystem::path& file) { return "設定ファ�
 SettingsFile::SettingsFile(std::filesystem::path file, const TextCodec& codec, const FileAccess& files)
     : file_(std::move(file)), codec_(codec), files_(files) {}
 
-Result<SettingsData> SettingsFile::read(FileContent& content) const {
+Expected<SettingsData> SettingsFile::read(FileContent& content) const {
     auto result = files_.readSmallFile(file_, maxFileSize);
-    if (const auto* failure = std::get_if<RecordsError>(&result)) {
-        return RecordsError{fileName(file_) + "を" + failure->message + "。"};
-    }
-    content = std::move(std::get<FileContent>(result));
+    if (!result.ok()) return result.failure().reworded(fileName(file_) + "を" + result.failure().words() + "。");
+    content = std::move(result).value();
     auto parsed = parseSettings(content.bytes, codec_);
-    if (const auto* error = std::get_if<RecordsError>(&parsed)) {
-        return RecordsError{fileName(file_) + "を読み込めません。" + error->message};
-    }
-    return std::get<SettingsData>(parsed);
+    if (!parsed.ok())
+        return parsed.failure().reworded(fileName(file_) + "を読み込めません。" + parsed.failure().words());
+    return parsed;
 }
 
-Result<std::int16_t> SettingsFile::load(Ranking& ranking) {
+Expected<std::int16_t> SettingsFile::load(Ranking& ranking) {
     FileContent content;
     auto data = read(content);
-    if (auto* error = std::get_if<RecordsError>(&data)) return std::move(*error);
-    const SettingsData& settings = std::get<SettingsData>(data);
+    if (!data.ok()) return data.failure();
+    const SettingsData& settings = data.value();
     known_ = Version{std::move(content.bytes), settings.places};
     ranking.places() = settings.places;
     return settings.count;
 }
 
-std::optional<RecordsError> SettingsFile::save(const Ranking& ranking, std::string_view countText) {
+Status SettingsFile::save(const Ranking& ranking, std::string_view countText) {
     std::string text = formatSettings(ranking.places(), parseCount(countText), codec_);
     auto written = files_.replaceFileContents(file_, text);
-    if (const auto* failure = std::get_if<RecordsError>(&written)) {
-        return RecordsError{fileName(file_) + "を保存できません。" + failure->message +
-                            "。前の内容はそのまま残っています。"};
+    if (!written.ok()) {
+        return written.failure().reworded(fileName(file_) + "を保存できません。" + written.failure().words() +
+                                          "。前の内容はそのまま残っています。");
     }
     auto places = parseSettings(text, codec_);
-    known_ = Version{std::move(text), std::get<SettingsData>(places).places};
-    return std::nullopt;
+    known_ = Version{std::move(text), places.value().places};
+    return {};
 }
 
-Result<std::optional<SettingsFile::Version>> SettingsFile::changedVersion() {
+Expected<std::optional<SettingsFile::Version>> SettingsFile::changedVersion() {
     if (!known_) return std::nullopt;
     // The bytes are compared even when the stamp is the same: an edit in place to the same size
     // keeps the inode, and the time need not move (a coarse clock, a tool that puts it back).
@@ -63,31 +60,31 @@ Result<std::optional<SettingsFile::Version>> SettingsFile::changedVersion() {
     if (!files_.stamp(file_)) return std::nullopt;
     FileContent content;
     auto data = read(content);
-    if (const auto* error = std::get_if<RecordsError>(&data)) {
-        return RecordsError{error->message + "ほかで書き換えられたこのファイルには、上書きせずにおきます。"};
+    if (!data.ok()) {
+        return data.failure().reworded(data.failure().words() +
+                                       "ほかで書き換えられたこのファイルには、上書きせずにおきます。");
     }
     // Rewritten with the same bytes (a copy put back, a touch): nothing to merge.
     if (content.bytes == known_->bytes) return std::nullopt;
-    return Version{std::move(content.bytes), std::get<SettingsData>(data).places};
+    return Version{std::move(content.bytes), data.value().places};
 }
 
-Result<SettingsFile::SaveOutcome> SettingsFile::saveMergingChanges(Ranking& ranking, std::string_view countText,
-                                                                   std::optional<int>& record) {
+Expected<SettingsFile::SaveOutcome> SettingsFile::saveMergingChanges(Ranking& ranking, std::string_view countText,
+                                                                     std::optional<int>& record) {
     auto changed = changedVersion();
-    if (auto* error = std::get_if<RecordsError>(&changed)) return std::move(*error);
-    auto& theirs = std::get<std::optional<Version>>(changed);
+    if (!changed.ok()) return changed.failure();
+    auto& theirs = changed.value();
     if (theirs) {
         // Ours as the file would give them back, so an entry compares equal to its stored self.
         const auto ours = parseSettings(formatSettings(ranking.places(), 0, codec_), codec_);
-        const MergedPlaces merged =
-            mergePlaces(std::get<SettingsData>(ours).places, record, known_->places, theirs->places);
+        const MergedPlaces merged = mergePlaces(ours.value().places, record, known_->places, theirs->places);
         ranking.replacePlaces(merged.places);
         record = merged.recordPlace;
         // The ranking holds the changed file's places now: should the write fail, the next save
         // merges only what changes after this.
         known_ = std::move(*theirs);
     }
-    if (auto failure = save(ranking, countText)) return std::move(*failure);
+    if (const Status saved = save(ranking, countText); !saved.ok()) return saved.failure();
     return theirs ? SaveOutcome::Merged : SaveOutcome::Written;
 }
 

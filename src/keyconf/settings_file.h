@@ -9,11 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "common/file_access.h"
 #include "keyconf/ranking.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 #include "keyconf/settings_format.h"
 #include "keyconf/text_codec.h"
 
@@ -29,11 +28,11 @@ public:
 
     // Fills the ten places of `ranking` and returns the stored
     // question count. On an error `ranking` is left as it was. The file is only read.
-    [[nodiscard]] Result<std::int16_t> load(Ranking& ranking);
+    Expected<std::int16_t> load(Ranking& ranking);
 
     // Writes the ranking and `parseCount(countText)` over whatever the file holds. The new
     // content replaces the old in one step, so on an error the old file stays as it was.
-    [[nodiscard]] std::optional<RecordsError> save(const Ranking& ranking, std::string_view countText);
+    Status save(const Ranking& ranking, std::string_view countText);
 
     enum class SaveOutcome {
         Written,
@@ -48,8 +47,7 @@ public:
     // that is gone is written anew.
     // `record` is the place of a record awaiting its name, if any: it follows its entry, and is
     // emptied when the entry fell out of the ten.
-    [[nodiscard]] Result<SaveOutcome> saveMergingChanges(Ranking& ranking, std::string_view countText,
-                                                         std::optional<int>& record);
+    Expected<SaveOutcome> saveMergingChanges(Ranking& ranking, std::string_view countText, std::optional<int>& record);
 
     // Removes what saves cut short (by a kill, a crash, a power loss) left beside the file.
     // Call only while no other program can be saving into the same folder.
@@ -64,9 +62,9 @@ private:
         Ranking::Places places{};  // as the bytes read back
     };
 
-    [[nodiscard]] Result<SettingsData> read(FileContent& content) const;
+    Expected<SettingsData> read(FileContent& content) const;
     // The file as it is now when it is no longer the version last read or written here.
-    [[nodiscard]] Result<std::optional<Version>> changedVersion();
+    Expected<std::optional<Version>> changedVersion();
 
     std::filesystem::path file_;
     const TextCodec& codec_;

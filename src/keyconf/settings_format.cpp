@@ -134,14 +134,14 @@ std::string storedName(std::string_view name, const TextCodec& codec) {
     return codec.decode(codec.encode(storableName(name)));
 }
 
-Result<SettingsData> parseSettings(std::string_view bytes, const TextCodec& codec) {
+Expected<SettingsData> parseSettings(std::string_view bytes, const TextCodec& codec) {
     FieldReader reader(bytes);
     SettingsData data;
     for (int index = 0; index < settingsValueCount; ++index) {
         const std::optional<Field> field = reader.next();
         if (!field) {
-            return RecordsError{"値が " + std::to_string(index) + " 個しかありません（" +
-                                std::to_string(settingsValueCount) + " 個必要です）。"};
+            return Failure("値が " + std::to_string(index) + " 個しかありません（" +
+                           std::to_string(settingsValueCount) + " 個必要です）。");
         }
         const bool isName = index % 2 == 0 && index < settingsValueCount - 1;
         if (isName) {
@@ -150,8 +150,8 @@ Result<SettingsData> parseSettings(std::string_view bytes, const TextCodec& code
         }
         const std::optional<double> number = readDecimal(field->text);
         if (!number) {
-            return RecordsError{std::to_string(field->line) + " 行目の" + valueName(index) + "「" +
-                                shownText(field->text, codec) + "」が数値ではありません。"};
+            return Failure(std::to_string(field->line) + " 行目の" + valueName(index) + "「" +
+                           shownText(field->text, codec) + "」が数値ではありません。");
         }
         if (index == settingsValueCount - 1) {
             data.count = parseCount(field->text);  // rounds halves to even and clips to 16 bits

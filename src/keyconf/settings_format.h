@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "keyconf/ranking.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 #include "keyconf/text_codec.h"
 
 namespace yubimaru {
@@ -29,7 +28,7 @@ struct SettingsData {
 // decimal numbers in print form (" 12.3 ") or plain ("12.3"); an empty number field is 0.
 // NaN and negative times become 0, an empty place, times above `maxStoredTime` are clipped; counts are clipped to 16
 // bits. An error says what made the text unreadable, without the file's name.
-[[nodiscard]] Result<SettingsData> parseSettings(std::string_view bytes, const TextCodec& codec);
+Expected<SettingsData> parseSettings(std::string_view bytes, const TextCodec& codec);
 
 // Writes the 21 lines so that they always read back as 21 values: times and the count in
 // print form with one trailing blank, names as `storedName` gives them back, and a

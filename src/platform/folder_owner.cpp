@@ -193,15 +193,15 @@ void FolderOwner::stopListening() {
     listener_ = FileDescriptor();
 }
 
-FolderOwner::Outcome FolderOwner::take(const LaunchToken& token) {
+Expected<FolderOwner::Outcome> FolderOwner::take(const LaunchToken& token) {
     struct stat folder {};
     if (::stat(folder_.c_str(), &folder) != 0) {
         const int error = errno;
         return unavailable("「" + folder_.string() + "」を調べられません" + systemReason(error));
     }
     auto run = openPrivateRunFolder(places_);
-    if (auto* problem = std::get_if<std::string>(&run)) return unavailable(*problem);
-    runFolder_ = std::get<PrivateRunFolder>(std::move(run));
+    if (!run.ok()) return unavailable(run.failure().words());
+    runFolder_ = std::move(run).value();
     name_ = identityName(folder);
 
     if (!openLock()) {
@@ -266,16 +266,15 @@ FolderOwner::Lock FolderOwner::lockNow() {
 
 // Asks the holder to come to the front, again and again while it is still starting; takes the
 // folder after all when the holder ends meanwhile.
-FolderOwner::Outcome FolderOwner::handOver(const LaunchToken& token) {
+Expected<FolderOwner::Outcome> FolderOwner::handOver(const LaunchToken& token) {
     const auto deadline = std::chrono::steady_clock::now() + handOverTime_;
     for (;;) {
         const Answer answer = askToShow(token);
         if (answer.delivery == Delivery::Delivered) break;
         if (answer.delivery == Delivery::Silent) {
-            message_ =
-                "ゆびまるはすでに動いていますが、応答がありません。\nプロセスID：" + std::to_string(answer.holder);
             lock_.reset();
-            return Outcome::Unresponsive;
+            return Failure("ゆびまるはすでに動いていますが、応答がありません。\nプロセスID：" +
+                           std::to_string(answer.holder));
         }
         if (answer.delivery == Delivery::Stranger) {
             std::fputs("yubimaru: the program's socket here belongs to another user; it is not asked\n", stderr);
@@ -287,9 +286,8 @@ FolderOwner::Outcome FolderOwner::handOver(const LaunchToken& token) {
         }
         if (answer.delivery == Delivery::Stranger || lock == Lock::Failed ||
             std::chrono::steady_clock::now() >= deadline) {
-            message_ = "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。";
             lock_.reset();
-            return Outcome::Unreachable;
+            return Failure("このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。");
         }
         std::this_thread::sleep_for(retryPause);
     }
@@ -369,11 +367,10 @@ void FolderOwner::acceptLaterStarts() {
     if (asked && show_) show_(*asked);
 }
 
-FolderOwner::Outcome FolderOwner::unavailable(const std::string& problem) {
-    message_ = "このフォルダーを一つのゆびまるだけで使うためのロックを用意できません。" + problem +
-               "。\n記録が上書きされないよう、ゆびまるを終了します。";
+Failure FolderOwner::unavailable(const std::string& problem) {
     lock_.reset();
-    return Outcome::Unavailable;
+    return Failure("このフォルダーを一つのゆびまるだけで使うためのロックを用意できません。" + problem +
+                   "。\n記録が上書きされないよう、ゆびまるを終了します。");
 }
 
 }  // namespace yubimaru

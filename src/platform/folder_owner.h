@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "common/failure.h"
 #include "common/file_descriptor.h"
 #include "platform/launch_token.h"
 #include "platform/private_run_folder.h"
@@ -25,11 +26,8 @@ namespace yubimaru {
 class FolderOwner {
 public:
     enum class Outcome {
-        Owned,         // this program holds the folder until the owner is destroyed
-        HandedOver,    // a program of this user holds it and answered the request to come to the front
-        Unresponsive,  // a program of this user holds it but did not answer: see message()
-        Unreachable,   // a program holds it but could not be reached: see message()
-        Unavailable,   // the folder cannot be locked: see message()
+        Owned,       // this program holds the folder until the owner is destroyed
+        HandedOver,  // a program of this user holds it and answered the request to come to the front
     };
 
     explicit FolderOwner(std::filesystem::path folder = ".",
@@ -41,10 +39,10 @@ public:
 
     // Takes the folder, or hands over to its holder with the launch's token; may wait up to
     // handOverTime for a holder that is still starting, and a second more for its answer. Call once.
-    Outcome take(const LaunchToken& token = {});
-    // What the user is told after Unresponsive, Unreachable or Unavailable: what happened and
-    // what the program does, in Japanese.
-    const std::string& message() const { return message_; }
+    // It fails when a program of this user holds the folder but does not answer, when a program
+    // holds it that cannot be reached, or when the folder cannot be locked; the failure's words
+    // say what happened and what the program does.
+    Expected<Outcome> take(const LaunchToken& token = {});
     // Whether this program holds the folder.
     bool owned() const { return lock_.valid(); }
 
@@ -71,15 +69,14 @@ private:
     bool openLock();
     void publishSocket() const;
     Lock lockNow();
-    Outcome handOver(const LaunchToken& token);
+    Expected<Outcome> handOver(const LaunchToken& token);
     Answer askToShow(const LaunchToken& token) const;
     void acceptLaterStarts();
-    Outcome unavailable(const std::string& problem);
+    Failure unavailable(const std::string& problem);
 
     std::filesystem::path folder_;
     RunFolderPlaces places_;
     std::chrono::milliseconds handOverTime_;
-    std::string message_;
     PrivateRunFolder runFolder_;
     std::string name_;  // the folder's identity, which names the socket (and the lock beside it)
     FileDescriptor lock_;

@@ -21,8 +21,8 @@ namespace {
 
 std::string systemReason(int error) { return std::generic_category().message(error); }
 
-RecordsError failure(const std::string& step, const std::string& reason) { return {step + "（" + reason + "）"}; }
-RecordsError failure(const std::string& step, int error = errno) { return failure(step, systemReason(error)); }
+Failure failure(const std::string& step, const std::string& reason) { return Failure(step + "（" + reason + "）"); }
+Failure failure(const std::string& step, int error = errno) { return failure(step, systemReason(error)); }
 
 constexpr std::string_view temporaryMark = ".tmp-";
 
@@ -126,13 +126,13 @@ bool place(const std::filesystem::path& temporary, const std::filesystem::path& 
 
 // Writes `bytes` beside `target`, flushes them to the disk and puts them in place; on failure
 // nothing is left behind and what was at `target` stays.
-Result<FileStamp> writeWhole(const std::filesystem::path& target, std::string_view bytes, Placing placing) {
+Expected<FileStamp> writeWhole(const std::filesystem::path& target, std::string_view bytes, Placing placing) {
     std::filesystem::path temporary;
     Descriptor fd(createTemporaryBeside(target, temporary));
     if (fd.get() < 0) return failure("一時ファイルを作れません");
 
     auto abandon = [&](const std::string& step) {
-        RecordsError result = failure(step);
+        Failure result = failure(step);
         ::unlink(temporary.c_str());
         return result;
     };
@@ -169,14 +169,14 @@ public:
         if (!placed_) ::unlink(file_.c_str());
     }
 
-    std::optional<RecordsError> append(std::string_view bytes) override {
-        if (!writeAll(fd_.get(), bytes)) return RecordsError{systemReason(errno)};
-        return std::nullopt;
+    Status append(std::string_view bytes) override {
+        if (!writeAll(fd_.get(), bytes)) return Failure(systemReason(errno));
+        return {};
     }
-    std::optional<RecordsError> putInPlace() override {
-        if (!fd_.close() || ::rename(file_.c_str(), target_.c_str()) != 0) return RecordsError{systemReason(errno)};
+    Status putInPlace() override {
+        if (!fd_.close() || ::rename(file_.c_str(), target_.c_str()) != 0) return Failure(systemReason(errno));
         placed_ = true;
-        return std::nullopt;
+        return {};
     }
 
 private:
@@ -188,7 +188,7 @@ private:
 
 }  // namespace
 
-Result<FileContent> PosixFileAccess::readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) const {
+Expected<FileContent> PosixFileAccess::readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) const {
     // O_NONBLOCK so a named pipe in the file's place cannot hang the start-up.
     Descriptor fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) return failure("開けません");
@@ -214,14 +214,15 @@ Result<FileContent> PosixFileAccess::readSmallFile(const std::filesystem::path& 
     return FileContent{std::move(content), stampOf(status)};
 }
 
-Result<FileStamp> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
-                                                       std::string_view bytes) const {
+Expected<FileStamp> PosixFileAccess::replaceFileContents(const std::filesystem::path& file,
+                                                         std::string_view bytes) const {
     return writeWhole(followSymlink(file), bytes, Placing::Replace);
 }
 
 // The rename puts the new file in the link's place should one come after the look: it never
 // writes where a link points.
-Result<FileStamp> PosixFileAccess::replaceUnlessLink(const std::filesystem::path& file, std::string_view bytes) const {
+Expected<FileStamp> PosixFileAccess::replaceUnlessLink(const std::filesystem::path& file,
+                                                       std::string_view bytes) const {
     struct stat status {};
     if (::lstat(file.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
         return failure("ほかのファイルへのリンクです", "リンクの先は書き換えません");
@@ -229,11 +230,11 @@ Result<FileStamp> PosixFileAccess::replaceUnlessLink(const std::filesystem::path
     return writeWhole(file, bytes, Placing::Replace);
 }
 
-Result<FileStamp> PosixFileAccess::createFile(const std::filesystem::path& file, std::string_view bytes) const {
+Expected<FileStamp> PosixFileAccess::createFile(const std::filesystem::path& file, std::string_view bytes) const {
     return writeWhole(file, bytes, Placing::New);
 }
 
-Result<std::unique_ptr<FileBeingWritten>> PosixFileAccess::writeBeside(const std::filesystem::path& target) const {
+Expected<std::unique_ptr<FileBeingWritten>> PosixFileAccess::writeBeside(const std::filesystem::path& target) const {
     // Made with the replaced file's bits, so it is never more open than that while written.
     struct stat old {};
     const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
@@ -244,12 +245,12 @@ Result<std::unique_ptr<FileBeingWritten>> PosixFileAccess::writeBeside(const std
         std::filesystem::path file = folder / unguessableName();
         const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return RecordsError{systemReason(errno)};
+        if (fd < 0) return Failure(systemReason(errno));
         // The umask may have taken bits the replaced file had.
         if (replacing) ::fchmod(fd, mode);
         return std::make_unique<PosixFileBeingWritten>(fd, std::move(file), target);
     }
-    return RecordsError{systemReason(EEXIST)};
+    return Failure(systemReason(EEXIST));
 }
 
 std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& file) const {
@@ -259,7 +260,7 @@ std::optional<FileStamp> PosixFileAccess::stamp(const std::filesystem::path& fil
     return FileStamp{};
 }
 
-std::optional<RecordsError> PosixFileAccess::makeFolders(const std::filesystem::path& folder) const {
+Status PosixFileAccess::makeFolders(const std::filesystem::path& folder) const {
     std::filesystem::path made;
     for (const auto& part : folder) {
         made /= part;
@@ -269,7 +270,7 @@ std::optional<RecordsError> PosixFileAccess::makeFolders(const std::filesystem::
     if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
         return failure("フォルダーを作れません", ENOTDIR);
     }
-    return std::nullopt;
+    return {};
 }
 
 std::vector<std::string> PosixFileAccess::fileNames(const std::filesystem::path& folder) const {

@@ -15,18 +15,13 @@ namespace yubimaru {
 // in the target's folder, so it fits beside a name of any legal length.
 class PosixFileAccess final : public FileAccess {
 public:
-    [[nodiscard]] Result<FileContent> readSmallFile(const std::filesystem::path& file,
-                                                    std::size_t maxBytes) const override;
-    [[nodiscard]] Result<FileStamp> replaceFileContents(const std::filesystem::path& file,
-                                                        std::string_view bytes) const override;
-    [[nodiscard]] Result<FileStamp> replaceUnlessLink(const std::filesystem::path& file,
-                                                      std::string_view bytes) const override;
-    [[nodiscard]] Result<FileStamp> createFile(const std::filesystem::path& file,
-                                               std::string_view bytes) const override;
-    [[nodiscard]] Result<std::unique_ptr<FileBeingWritten>> writeBeside(
-        const std::filesystem::path& target) const override;
+    Expected<FileContent> readSmallFile(const std::filesystem::path& file, std::size_t maxBytes) const override;
+    Expected<FileStamp> replaceFileContents(const std::filesystem::path& file, std::string_view bytes) const override;
+    Expected<FileStamp> replaceUnlessLink(const std::filesystem::path& file, std::string_view bytes) const override;
+    Expected<FileStamp> createFile(const std::filesystem::path& file, std::string_view bytes) const override;
+    Expected<std::unique_ptr<FileBeingWritten>> writeBeside(const std::filesystem::path& target) const override;
     std::optional<FileStamp> stamp(const std::filesystem::path& file) const override;
-    [[nodiscard]] std::optional<RecordsError> makeFolders(const std::filesystem::path& folder) const override;
+    Status makeFolders(const std::filesystem::path& folder) const override;
     std::vector<std::string> fileNames(const std::filesystem::path& folder) const override;
     void removeLeftovers(const std::filesystem::path& file) const override;
 };

@@ -19,19 +19,19 @@ std::string quoted(const std::string& path) { return "「" + path + "」"; }
 std::string systemReason(int error) { return "（" + std::generic_category().message(error) + "）"; }
 
 // What went wrong with path, with the reason errno holds now.
-std::string failed(const std::string& path, const char* what) {
+Failure failed(const std::string& path, const char* what) {
     const int error = errno;
-    return quoted(path) + what + systemReason(error);
+    return Failure(quoted(path) + what + systemReason(error));
 }
 
-// Why the folder open on fd is no folder of this user's alone; nothing when it is one.
-std::optional<std::string> whyNotPrivate(int fd, const std::string& path) {
+// Whether the folder open on fd is a folder of this user's alone; if not, why.
+Status checkPrivate(int fd, const std::string& path) {
     struct stat status {};
     if (::fstat(fd, &status) != 0) return failed(path, "を調べられません");
-    if (!S_ISDIR(status.st_mode)) return quoted(path) + "はフォルダーではありません";
-    if (status.st_uid != ::geteuid()) return quoted(path) + "はほかのユーザーのフォルダーです";
-    if ((status.st_mode & 077) != 0) return quoted(path) + "はほかのユーザーも使えるフォルダーです";
-    return std::nullopt;
+    if (!S_ISDIR(status.st_mode)) return Failure(quoted(path) + "はフォルダーではありません");
+    if (status.st_uid != ::geteuid()) return Failure(quoted(path) + "はほかのユーザーのフォルダーです");
+    if ((status.st_mode & 077) != 0) return Failure(quoted(path) + "はほかのユーザーも使えるフォルダーです");
+    return {};
 }
 
 FileDescriptor openFolder(const std::string& path, int flags) {
@@ -39,25 +39,24 @@ FileDescriptor openFolder(const std::string& path, int flags) {
 }
 
 // The folder name in parent, made with mode 0700 when missing; a link there is not followed.
-std::variant<PrivateRunFolder, std::string> subfolder(int parent, const std::string& parentPath, const char* name) {
+Expected<PrivateRunFolder> subfolder(int parent, const std::string& parentPath, const char* name) {
     const std::string path = parentPath + "/" + name;
     if (::mkdirat(parent, name, 0700) != 0 && errno != EEXIST) {
         return failed(path, "を作れません");
     }
     FileDescriptor folder(::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!folder.valid()) {
-        if (errno == ELOOP || errno == ENOTDIR) return quoted(path) + "はフォルダーではありません";
+        if (errno == ELOOP || errno == ENOTDIR) return Failure(quoted(path) + "はフォルダーではありません");
         return failed(path, "を開けません");
     }
     return PrivateRunFolder{std::move(folder), path};
 }
 
-std::variant<PrivateRunFolder, std::string> privateSubfolder(int parent, const std::string& parentPath,
-                                                             const char* name) {
+Expected<PrivateRunFolder> privateSubfolder(int parent, const std::string& parentPath, const char* name) {
     auto opened = subfolder(parent, parentPath, name);
-    if (const auto* made = std::get_if<PrivateRunFolder>(&opened)) {
-        if (auto problem = whyNotPrivate(made->folder.get(), made->path)) return *std::move(problem);
-    }
+    if (!opened.ok()) return opened;
+    if (const Status checked = checkPrivate(opened.value().folder.get(), opened.value().path); !checked.ok())
+        return checked.failure();
     return opened;
 }
 
@@ -65,7 +64,7 @@ std::variant<PrivateRunFolder, std::string> privateSubfolder(int parent, const s
 FileDescriptor usableRuntimeDir(const std::string& path) {
     if (path.empty() || path.front() != '/') return {};
     FileDescriptor folder = openFolder(path, O_NOFOLLOW);
-    if (folder.valid() && whyNotPrivate(folder.get(), path)) folder.reset();
+    if (folder.valid() && !checkPrivate(folder.get(), path).ok()) folder.reset();
     return folder;
 }
 
@@ -94,19 +93,19 @@ RunFolderPlaces RunFolderPlaces::fromEnvironment() {
     return places;
 }
 
-std::variant<PrivateRunFolder, std::string> openPrivateRunFolder(const RunFolderPlaces& places) {
+Expected<PrivateRunFolder> openPrivateRunFolder(const RunFolderPlaces& places) {
     if (const FileDescriptor runtime = usableRuntimeDir(places.runtimeDir); runtime.valid()) {
         return privateSubfolder(runtime.get(), places.runtimeDir, "yubimaru");
     }
     const std::string cache = cacheHome(places);
-    if (cache.empty()) return std::string("ホームフォルダーがわかりません（HOME が設定されていません）");
+    if (cache.empty()) return Failure("ホームフォルダーがわかりません（HOME が設定されていません）");
     std::error_code error;
     std::filesystem::create_directories(cache, error);
     const FileDescriptor base = openFolder(cache, 0);
     if (!base.valid()) return failed(cache, "を開けません");
     auto yubimaru = subfolder(base.get(), cache, "yubimaru");
-    if (const auto* problem = std::get_if<std::string>(&yubimaru)) return *problem;
-    const PrivateRunFolder& parent = std::get<PrivateRunFolder>(yubimaru);
+    if (!yubimaru.ok()) return yubimaru.failure();
+    const PrivateRunFolder& parent = yubimaru.value();
     return privateSubfolder(parent.folder.get(), parent.path, "run");
 }
 

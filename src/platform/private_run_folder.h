@@ -11,8 +11,8 @@
 // folder that was checked whatever happens to the path afterwards. Plain POSIX: no Qt.
 
 #include <string>
-#include <variant>
 
+#include "common/failure.h"
 #include "common/file_descriptor.h"
 
 namespace yubimaru {
@@ -31,8 +31,8 @@ struct PrivateRunFolder {
     std::string path;
 };
 
-// The private folder, made where it is missing; or a message in Japanese that says which folder
-// cannot be used and why.
-std::variant<PrivateRunFolder, std::string> openPrivateRunFolder(const RunFolderPlaces& places);
+// The private folder, made where it is missing; a failure's words say which folder cannot be
+// used and why.
+Expected<PrivateRunFolder> openPrivateRunFolder(const RunFolderPlaces& places);
 
 }  // namespace yubimaru

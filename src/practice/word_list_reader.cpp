@@ -13,13 +13,13 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 // Far above the shipped list (a few kilobytes); a larger file is not a word list.
 constexpr std::size_t maxFileSize = 4 << 20;
 
-RecordsError lineError(int line, std::string_view why) {
-    return RecordsError{"ことばの一覧の" + std::to_string(line) + "行目" + std::string(why)};
+Failure lineError(int line, std::string_view why) {
+    return Failure("ことばの一覧の" + std::to_string(line) + "行目" + std::string(why));
 }
 
 }  // namespace
 
-Result<WordList> parseWordList(std::string_view bytes) {
+Expected<WordList> parseWordList(std::string_view bytes) {
     if (bytes.starts_with(byteOrderMark)) bytes.remove_prefix(byteOrderMark.size());
     WordList words;
     int lineNumber = 0;
@@ -44,21 +44,17 @@ Result<WordList> parseWordList(std::string_view bytes) {
         }
         words.push_back({std::string(kana), std::string(written)});
     }
-    if (words.empty()) return RecordsError{"ことばの一覧に、ことばが一つもありません。"};
+    if (words.empty()) return Failure("ことばの一覧に、ことばが一つもありません。");
     return words;
 }
 
-Result<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files) {
+Expected<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files) {
     const std::string name = "「" + file.string() + "」";
     auto read = files.readSmallFile(file, maxFileSize);
-    if (const auto* failure = std::get_if<RecordsError>(&read)) {
-        return RecordsError{"ことばの一覧" + name + "を" + failure->message + "。"};
-    }
-    auto parsed = parseWordList(std::get<FileContent>(read).bytes);
-    if (const auto* error = std::get_if<RecordsError>(&parsed)) {
-        // The reader's words say it is the word list, and where.
-        return RecordsError{name + "を読み込めません。" + error->message};
-    }
+    if (!read.ok()) return read.failure().reworded("ことばの一覧" + name + "を" + read.failure().words() + "。");
+    auto parsed = parseWordList(read.value().bytes);
+    // The reader's words say it is the word list, and where.
+    if (!parsed.ok()) return parsed.failure().reworded(name + "を読み込めません。" + parsed.failure().words());
     return parsed;
 }
 

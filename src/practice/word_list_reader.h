@@ -5,21 +5,20 @@
 
 #include <filesystem>
 #include <string_view>
-#include <variant>
 
 #include "practice/word_list.h"
 #include "common/file_access.h"
-#include "common/records_error.h"
+#include "common/failure.h"
 
 namespace yubimaru {
 
 // The words of `bytes` in their order. A line without its two parts, kana the judge cannot ask
 // (kanji, letters, ゐ, ...), bytes that are not UTF-8 or a list without a word make it
 // unreadable: the error says which line and why, without the file's name.
-Result<WordList> parseWordList(std::string_view bytes);
+Expected<WordList> parseWordList(std::string_view bytes);
 
 // The words of the list in `file`; its errors name the file and say why it cannot be used: it
 // cannot be read, or parseWordList refuses it.
-Result<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files);
+Expected<WordList> readWordList(const std::filesystem::path& file, const FileAccess& files);
 
 }  // namespace yubimaru

@@ -28,18 +28,18 @@ constexpr int refreshMs = 50;
 // A quick export finishes without the dialog flashing up.
 constexpr int showAfterMs = 300;
 
-// What the worker and the dialog share; the worker only writes `done` and `failure`, the
+// What the worker and the dialog share; the worker only writes `done` and `exported`, the
 // dialog reads `done` and sets `cancelled`.
 struct ExportState {
     std::atomic<int> done{0};
     std::atomic<bool> cancelled{false};
-    std::optional<std::string> failure;
+    Status exported;
 };
 
 }  // namespace
 
 void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
-                    std::optional<QuestionKind> kind, std::function<void(const ExportResult&)> ended) {
+                    std::optional<QuestionKind> kind, std::function<void(const Status&)> ended) {
     auto state = std::make_shared<ExportState>();
 
     auto* dialog = new QProgressDialog(QStringLiteral("CSVに書き出しています…"), QStringLiteral("キャンセル"), 0,
@@ -52,7 +52,7 @@ void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& p
     dialog->setAutoReset(false);
 
     QThread* worker = QThread::create([state, &source, path, period, kind] {
-        state->failure = source.exportCsv(path, period, kind, [&state = *state](double fraction) {
+        state->exported = source.exportCsv(path, period, kind, [&state = *state](double fraction) {
             state.done = static_cast<int>(std::clamp(fraction, 0.0, 1.0) * progressSteps);
             return !state.cancelled.load();
         });
@@ -73,13 +73,7 @@ void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& p
     QObject::connect(worker, &QThread::finished, dialog, [state, dialog, ended = std::move(ended)] {
         dialog->hide();
         dialog->deleteLater();
-        if (!state->failure) {
-            ended({ExportOutcome::Written, {}});
-        } else if (state->cancelled) {
-            ended({ExportOutcome::Cancelled, {}});
-        } else {
-            ended({ExportOutcome::Failed, *state->failure});
-        }
+        ended(state->exported);
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
 

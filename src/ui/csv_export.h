@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "common/failure.h"
 #include "common/local_time.h"
 #include "history/history_overview.h"
 
@@ -21,18 +22,12 @@ class RecordsSource;
 // "yubimaru-YYYYMMDD.csv" in the user's documents folder, or in the home folder when there is none.
 QString defaultExportPath(const LocalTime& today);
 
-enum class ExportOutcome { Written, Cancelled, Failed };
-
-struct ExportResult {
-    ExportOutcome outcome = ExportOutcome::Written;
-    std::string message;  // why it failed
-};
-
 // Starts source.exportCsv on a worker thread and returns at once; `ended` is called on the GUI
-// thread with the result when the export has ended. Meanwhile a progress dialog, modal to
-// `parent`, shows the share done once the export takes longer than a moment. Should `parent` go
-// first (the program ending), the export is stopped and waited for, and `ended` is not called.
+// thread with the source's result when the export has ended (after キャンセル, a failure with
+// FailureCode::Cancelled). Meanwhile a progress dialog, modal to `parent`, shows the share done
+// once the export takes longer than a moment. Should `parent` go first (the program ending), the
+// export is stopped and waited for, and `ended` is not called.
 void startCsvExport(QWidget* parent, RecordsSource& source, const std::string& path, HistoryPeriod period,
-                    std::optional<QuestionKind> kind, std::function<void(const ExportResult&)> ended);
+                    std::optional<QuestionKind> kind, std::function<void(const Status&)> ended);
 
 }  // namespace yubimaru

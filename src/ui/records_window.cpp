@@ -350,12 +350,14 @@ void RecordsWindow::exportTo(const QString& path) {
     if (exporting_) return;
     exporting_ = true;
     exportStatus_->clear();
-    startCsvExport(this, source_, path.toStdString(), period_, kind_, [this](const ExportResult& result) {
+    startCsvExport(this, source_, path.toStdString(), period_, kind_, [this](const Status& exported) {
         exporting_ = false;
-        switch (result.outcome) {
-        case ExportOutcome::Written: exportStatus_->setText(QStringLiteral("書き出しました")); break;
-        case ExportOutcome::Cancelled: exportStatus_->setText(QStringLiteral("取り消しました")); break;
-        case ExportOutcome::Failed: showMessageBox(this, result.message); break;
+        if (exported.ok()) {
+            exportStatus_->setText(QStringLiteral("書き出しました"));
+        } else if (exported.failure().code() == FailureCode::Cancelled) {
+            exportStatus_->setText(QStringLiteral("取り消しました"));
+        } else {
+            showMessageBox(this, exported.failure().words());
         }
     });
 }

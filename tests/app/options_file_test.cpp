@@ -65,12 +65,12 @@ TEST_F(OptionsFileTest, TheKindIsReadFromItsLineAndAnythingElseIsKeys) {
 TEST_F(OptionsFileTest, AChosenKindIsWrittenAndReadBackAtTheNextStart) {
     OptionsFile first(path_, files_);
     ASSERT_EQ(first.load(), QuestionKind::Keys);
-    EXPECT_FALSE(first.remember(QuestionKind::Keys)) << "nothing changed";
+    EXPECT_TRUE(first.remember(QuestionKind::Keys).ok()) << "nothing changed";
     EXPECT_FALSE(fs::exists(path_)) << "the default is not written";
 
-    EXPECT_FALSE(first.remember(QuestionKind::Kana));
+    EXPECT_TRUE(first.remember(QuestionKind::Kana).ok());
     EXPECT_EQ(readFile(), "kind=kana\n");
-    EXPECT_FALSE(first.remember(QuestionKind::Words));
+    EXPECT_TRUE(first.remember(QuestionKind::Words).ok());
     EXPECT_EQ(readFile(), "kind=words\n");
 
     OptionsFile next(path_, files_);
@@ -90,7 +90,7 @@ TEST_F(OptionsFileTest, OtherLinesAndTheirLineEndsAreKept) {
         writeFile(c.before);
         OptionsFile options(path_, files_);
         options.load();
-        EXPECT_FALSE(options.remember(QuestionKind::Words));
+        EXPECT_TRUE(options.remember(QuestionKind::Words).ok());
         EXPECT_EQ(readFile(), c.after) << c.before;
     }
 }
@@ -100,9 +100,9 @@ TEST_F(OptionsFileTest, AnUnknownKindIsKeptUntilAKindIsChosen) {
     writeFile("kind=romaji\n");
     OptionsFile options(path_, files_);
     ASSERT_EQ(options.load(), QuestionKind::Keys);
-    EXPECT_FALSE(options.remember(QuestionKind::Keys));
+    EXPECT_TRUE(options.remember(QuestionKind::Keys).ok());
     EXPECT_EQ(readFile(), "kind=romaji\n");
-    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_TRUE(options.remember(QuestionKind::Kana).ok());
     EXPECT_EQ(readFile(), "kind=kana\n");
 }
 
@@ -123,7 +123,7 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         const auto before = fs::last_write_time(path_);
         OptionsFile options(path_, files_);
         EXPECT_EQ(options.load(), QuestionKind::Keys) << c.what;
-        EXPECT_FALSE(options.remember(QuestionKind::Words)) << c.what;
+        EXPECT_TRUE(options.remember(QuestionKind::Words).ok()) << c.what;
         EXPECT_EQ(fs::last_write_time(path_), before) << c.what;
         EXPECT_EQ(fs::is_directory(path_), std::string(c.what) == "a folder") << c.what;
     }
@@ -165,10 +165,11 @@ TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
 
         for (const QuestionKind kind : {QuestionKind::Keys, QuestionKind::Kana, QuestionKind::Words}) {
             if (kind == c.loaded) continue;
-            const auto failure = options.remember(kind);
-            ASSERT_TRUE(failure);
-            EXPECT_NE(failure->message.find("「" + path_.string() + "」"), std::string::npos) << failure->message;
-            EXPECT_NE(failure->message.find("リンク"), std::string::npos) << failure->message;
+            const Status remembered = options.remember(kind);
+            ASSERT_FALSE(remembered.ok());
+            EXPECT_NE(remembered.failure().words().find("「" + path_.string() + "」"), std::string::npos)
+                << remembered.failure().words();
+            EXPECT_NE(remembered.failure().words().find("リンク"), std::string::npos) << remembered.failure().words();
         }
         ASSERT_TRUE(fs::is_symlink(path_));
         EXPECT_EQ(fs::read_symlink(path_), target);
@@ -183,7 +184,7 @@ TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
 
 TEST_F(OptionsFileTest, NothingIsWrittenBeforeTheFileIsRead) {
     OptionsFile options(path_, files_);
-    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_TRUE(options.remember(QuestionKind::Kana).ok());
     EXPECT_FALSE(fs::exists(path_));
 }
 
@@ -191,12 +192,12 @@ TEST_F(OptionsFileTest, AFailedWriteSaysSoAndTheNextChoiceTriesAgain) {
     const fs::path inMissingFolder = folder_ / "gone" / "Options.conf";
     OptionsFile options(inMissingFolder, files_);
     ASSERT_EQ(options.load(), QuestionKind::Keys);
-    const auto failure = options.remember(QuestionKind::Kana);
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->message.find("Options.conf"), std::string::npos) << failure->message;
+    const Status remembered = options.remember(QuestionKind::Kana);
+    ASSERT_FALSE(remembered.ok());
+    EXPECT_NE(remembered.failure().words().find("Options.conf"), std::string::npos) << remembered.failure().words();
 
     fs::create_directory(folder_ / "gone");
-    EXPECT_FALSE(options.remember(QuestionKind::Kana));
+    EXPECT_TRUE(options.remember(QuestionKind::Kana).ok());
     EXPECT_TRUE(fs::exists(inMissingFolder));
 }
 

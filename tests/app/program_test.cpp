@@ -128,7 +128,7 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
     // with the startup id its launch brought.
     {
         std::atomic<bool> done{false};
-        FolderOwner::Outcome outcome{};
+        std::optional<Expected<FolderOwner::Outcome>> outcome;
         std::thread second([&] {
             FolderOwner later;
             outcome = later.take({"", "launcher/yubimaru/1-0-host_TIME0"});
@@ -136,7 +136,8 @@ TEST(ProgramTest, ASecondProgramInTheFolderBringsTheFirstToTheFrontAndEnds) {
         });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done.load(); }, 10000));
         second.join();
-        EXPECT_EQ(outcome, FolderOwner::Outcome::HandedOver);
+        ASSERT_TRUE(outcome && outcome->ok()) << (outcome ? outcome->failure().words() : "no answer");
+        EXPECT_EQ(outcome->value(), FolderOwner::Outcome::HandedOver);
         EXPECT_EQ(boxes.seen.size(), 2U) << "the run's start and end messages; the first program came to the front";
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &mainWindow(); }));
@@ -152,7 +153,8 @@ TEST(ProgramTest, AFolderHeldByAProgramThatCannotBeReachedIsReported) {
     WorkingFolder folder;
     folder.write("Key.conf", testing::keyConf({}, " 30 "));
     FolderOwner other;  // holds the folder, and never listens
-    ASSERT_EQ(other.take(), FolderOwner::Outcome::Owned);
+    const auto taken = other.take();
+    ASSERT_TRUE(taken.ok() && taken.value() == FolderOwner::Outcome::Owned);
     RecordingSound sound;
     MessageBoxHand boxes;
     Program program(sound);

@@ -48,7 +48,7 @@ using testing::child;
 struct Rig {
     Rig() {
         folder.write("Key.conf", testing::keyConf({}, " 1 "));
-        if (!std::holds_alternative<std::int16_t>(keeper.load())) throw std::runtime_error("Key.conf not read");
+        if (!keeper.load().ok()) throw std::runtime_error("Key.conf not read");
         mainWindow.startUp();
         mainWindow.showCount(1);
         mainWindow.show();
@@ -197,7 +197,7 @@ TEST(RankingFlowTest, ANameIsShownAsItIsStored) {
         EXPECT_EQ(child<QLabel>(rig.ranking(), "nameLabel_0").text(), c.shown);
 
         Ranking reread;
-        ASSERT_TRUE(std::holds_alternative<std::int16_t>(SettingsFile("Key.conf", rig.codec, rig.files).load(reread)));
+        ASSERT_TRUE(SettingsFile("Key.conf", rig.codec, rig.files).load(reread).ok());
         EXPECT_EQ(QString::fromStdString(reread.places()[0].name), c.shown);
     }
 }
@@ -355,7 +355,7 @@ TEST(ExitSavesTest, NothingIsWrittenWhenKeyConfWasNeverRead) {
     Cp932Codec codec;
     PosixFileAccess files;
     KeyConfKeeper keeper{"Key.conf", codec, files, folder.file("rescue")};
-    ASSERT_FALSE(std::holds_alternative<std::int16_t>(keeper.load()));
+    ASSERT_FALSE(keeper.load().ok());
     testing::RecordingSound sound;
     MainWindow mainWindow;
     LazyWindow<RankingWindow> rankingWindow{[&] { return std::make_unique<RankingWindow>(keeper.ranking(), sound); }};

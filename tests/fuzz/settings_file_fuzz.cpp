@@ -41,10 +41,9 @@ SettingsData writeAndRead(const SettingsData& data, const TextCodec& codec, std:
     written = formatSettings(data.places, data.count, codec);
     if (!hasTwentyOneCrLfLines(written)) fail("the written file is not 21 CR LF lines");
     auto parsed = parseSettings(written, codec);
-    const auto* read = std::get_if<SettingsData>(&parsed);
-    if (!read) fail("a written file does not read back");
-    if (read->count != data.count) fail("the question count changed on the way");
-    return *read;
+    if (!parsed.ok()) fail("a written file does not read back");
+    if (parsed.value().count != data.count) fail("the question count changed on the way");
+    return parsed.value();
 }
 
 // From any data the program holds, the file it writes must read back with every name in
@@ -72,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The bytes as a file on disk.
     auto parsed = parseSettings(bytes, codec);
-    if (const auto* read = std::get_if<SettingsData>(&parsed)) checkRoundTrips(*read, codec);
+    if (parsed.ok()) checkRoundTrips(parsed.value(), codec);
 
     // The bytes as what the windows hand over: a typed name, run times of any value (NaN,
     // infinite, negative) and the count box's text.

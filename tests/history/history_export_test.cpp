@@ -91,9 +91,9 @@ protected:
 
     // Keeps `runs` in a new history and exports `period` of it, with `pending` as runs not
     // yet in the file.
-    Result<CsvExportResult> exportRuns(const std::vector<RecordedRun>& runs, std::vector<RecordedRun> pending,
-                                       HistoryPeriod period = HistoryPeriod::All,
-                                       const CsvExportProgress& progress = {}) {
+    Expected<CsvExportResult> exportRuns(const std::vector<RecordedRun>& runs, std::vector<RecordedRun> pending,
+                                         HistoryPeriod period = HistoryPeriod::All,
+                                         const CsvExportProgress& progress = {}) {
         HistoryStore store(path_);
         store.open(now, tokyo);
         for (const RecordedRun& run : runs) static_cast<void>(store.keepRun(run));
@@ -117,9 +117,8 @@ TEST_F(HistoryExportTest, RowsAreQuotedDatedAndReadBack) {
         makeRun(PracticeMode::WeakKeys, dec13Utc + 20 * hourMs, -300, {miss(',', ".", 0.75, 10), hit(',', 1, 20)})};
     auto result = exportRuns(runs, pending);
     std::setlocale(LC_ALL, "C");
-    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
-    EXPECT_EQ(std::get<CsvExportResult>(result).rows, 9);
-    EXPECT_FALSE(std::get<CsvExportResult>(result).cancelled);
+    ASSERT_TRUE(result.ok()) << result.failure().words();
+    EXPECT_EQ(result.value().rows, 9);
 
     const std::string bytes = bytesOf(target_);
     ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
@@ -147,7 +146,7 @@ TEST_F(HistoryExportTest, APeriodHoldsTheRunsThatBeganInIt) {
         makeRun(PracticeMode::Timed, dec13Utc + 15 * hourMs, tokyo, {hit('B', 1, 0), hit('C', 1, 5)}),
     };
     auto result = exportRuns(runs, {runs[0]}, HistoryPeriod::Today);
-    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+    ASSERT_TRUE(result.ok());
     const Rows rows = parseCsv(bytesOf(target_).substr(3));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][3], "B");
@@ -186,7 +185,7 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
     {
         HistoryStore store(path_);
         store.open(now, tokyo);
-        for (const RecordedRun& run : runs) ASSERT_FALSE(store.keepRun(run));
+        for (const RecordedRun& run : runs) ASSERT_TRUE(store.keepRun(run).ok());
     }
     struct Case {
         std::optional<QuestionKind> kind;
@@ -225,10 +224,10 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
             total = all;
             return true;
         });
-        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+        ASSERT_TRUE(result.ok()) << result.failure().words();
         const std::string bytes = bytesOf(target_);
         EXPECT_EQ(parseCsv(bytes.substr(3)), c.rows);
-        EXPECT_EQ(std::get<CsvExportResult>(result).rows, static_cast<std::int64_t>(c.rows.size() - 1));
+        EXPECT_EQ(result.value().rows, static_cast<std::int64_t>(c.rows.size() - 1));
         EXPECT_EQ(total, static_cast<std::int64_t>(c.rows.size() - 1));
         if (c.kind == QuestionKind::Kana) {
             EXPECT_NE(bytes.find(",、,\",\",\",\","), std::string::npos) << "a comma key is quoted";
@@ -241,15 +240,15 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
 TEST_F(HistoryExportTest, APendingRunThatReachedTheFileIsWrittenOnce) {
     const std::vector<RecordedRun> runs = runsOfTwoPresses(3);
     auto result = exportRuns(runs, {runs[1]});
-    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
-    EXPECT_EQ(std::get<CsvExportResult>(result).rows, 6);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value().rows, 6);
     EXPECT_EQ(parseCsv(bytesOf(target_).substr(3)).size(), 7u);
 }
 
 TEST_F(HistoryExportTest, WithoutAHistoryFileOnlyTheHeaderAndPendingRunsAreWritten) {
     auto result = exportHistoryCsv({std::nullopt, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt},
                                    PosixFileAccess(), {});
-    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
+    ASSERT_TRUE(result.ok());
     EXPECT_EQ(bytesOf(target_), "\xEF\xBB\xBF" + std::string(csvHeader) + "\r\n");
 }
 
@@ -263,7 +262,7 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
                                       reports.emplace_back(done, total);
                                       return true;
                                   });
-    ASSERT_TRUE(std::holds_alternative<CsvExportResult>(whole));
+    ASSERT_TRUE(whole.ok());
     ASSERT_GE(reports.size(), 3u);
     EXPECT_EQ(reports.front(), std::make_pair(std::int64_t{0}, std::int64_t{1200}));
     EXPECT_EQ(reports.back(), std::make_pair(std::int64_t{1200}, std::int64_t{1200}));
@@ -274,8 +273,9 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
         auto result =
             exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt}, PosixFileAccess(),
                              [&](std::int64_t, std::int64_t) { return calls++ < cancelAt; });
-        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result));
-        EXPECT_TRUE(std::get<CsvExportResult>(result).cancelled);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.failure().code(), FailureCode::Cancelled);
+        EXPECT_EQ(result.failure().words(), "書き出しを取り消しました。");
         EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
     }
 }
@@ -283,8 +283,8 @@ TEST_F(HistoryExportTest, ProgressCountsTheRowsAndACancelLeavesNothing) {
 TEST_F(HistoryExportTest, ATargetThatCannotBeWrittenIsReported) {
     target_ = folder_ / "gone" / "out.csv";
     auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
-    EXPECT_NE(std::get<RecordsError>(result).message.find("gone/out.csv"), std::string::npos);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.failure().words().find("gone/out.csv"), std::string::npos);
     EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
 }
 
@@ -296,9 +296,8 @@ TEST_F(HistoryExportTest, ARunMissingPressesFailsTheExport) {
     ASSERT_FALSE(std::get<SqliteDatabase>(opened).execute("DELETE FROM presses WHERE run_id = 300 AND seq = 2"));
     auto result =
         exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt}, PosixFileAccess(), {});
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(result)) << std::get<CsvExportResult>(result).rows << " rows";
-    EXPECT_NE(std::get<RecordsError>(result).message.find("記録の一部が欠けています"), std::string::npos)
-        << std::get<RecordsError>(result).message;
+    ASSERT_FALSE(result.ok()) << result.value().rows << " rows";
+    EXPECT_NE(result.failure().words().find("記録の一部が欠けています"), std::string::npos) << result.failure().words();
     EXPECT_EQ(folderEntries(), std::set<std::string>{"History.db"});
 }
 
@@ -318,8 +317,8 @@ TEST_F(HistoryExportTest, ALinkPlantedBesideTheTargetIsLeftAloneAndLongNamesWork
         const bool plantable = planted.filename().string().size() <= 255;
         if (plantable) fs::create_symlink(victim, planted);
         auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
-        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
-        EXPECT_EQ(std::get<CsvExportResult>(result).rows, 1);
+        ASSERT_TRUE(result.ok()) << result.failure().words();
+        EXPECT_EQ(result.value().rows, 1);
         EXPECT_EQ(contentOf(victim), "victim");
         EXPECT_NE(contentOf(target_).find("○"), std::string::npos);
         fs::remove(target_);
@@ -351,7 +350,7 @@ TEST_F(HistoryExportTest, TheWrittenFileKeepsTheReplacedFilesPermissions) {
             ASSERT_EQ(::chmod(target_.c_str(), *c.before), 0);
         }
         auto result = exportRuns({makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 1, 0)})}, {});
-        ASSERT_TRUE(std::holds_alternative<CsvExportResult>(result)) << std::get<RecordsError>(result).message;
+        ASSERT_TRUE(result.ok()) << result.failure().words();
         struct stat written {};
         ASSERT_EQ(::stat(target_.c_str(), &written), 0);
         EXPECT_EQ(written.st_mode & 07777, c.after);
@@ -376,9 +375,8 @@ TEST_F(HistoryExportDeathTest, AWriteFailingHalfwayLeavesNothing) {
             setrlimit(RLIMIT_FSIZE, &limit);
             auto result = exportHistoryCsv({path_, {}, HistoryPeriod::All, now, tokyo, target_, std::nullopt},
                                            PosixFileAccess(), {});
-            const auto* error = std::get_if<RecordsError>(&result);
-            std::fputs(error != nullptr ? error->message.c_str() : "written", stderr);
-            std::_Exit(error != nullptr && folderEntries() == std::set<std::string>{"History.db"} ? 0 : 1);
+            std::fputs(!result.ok() ? result.failure().words().c_str() : "written", stderr);
+            std::_Exit(!result.ok() && folderEntries() == std::set<std::string>{"History.db"} ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "を書き出せません（File too large）");
 }

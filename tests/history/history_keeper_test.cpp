@@ -122,5 +122,46 @@ TEST_F(HistoryKeeperTest, ThreeKanaMissedTwiceEachInA30KanaRunComeUpAtLeast9Time
     EXPECT_TRUE(drill.told.empty()) << drill.told.front();
 }
 
+// The export as the records window meets it through its source: a stop is a cancel by its code,
+// not by its words, and a failure keeps the words the export made; neither leaves a file.
+TEST_F(HistoryKeeperTest, TheExportTellsACancelByItsCodeAndAFailureByItsWords) {
+    WiredDrill drill(path_);
+    drill.run.setKind(QuestionKind::Kana);
+    drill.run.setMode(PracticeMode::Sequential);
+    drill.run.start("");
+    while (drill.run.running()) drill.answer(0);
+    drill.keeper.finishOpening();
+
+    const std::filesystem::path written = folder_ / "out.csv";
+    const std::filesystem::path nowhere = folder_ / "gone" / "out.csv";
+    struct Case {
+        const char* what;
+        std::filesystem::path target;
+        bool goOn;
+        bool ok;
+        FailureCode code;
+        std::string words;
+    };
+    const Case cases[] = {
+        {"written", written, true, true, FailureCode::Other, ""},
+        {"stopped", folder_ / "stopped.csv", false, false, FailureCode::Cancelled, "書き出しを取り消しました。"},
+        {"no folder", nowhere, true, false, FailureCode::Other,
+         "CSVファイル「" + nowhere.string() +
+             "」を書き出せません（書き込み用に開けません: No such file or directory）。ファイルは作られていません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Status exported = drill.keeper.exportCsv(c.target.string(), HistoryPeriod::All, std::nullopt,
+                                                       [&c](double) { return c.goOn; });
+        ASSERT_EQ(exported.ok(), c.ok);
+        EXPECT_EQ(std::filesystem::exists(c.target), c.ok);
+        if (c.ok) continue;
+        EXPECT_EQ(exported.failure().code(), c.code);
+        EXPECT_EQ(exported.failure().words(), c.words);
+    }
+    EXPECT_NE(bytesOf(written).find("\r\n2026-12-13 23:00:"), std::string::npos) << "the run's rows, in Tokyo's time";
+    EXPECT_TRUE(drill.told.empty()) << drill.told.front();
+}
+
 }  // namespace
 }  // namespace yubimaru

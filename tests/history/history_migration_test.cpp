@@ -108,7 +108,7 @@ protected:
         fs::path file = folder_ / "current.db";
         HistoryStore store(file);
         EXPECT_EQ(store.open(now, tokyo).state, HistoryState::Keeping);
-        for (const RecordedRun& run : runs_) EXPECT_FALSE(store.keepRun(run));
+        for (const RecordedRun& run : runs_) EXPECT_TRUE(store.keepRun(run).ok());
         return file;
     }
 
@@ -120,7 +120,7 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Keeping);
-    EXPECT_FALSE(opening.message) << opening.message->message;
+    EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
 
     // Every table holds, row for row, what this version writes for the same runs: the runs as
     // キー runs, the presses without a kana, the summaries under キー.
@@ -159,7 +159,7 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
     EXPECT_EQ(recentOf(store), recentOf(current));
 
     // The next run goes in after them.
-    EXPECT_FALSE(store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 0.5, 500)})));
+    EXPECT_TRUE(store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 0.5, 500)})).ok());
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM runs"), 41);
 }
 
@@ -170,7 +170,7 @@ TEST_F(HistoryMigrationTest, AVersion1FileIsExportedAsItIs) {
     const auto exported = [&](const fs::path& file, const fs::path& target) {
         auto result =
             exportHistoryCsv({file, {}, HistoryPeriod::All, now, tokyo, target, std::nullopt}, PosixFileAccess(), {});
-        EXPECT_TRUE(std::holds_alternative<CsvExportResult>(result));
+        EXPECT_TRUE(result.ok());
         return bytesOf(target);
     };
     const std::string fromVersion1 = exported(path_, folder_ / "version1.csv");
@@ -246,7 +246,7 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
             HistoryStore store(path_);
             const HistoryOpening opening = store.open(now, tokyo);
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
-            const std::string message = opening.message ? opening.message->message : "no message";
+            const std::string message = !opening.message.ok() ? opening.message.failure().words() : "no message";
             expectInChild(message.find("に書き込めません") != std::string::npos &&
                               message.find(path_.string()) != std::string::npos &&
                               message.find("これまでの記録は表示できます") != std::string::npos,
@@ -259,7 +259,7 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
                               "the overview on its own");
             }
             expectInChild(recentOf(store) == expectedRecent, "the latest presses");
-            expectInChild(!store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 0.5, 500)})),
+            expectInChild(store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, {hit('A', 0.5, 500)})).ok(),
                           "one message");
             expectInChild(store.pendingRuns().size() == 1, "the run waits");
             expectInChild(bytesOf(path_) == before, "the file is as it was");
@@ -267,7 +267,7 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
             expectInChild(integerIn(path_, "PRAGMA user_version") == 1, "still version 1");
 
             refusal.lift(folder_);
-            expectInChild(!store.flush() && store.pendingRuns().empty(), "written once the file takes it");
+            expectInChild(store.flush().ok() && store.pendingRuns().empty(), "written once the file takes it");
             expectInChild(integerIn(path_, "PRAGMA user_version") == historySchemaVersion, "brought up");
             expectInChild(integerIn(path_, "SELECT count(*) FROM runs") == 41, "every run");
             std::_Exit(0);

@@ -51,13 +51,16 @@ TEST_F(HistoryKanaTest, EachKanaComesBackNewestFirstWithTheWordPressesCountedFor
     HistoryStore store(path_);
     ASSERT_EQ(store.open(now, tokyo).state, HistoryState::Keeping);
     // Yesterday, a かな 練習 run: し typed "si" after a miss, then しゃ.
-    ASSERT_FALSE(store.keepRun(kindRun(
-        QuestionKind::Kana, PracticeMode::Sequential, now - dayMs,
-        {kanaPress("し", 0, "し", 'S', true, 1.1, 100), kanaPress("し", 0, "し", 'I', false, 1.2, 200),
-         kanaPress("し", 0, "し", 'I', true, 1.3, 300), kanaPress("しゃ", 0, "しゃ", 'S', true, 1.4, 400),
-         kanaPress("しゃ", 0, "しゃ", 'H', true, 1.5, 500), kanaPress("しゃ", 0, "しゃ", 'A', true, 1.6, 600)})));
+    ASSERT_TRUE(
+        store
+            .keepRun(kindRun(
+                QuestionKind::Kana, PracticeMode::Sequential, now - dayMs,
+                {kanaPress("し", 0, "し", 'S', true, 1.1, 100), kanaPress("し", 0, "し", 'I', false, 1.2, 200),
+                 kanaPress("し", 0, "し", 'I', true, 1.3, 300), kanaPress("しゃ", 0, "しゃ", 'S', true, 1.4, 400),
+                 kanaPress("しゃ", 0, "しゃ", 'H', true, 1.5, 500), kanaPress("しゃ", 0, "しゃ", 'A', true, 1.6, 600)}))
+            .ok());
     // A キー run in between has no kana.
-    ASSERT_FALSE(store.keepRun(makeRun(PracticeMode::Timed, now - 2 * hourMs, tokyo, {hit('A', 0.5, 100)})));
+    ASSERT_TRUE(store.keepRun(makeRun(PracticeMode::Timed, now - 2 * hourMs, tokyo, {hit('A', 0.5, 100)})).ok());
     // An hour ago, a ことば 苦手克服 run: しんぶん as "shinbun", ん last as "nn".
     const char* keys = "SHINBUNN";
     const int places[] = {0, 0, 0, 1, 2, 2, 3, 3};
@@ -68,7 +71,7 @@ TEST_F(HistoryKanaTest, EachKanaComesBackNewestFirstWithTheWordPressesCountedFor
         word.push_back(kanaPress("しんぶん", places[i], kana[places[i]], keys[i], true, 2.0 + i / 10.0,
                                  std::int64_t{100} * (i + 1)));
     }
-    ASSERT_FALSE(store.keepRun(kindRun(QuestionKind::Words, PracticeMode::WeakKeys, now - hourMs, word)));
+    ASSERT_TRUE(store.keepRun(kindRun(QuestionKind::Words, PracticeMode::WeakKeys, now - hourMs, word)).ok());
     // Just now, a かな 実践 run of し that the locked file did not take: it waits in memory.
     {
         auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);
@@ -105,7 +108,7 @@ TEST_F(HistoryKanaTest, EachKanaStopsAtTheLimitWithThisStartsPressesFirst) {
     ASSERT_EQ(store.open(now, tokyo).state, HistoryState::Keeping);
     std::vector<RecordedPress> presses;
     for (std::int64_t i = 0; i < 70; ++i) presses.push_back(kanaPress("あ", 0, "あ", 'A', true, 2.0, i * 1000));
-    ASSERT_FALSE(store.keepRun(kindRun(QuestionKind::Kana, PracticeMode::Timed, now - dayMs, presses)));
+    ASSERT_TRUE(store.keepRun(kindRun(QuestionKind::Kana, PracticeMode::Timed, now - dayMs, presses)).ok());
 
     // A file that takes no runs: the run waits in memory and comes first.
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadWrite);

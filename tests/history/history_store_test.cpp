@@ -60,7 +60,7 @@ protected:
         HistoryStore store(path_);
         const HistoryOpening opening = store.open(now, tokyo);
         EXPECT_EQ(opening.state, HistoryState::Keeping);
-        EXPECT_FALSE(opening.message) << opening.message->message;
+        EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
         return store;
     }
 };
@@ -72,7 +72,7 @@ TEST_F(HistoryStoreTest, ARunComesBackWithEveryPress) {
                                     false, 2.1);
     {
         HistoryStore store = openStore();
-        EXPECT_FALSE(store.keepRun(run));
+        EXPECT_TRUE(store.keepRun(run).ok());
         EXPECT_TRUE(store.pendingRuns().empty());
     }
 
@@ -162,8 +162,10 @@ TEST_F(HistoryStoreTest, SummariesAgreeWithThePresses) {
         }
         const auto mode = static_cast<PracticeMode>(random() % 3);
         const int offset = r % 2 == 0 ? tokyo : -300;
-        ASSERT_FALSE(store.keepRun(makeRun(mode, now - static_cast<std::int64_t>(random() % 20) * 7 * hourMs, offset,
-                                           presses, random() % 4 != 0, 10.0 + r)));
+        ASSERT_TRUE(store
+                        .keepRun(makeRun(mode, now - static_cast<std::int64_t>(random() % 20) * 7 * hourMs, offset,
+                                         presses, random() % 4 != 0, 10.0 + r))
+                        .ok());
     }
 
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
@@ -444,10 +446,10 @@ TEST_F(HistoryStoreTest, RunsOfAnotherOffsetAreRecountedInTheirOwnKind) {
         store.open(c.startedMs, c.offset);
         RecordedRun travelled = kanaRun(c.startedMs);
         travelled.utcOffsetMinutes = c.offset;
-        ASSERT_FALSE(store.keepRun(travelled));
+        ASSERT_TRUE(store.keepRun(travelled).ok());
         RecordedRun here = keysRun(c.nowMs - 60'000);
         here.utcOffsetMinutes = c.nowOffset;
-        ASSERT_FALSE(store.keepRun(here));
+        ASSERT_TRUE(store.keepRun(here).ok());
         ASSERT_EQ(runsIn(file), 2);
 
         expectFigures(store.overview(HistoryPeriod::Today, c.nowMs, c.nowOffset, QuestionKind::Keys), keysFigures);
@@ -467,7 +469,7 @@ TEST_F(HistoryStoreTest, ARunThatAskedNothingLeavesNoTrace) {
     EXPECT_FALSE(recorder.end(RunClosing{PracticeMode::Timed, false, 0, 0}));
     RecordedRun nothingAsked = makeRun(PracticeMode::Timed, now, tokyo, {}, false);
     nothingAsked.closing.asked = 0;
-    EXPECT_FALSE(store.keepRun(nothingAsked));
+    EXPECT_TRUE(store.keepRun(nothingAsked).ok());
     EXPECT_EQ(runsIn(path_), 0);
     EXPECT_TRUE(store.pendingRuns().empty());
 }
@@ -641,22 +643,24 @@ TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, c.state);
     if (*c.message == '\0') {
-        EXPECT_FALSE(opening.message) << opening.message->message;
+        EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
     } else {
-        ASSERT_TRUE(opening.message);
-        EXPECT_NE(opening.message->message.find(c.message), std::string::npos) << opening.message->message;
-        EXPECT_NE(opening.message->message.find(path_.string()), std::string::npos) << opening.message->message;
+        ASSERT_FALSE(opening.message.ok());
+        EXPECT_NE(opening.message.failure().words().find(c.message), std::string::npos)
+            << opening.message.failure().words();
+        EXPECT_NE(opening.message.failure().words().find(path_.string()), std::string::npos)
+            << opening.message.failure().words();
     }
-    EXPECT_FALSE(store.keepRun(shortRun(now))) << "one message per start";
-    EXPECT_FALSE(store.keepRun(shortRun(now + 1)));
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok()) << "one message per start";
+    EXPECT_TRUE(store.keepRun(shortRun(now + 1)).ok());
     EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, c.fileRuns + 2);
 
     switch (c.outcome) {
     case Outcome::SetAside: {
         const fs::path aside = folder_ / "History.db.damaged-20261213-230000";
         EXPECT_EQ(opening.setAside, aside);
-        EXPECT_NE(opening.message->message.find("「History.db.damaged-20261213-230000」"), std::string::npos)
-            << opening.message->message;
+        EXPECT_NE(opening.message.failure().words().find("「History.db.damaged-20261213-230000」"), std::string::npos)
+            << opening.message.failure().words();
         EXPECT_EQ(bytesOf(aside), before);
         EXPECT_EQ(runsIn(path_), 2);
         break;
@@ -674,9 +678,10 @@ TEST_P(HistoryBadFile, GivesOneMessageAndLosesNothing) {
         EXPECT_EQ(store.recentPresses(now).keys[key('B')].size(), c.fileRuns > 0 ? KeyHistory::recentLimit : 4u);
         // At the end, a file that is never written loses the runs without a second message.
         const auto atEnd = store.flush();
-        EXPECT_EQ(atEnd.has_value(), c.state == HistoryState::Waiting);
-        if (atEnd) {
-            EXPECT_NE(atEnd->message.find("2回分の練習の記録は失われます"), std::string::npos) << atEnd->message;
+        EXPECT_EQ(!atEnd.ok(), c.state == HistoryState::Waiting);
+        if (!atEnd.ok()) {
+            EXPECT_NE(atEnd.failure().words().find("2回分の練習の記録は失われます"), std::string::npos)
+                << atEnd.failure().words();
         }
         EXPECT_EQ(folderEntries(), entriesBefore);
         break;
@@ -747,16 +752,16 @@ TEST_P(HistoryStray, LeavesTheHistoryWhole) {
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Keeping);
     if (c.putBack) {
-        ASSERT_TRUE(opening.message);
-        EXPECT_NE(opening.message->message.find(std::string("「") + c.stray + "」"), std::string::npos)
-            << opening.message->message;
-        EXPECT_NE(opening.message->message.find("「History.db.damaged-20261213-230000」"), std::string::npos)
-            << opening.message->message;
+        ASSERT_FALSE(opening.message.ok());
+        EXPECT_NE(opening.message.failure().words().find(std::string("「") + c.stray + "」"), std::string::npos)
+            << opening.message.failure().words();
+        EXPECT_NE(opening.message.failure().words().find("「History.db.damaged-20261213-230000」"), std::string::npos)
+            << opening.message.failure().words();
         EXPECT_TRUE(fs::exists(folder_ / "History.db.damaged-20261213-230000"));
     } else {
-        EXPECT_FALSE(opening.message) << opening.message->message;
+        EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
     }
-    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok());
     EXPECT_EQ(runsIn(path_), 41);
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM presses"), 41 * 3);
     for (const char* beside : {"History.db-journal", "History.db-wal"}) {
@@ -834,13 +839,13 @@ TEST_P(HistoryUnfinishedReplay, IsFinishedBeforeAnythingElse) {
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Keeping);
     if (*c.told == '\0') {
-        EXPECT_FALSE(opening.message) << opening.message->message;
+        EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
     } else {
-        ASSERT_TRUE(opening.message);
-        EXPECT_THAT(opening.message->message, ::testing::HasSubstr(c.told));
+        ASSERT_FALSE(opening.message.ok());
+        EXPECT_THAT(opening.message.failure().words(), ::testing::HasSubstr(c.told));
     }
     EXPECT_EQ(fs::exists(folder_ / "History.db.damaged-20261213-230000"), c.setAside);
-    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok());
     EXPECT_EQ(runsIn(path_), c.runs);
     EXPECT_THAT(recoveryLeftovers(), ::testing::IsEmpty());
 }
@@ -859,7 +864,7 @@ TEST_F(HistoryStoreTest, FilesNamedLikeTheCopyButNotOursAreLeftAlone) {
     const std::set<std::string> before = folderEntries();
 
     HistoryStore store = openStore();
-    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok());
     EXPECT_EQ(runsIn(path_), 1);
     std::set<std::string> after = folderEntries();
     after.erase("History.db");
@@ -887,11 +892,12 @@ TEST_F(HistoryStoreTest, DamageFoundAtAWriteSetsTheFileAside) {
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Keeping);
-    EXPECT_FALSE(opening.message);
+    EXPECT_TRUE(opening.message.ok());
 
     const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000001」"), std::string::npos) << message->message;
+    ASSERT_FALSE(message.ok());
+    EXPECT_NE(message.failure().words().find("「History.db.damaged-20261214-000001」"), std::string::npos)
+        << message.failure().words();
     EXPECT_EQ(bytesOf(folder_ / "History.db.damaged-20261214-000001"), damaged);
     EXPECT_EQ(runsIn(path_), 1);
     EXPECT_EQ(store.state(), HistoryState::Keeping);
@@ -940,22 +946,23 @@ TEST_F(HistoryStoreTest, DamageFoundByTheWholeCheckSetsTheFileAsideAndKeepsThisS
 
     writeBytes(path_, damagedFirstLeafBytes(folder_));
     HistoryStore store(path_);
-    EXPECT_FALSE(store.open(now, tokyo).message);
-    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    EXPECT_TRUE(store.open(now, tokyo).message.ok());
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok());
     EXPECT_EQ(runsIn(path_), 21);
     const HistoryDamage damage = checkWhole(path_);
     ASSERT_NE(damage.reason, "none");
 
     const auto message = store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo);
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->message.find("「History.db.damaged-20261214-000000」"), std::string::npos) << message->message;
+    ASSERT_FALSE(message.ok());
+    EXPECT_NE(message.failure().words().find("「History.db.damaged-20261214-000000」"), std::string::npos)
+        << message.failure().words();
     EXPECT_EQ(runsIn(path_), 1) << "the run written to the damaged file";
     EXPECT_EQ(store.state(), HistoryState::Keeping);
-    EXPECT_FALSE(store.keepRun(shortRun(now + 1))) << "one message";
+    EXPECT_TRUE(store.keepRun(shortRun(now + 1)).ok()) << "one message";
     EXPECT_EQ(runsIn(path_), 2);
     EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 2);
     // Damage found in a file the store no longer has open changes nothing.
-    EXPECT_FALSE(store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo));
+    EXPECT_TRUE(store.setAsideDamaged(damage.file, damage.reason, now + hourMs, tokyo).ok());
     EXPECT_EQ(runsIn(path_), 2);
 }
 
@@ -969,13 +976,13 @@ TEST_F(HistoryStoreTest, RunsWaitWhileTheFileIsLockedAndAreWrittenLater) {
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Waiting);
-    ASSERT_TRUE(opening.message);
-    EXPECT_NE(opening.message->message.find("ほかのプログラムが使っています"), std::string::npos);
-    EXPECT_FALSE(store.keepRun(shortRun(now)));
+    ASSERT_FALSE(opening.message.ok());
+    EXPECT_NE(opening.message.failure().words().find("ほかのプログラムが使っています"), std::string::npos);
+    EXPECT_TRUE(store.keepRun(shortRun(now)).ok());
     EXPECT_EQ(store.pendingRuns().size(), 1u);
 
     ASSERT_FALSE(other.execute("COMMIT"));
-    EXPECT_FALSE(store.keepRun(shortRun(now + hourMs)));
+    EXPECT_TRUE(store.keepRun(shortRun(now + hourMs)).ok());
     EXPECT_TRUE(store.pendingRuns().empty());
     EXPECT_EQ(store.state(), HistoryState::Keeping);
     EXPECT_EQ(runsIn(path_), 3);
@@ -1013,15 +1020,15 @@ class HistoryChangedPath : public HistoryStoreTest, public ::testing::WithParamI
 TEST_P(HistoryChangedPath, TheNextRunGoesToWhatThePathNamesNow) {
     const ChangedPathCase& c = GetParam();
     HistoryStore store = openStore();
-    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    EXPECT_TRUE(store.keepRun(shortRun(now - dayMs)).ok());
     c.change(path_);
 
     const auto message = store.keepRun(shortRun(now + hourMs));  // ends 2026-12-14 00:00:01 in Tokyo
     if (*c.message == '\0') {
-        EXPECT_FALSE(message) << message->message;
+        EXPECT_TRUE(message.ok()) << message.failure().words();
     } else {
-        ASSERT_TRUE(message);
-        EXPECT_NE(message->message.find(c.message), std::string::npos) << message->message;
+        ASSERT_FALSE(message.ok());
+        EXPECT_NE(message.failure().words().find(c.message), std::string::npos) << message.failure().words();
     }
     EXPECT_EQ(store.state(), HistoryState::Keeping);
     EXPECT_TRUE(store.pendingRuns().empty());
@@ -1029,7 +1036,7 @@ TEST_P(HistoryChangedPath, TheNextRunGoesToWhatThePathNamesNow) {
     if (c.runsMoved >= 0) {
         EXPECT_EQ(runsIn(folder_ / "moved.db"), c.runsMoved);
     }
-    EXPECT_FALSE(store.keepRun(shortRun(now + 2 * hourMs)));
+    EXPECT_TRUE(store.keepRun(shortRun(now + 2 * hourMs)).ok());
     EXPECT_EQ(runsIn(path_), c.runsAtPath + 1);
 }
 
@@ -1040,7 +1047,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HistoryChangedPath, ::testing::ValuesIn(changedP
 // moment only, the run waits in memory, and reaches the file once the reader lets go.
 TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
     HistoryStore store = openStore();
-    EXPECT_FALSE(store.keepRun(shortRun(now - dayMs)));
+    EXPECT_TRUE(store.keepRun(shortRun(now - dayMs)).ok());
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
     auto& reader = std::get<SqliteDatabase>(opened);
     ASSERT_FALSE(reader.execute("BEGIN; SELECT count(*) FROM runs;"));
@@ -1049,12 +1056,13 @@ TEST_F(HistoryStoreTest, ARunEndWaitsForAReaderAMomentOnly) {
     const auto message = store.keepRun(shortRun(now));
     const auto waited = std::chrono::steady_clock::now() - before;
     EXPECT_LT(waited, std::chrono::milliseconds(600)) << "the run's end waited for the reader";
-    ASSERT_TRUE(message);
-    EXPECT_NE(message->message.find("ほかのプログラムが使っています"), std::string::npos) << message->message;
+    ASSERT_FALSE(message.ok());
+    EXPECT_NE(message.failure().words().find("ほかのプログラムが使っています"), std::string::npos)
+        << message.failure().words();
     EXPECT_EQ(store.pendingRuns().size(), 1u);
 
     ASSERT_FALSE(reader.execute("COMMIT"));
-    EXPECT_FALSE(store.keepRun(shortRun(now + 1)));
+    EXPECT_TRUE(store.keepRun(shortRun(now + 1)).ok());
     EXPECT_TRUE(store.pendingRuns().empty());
     EXPECT_EQ(runsIn(path_), 3);
 }
@@ -1085,12 +1093,13 @@ TEST_F(HistoryStoreDeathTest, AnUnreadableFileKeepsRunsInMemoryUntilItCanBeRead)
             HistoryStore store(path_);
             const HistoryOpening opening = store.open(now, tokyo);
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
-            expectInChild(opening.message && opening.message->message.find("開けません") != std::string::npos,
-                          opening.message ? opening.message->message : "no message");
+            expectInChild(
+                !opening.message.ok() && opening.message.failure().words().find("開けません") != std::string::npos,
+                !opening.message.ok() ? opening.message.failure().words() : "no message");
             static_cast<void>(store.keepRun(shortRun(now)));
             expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 1, "only this start's run");
             fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
-            expectInChild(!store.keepRun(shortRun(now + 1)), "no second message");
+            expectInChild(store.keepRun(shortRun(now + 1)).ok(), "no second message");
             expectInChild(store.pendingRuns().empty(), "written once readable");
             expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 3, "all three runs");
             std::_Exit(0);
@@ -1113,17 +1122,18 @@ TEST_F(HistoryStoreDeathTest, AFolderThatRefusesWritesKeepsRunsInMemoryAndShowsT
             HistoryStore store(path_);
             const HistoryOpening opening = store.open(now, tokyo);
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
-            expectInChild(
-                opening.message && opening.message->message.find("これまでの記録は表示できます") != std::string::npos,
-                opening.message ? opening.message->message : "no message");
-            expectInChild(!store.keepRun(shortRun(now)), "no second message");
+            expectInChild(!opening.message.ok() && opening.message.failure().words().find(
+                                                       "これまでの記録は表示できます") != std::string::npos,
+                          !opening.message.ok() ? opening.message.failure().words() : "no message");
+            expectInChild(store.keepRun(shortRun(now)).ok(), "no second message");
             expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 2, "the file's and this one");
             expectInChild(bytesOf(path_) == before, "file untouched");
             const auto lost = store.flush();
-            expectInChild(lost && lost->message.find("1回分の練習の記録は失われます") != std::string::npos,
-                          lost ? lost->message : "no message at the end");
+            expectInChild(
+                !lost.ok() && lost.failure().words().find("1回分の練習の記録は失われます") != std::string::npos,
+                !lost.ok() ? lost.failure().words() : "no message at the end");
             fs::permissions(folder_, fs::perms::owner_all);
-            expectInChild(!store.flush() && store.pendingRuns().empty(), "written once the folder takes it");
+            expectInChild(store.flush().ok() && store.pendingRuns().empty(), "written once the folder takes it");
             expectInChild(runsIn(path_) == 2, "two runs in the file");
             std::_Exit(0);
         },
@@ -1150,13 +1160,13 @@ TEST_F(HistoryStoreDeathTest, AWriteStoppedByAFileSizeLimitLeavesNoHalfRun) {
             const auto error = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
             const auto again = store.keepRun(shortRun(now + 1));
             setrlimit(RLIMIT_FSIZE, &unlimited);
-            expectInChild(error && error->message.find("保存できません") != std::string::npos,
-                          error ? error->message : "no message");
-            expectInChild(!again, "one message");
+            expectInChild(!error.ok() && error.failure().words().find("保存できません") != std::string::npos,
+                          !error.ok() ? error.failure().words() : "no message");
+            expectInChild(again.ok(), "one message");
             expectInChild(store.pendingRuns().size() == 2, "both wait");
             expectInChild(runsIn(path_) == 1 && integerIn(path_, "SELECT count(*) FROM presses") == 3,
                           "no half-written run");
-            expectInChild(!store.flush(), "written at the end");
+            expectInChild(store.flush().ok(), "written at the end");
             expectInChild(runsIn(path_) == 3 && integerIn(path_, "SELECT count(*) FROM presses") == 3006,
                           "every press");
             std::_Exit(0);
@@ -1214,16 +1224,16 @@ TEST_F(HistoryFullDiskTest, AnOlderFileIsNotBroughtUpWithoutTheRoomForIt) {
             fillUpTo(folder_, 512 << 10);
             HistoryStore store(path_);
             const HistoryOpening opening = store.open(now, tokyo);
-            const std::string told = opening.message ? opening.message->message : "no message";
+            const std::string told = !opening.message.ok() ? opening.message.failure().words() : "no message";
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
             expectInChild(told.find("を新しい版の形に書き換えるには、あと ") != std::string::npos &&
                               told.find(" KB の空きが「" + folder_.string() + "」に必要です") != std::string::npos,
                           told);
-            expectInChild(!store.keepRun(shortRun(now)), "one message");
+            expectInChild(store.keepRun(shortRun(now)).ok(), "one message");
             expectInChild(store.overview(HistoryPeriod::All, now, tokyo).totals.runs == 3, "the file's runs shown");
             expectUntouched(path_, before);
             fs::remove(folder_ / "filler");
-            expectInChild(!store.keepRun(shortRun(now + 1)), "written once there is room");
+            expectInChild(store.keepRun(shortRun(now + 1)).ok(), "written once there is room");
             expectInChild(store.pendingRuns().empty() && runsIn(path_) == 4, "all four runs in the file");
             expectInChild(integerIn(path_, "PRAGMA user_version") == historySchemaVersion, "brought up");
             std::_Exit(0);
@@ -1243,7 +1253,7 @@ TEST_F(HistoryFullDiskTest, NoCopyBeforeAReplayWithoutTheRoomForIt) {
             fillUpTo(folder_, 1 << 20);
             HistoryStore store(path_);
             const HistoryOpening opening = store.open(now, tokyo);
-            const std::string told = opening.message ? opening.message->message : "no message";
+            const std::string told = !opening.message.ok() ? opening.message.failure().words() : "no message";
             expectInChild(opening.state == HistoryState::Waiting, "waiting");
             expectInChild(told.find("「History.db-journal」を読み込む前に写しを作るには、あと ") != std::string::npos,
                           told);
@@ -1251,7 +1261,7 @@ TEST_F(HistoryFullDiskTest, NoCopyBeforeAReplayWithoutTheRoomForIt) {
                           "the file and its journal as they were");
             expectInChild(recoveryCopiesBeside(path_).empty(), "no copy");
             fs::remove(folder_ / "filler");
-            expectInChild(!store.keepRun(shortRun(now)), "no second message");
+            expectInChild(store.keepRun(shortRun(now)).ok(), "no second message");
             expectInChild(runsIn(path_) == 41, "the history and this run");
             expectInChild(recoveryCopiesBeside(path_).empty(), "the copy removed");
             std::_Exit(0);
@@ -1268,9 +1278,8 @@ TEST_F(HistoryFullDiskTest, ACopyThatRunsOutOfRoomSaysSoAndLeavesNothing) {
             writeBytes(path_, validHistoryBytes(folder_));
             fillUpTo(folder_, 16 << 10);
             const auto made = makeRecoveryCopy(path_);
-            const std::string* reason = std::get_if<std::string>(&made);
-            expectInChild(reason && *reason == std::generic_category().message(ENOSPC),
-                          reason ? *reason : "a copy made");
+            expectInChild(!made.ok() && made.failure().words() == std::generic_category().message(ENOSPC),
+                          !made.ok() ? made.failure().words() : "a copy made");
             expectInChild(folderEntries() == std::set<std::string>{"History.db", "filler"}, "something left");
             std::_Exit(0);
         },
@@ -1288,10 +1297,10 @@ TEST_F(HistoryFullDiskTest, AFullDiskIsToldAsAFullDisk) {
             std::vector<RecordedPress> presses;
             for (std::int64_t i = 0; i < 3000; ++i) presses.push_back(miss('A', std::to_string(i), 0.5, i * 10));
             const auto told = store.keepRun(makeRun(PracticeMode::Timed, now, tokyo, presses));
-            expectInChild(told && told->message.find("ディスクがいっぱいです") != std::string::npos,
-                          told ? told->message : "no message");
+            expectInChild(!told.ok() && told.failure().words().find("ディスクがいっぱいです") != std::string::npos,
+                          !told.ok() ? told.failure().words() : "no message");
             fs::remove(folder_ / "filler");
-            expectInChild(!store.flush() && runsIn(path_) == 1, "written once there is room");
+            expectInChild(store.flush().ok() && runsIn(path_) == 1, "written once there is room");
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -27,24 +27,24 @@ class RefusingFiles final : public FileAccess {
 public:
     bool refuseWrites = false;
 
-    Result<FileContent> readSmallFile(const fs::path& file, std::size_t maxBytes) const override {
+    Expected<FileContent> readSmallFile(const fs::path& file, std::size_t maxBytes) const override {
         return disk_.readSmallFile(file, maxBytes);
     }
-    Result<FileStamp> replaceFileContents(const fs::path& file, std::string_view bytes) const override {
-        if (refuseWrites) return RecordsError{"書き込めません（No space left on device）"};
+    Expected<FileStamp> replaceFileContents(const fs::path& file, std::string_view bytes) const override {
+        if (refuseWrites) return Failure("書き込めません（No space left on device）");
         return disk_.replaceFileContents(file, bytes);
     }
-    Result<FileStamp> replaceUnlessLink(const fs::path& file, std::string_view bytes) const override {
+    Expected<FileStamp> replaceUnlessLink(const fs::path& file, std::string_view bytes) const override {
         return disk_.replaceUnlessLink(file, bytes);
     }
-    Result<FileStamp> createFile(const fs::path& file, std::string_view bytes) const override {
+    Expected<FileStamp> createFile(const fs::path& file, std::string_view bytes) const override {
         return disk_.createFile(file, bytes);
     }
     std::optional<FileStamp> stamp(const fs::path& file) const override { return disk_.stamp(file); }
-    std::optional<RecordsError> makeFolders(const fs::path& folder) const override { return disk_.makeFolders(folder); }
+    Status makeFolders(const fs::path& folder) const override { return disk_.makeFolders(folder); }
     std::vector<std::string> fileNames(const fs::path& folder) const override { return disk_.fileNames(folder); }
     void removeLeftovers(const fs::path& file) const override { disk_.removeLeftovers(file); }
-    Result<std::unique_ptr<FileBeingWritten>> writeBeside(const fs::path& target) const override {
+    Expected<std::unique_ptr<FileBeingWritten>> writeBeside(const fs::path& target) const override {
         return disk_.writeBeside(target);
     }
 
@@ -65,7 +65,7 @@ protected:
 
     KeyConfKeeper& loadedKeeper() {
         keeper_.emplace(path_, codec_, files_, folder_ / "state");
-        EXPECT_EQ(std::get<std::int16_t>(keeper_->load()), 30);
+        EXPECT_EQ(keeper_->load().value(), 30);
         return *keeper_;
     }
     void writeFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
@@ -92,11 +92,11 @@ protected:
 TEST_F(KeyConfKeeperTest, AFileThatWasNotReadIsNeverWritten) {
     fs::remove(path_);
     KeyConfKeeper keeper(path_, codec_, files_, folder_ / "state");
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(keeper.load()));
+    ASSERT_FALSE(keeper.load().ok());
     EXPECT_FALSE(keeper.loaded());
 
-    EXPECT_TRUE(keeper.save("7").problem);
-    EXPECT_TRUE(keeper.recordTime(3, "7").problem);
+    EXPECT_FALSE(keeper.save("7").written.ok());
+    EXPECT_FALSE(keeper.recordTime(3, "7").written.ok());
     const auto last = keeper.saveOrRescue("7", "", LocalTime{2026, 12, 14, 1, 2, 3});
     EXPECT_FALSE(last.saved);
     EXPECT_TRUE(last.said.empty());
@@ -170,9 +170,9 @@ TEST_F(KeyConfKeeperTest, AMergeWhoseWriteFailsStillMovesTheRecordAwaitingItsNam
     files_.refuseWrites = true;
 
     const auto failed = keeper.save("7");
-    ASSERT_TRUE(failed.problem);
+    ASSERT_FALSE(failed.written.ok());
     EXPECT_TRUE(failed.merged) << "the ranking shown is out of date";
-    EXPECT_EQ(failed.message(), failed.problem->message);
+    EXPECT_EQ(failed.message(), failed.written.failure().words());
     EXPECT_EQ(keeper.placeAsked(), 1);
 
     files_.refuseWrites = false;
@@ -211,7 +211,7 @@ TEST_F(KeyConfKeeperTest, TheLastSaveKeepsATypedNameAndRescuesWhatTheFileRefuses
     // Without a home folder there is nowhere to rescue to, and it says so.
     KeyConfKeeper homeless(folder_ / "other.conf", codec_, files_, std::nullopt);
     std::ofstream(folder_ / "other.conf", std::ios::binary) << fileWith({}, 30);
-    ASSERT_TRUE(std::holds_alternative<std::int16_t>(homeless.load()));
+    ASSERT_TRUE(homeless.load().ok());
     fs::remove(folder_ / "other.conf");
     fs::create_directory(folder_ / "other.conf");
     last = homeless.saveOrRescue("5", "", LocalTime{2026, 12, 14, 1, 2, 3});

@@ -49,9 +49,9 @@ TEST(RescueFiles, AreWrittenInTheSettingsFormatAndListedByTime) {
     ranking.places() = testing::placesOf({{"佐藤", 12.5}});
     auto later = rescue.write(ranking, 30, {2026, 12, 14, 1, 2, 3});
     auto earlier = rescue.write(ranking, 7, {2026, 1, 5, 23, 59, 9});
-    ASSERT_TRUE(std::holds_alternative<fs::path>(later)) << std::get<RecordsError>(later).message;
-    ASSERT_TRUE(std::holds_alternative<fs::path>(earlier));
-    EXPECT_EQ(std::get<fs::path>(later), folder / "Key.conf.unsaved-20261214-010203");
+    ASSERT_TRUE(later.ok()) << later.failure().words();
+    ASSERT_TRUE(earlier.ok());
+    EXPECT_EQ(later.value(), folder / "Key.conf.unsaved-20261214-010203");
     std::ofstream(folder / "Key.conf.unsaved-notes") << "not one";
 
     EXPECT_EQ(rescue.list(), (std::vector<fs::path>{folder / "Key.conf.unsaved-20260105-235909",
@@ -79,9 +79,9 @@ TEST(RescueFiles, RescuesOfOneSecondEachKeepTheirOwnFile) {
         Ranking ranking;
         ranking.places() = testing::placesOf({{"佐藤", time}});
         auto result = rescue.write(ranking, 30, second);
-        ASSERT_TRUE(std::holds_alternative<fs::path>(result)) << std::get<RecordsError>(result).message;
-        written.push_back(std::get<fs::path>(result).filename().string());
-        std::ifstream in(std::get<fs::path>(result), std::ios::binary);
+        ASSERT_TRUE(result.ok()) << result.failure().words();
+        written.push_back(result.value().filename().string());
+        std::ifstream in(result.value(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
                   formatSettings(ranking.places(), 30, codec));
     }
@@ -153,10 +153,10 @@ TEST(RescueFiles, AFolderThatCannotBeMadeIsReported) {
     PosixFileAccess files;
     const RescueFiles rescue("/proc/version/yubimaru", codec, files);
     auto result = rescue.write(Ranking{}, 30, {2026, 12, 14, 1, 2, 3});
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
-    EXPECT_NE(std::get<RecordsError>(result).message.find("/proc/version/yubimaru/Key.conf.unsaved-20261214-010203"),
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.failure().words().find("/proc/version/yubimaru/Key.conf.unsaved-20261214-010203"),
               std::string::npos)
-        << std::get<RecordsError>(result).message;
+        << result.failure().words();
 }
 
 }  // namespace

@@ -88,11 +88,11 @@ protected:
     // Loads, expecting success.
     std::int16_t load(Ranking& ranking) const {
         auto result = file().load(ranking);
-        if (const auto* error = std::get_if<RecordsError>(&result)) {
-            ADD_FAILURE() << error->message;
+        if (!result.ok()) {
+            ADD_FAILURE() << result.failure().words();
             return 0;
         }
-        return std::get<std::int16_t>(result);
+        return result.value();
     }
 
     Cp932Codec codec_;
@@ -106,7 +106,7 @@ TEST_F(SettingsFileTest, AClearedTableWithCount30GivesTenEmptyPairsAndTheCount) 
     ranking.insertTime(12.3);
     ranking.clear();
 
-    ASSERT_FALSE(file().save(ranking, "30"));
+    ASSERT_TRUE(file().save(ranking, "30").ok());
 
     EXPECT_EQ(readFile(), repeat("\r\n 0 \r\n", 10) + " 30 \r\n");
     EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"}) << "the new file replaced the old";
@@ -116,7 +116,7 @@ TEST_F(SettingsFileTest, JapaneseNamesRoundTripByteForByte) {
     Ranking ranking;
     ranking.places() = placesOf({{"漢字ﾃｽﾄ～①", 9.5}, {"鈴木", 10}});
 
-    ASSERT_FALSE(file().save(ranking, " 40 "));
+    ASSERT_TRUE(file().save(ranking, " 40 ").ok());
     EXPECT_EQ(readFile(),
               "\x8A\xBF\x8E\x9A\xC3\xBD\xC4\x81\x60\x87\x40\r\n 9.5 \r\n"
               "\x97\xE9\x96\xD8\r\n 10 \r\n" +
@@ -135,7 +135,7 @@ TEST_F(SettingsFileTest, AWindowsFileReadsAndIsSavedBackByteForByte) {
     expectPlaces(ranking.places(), placesOf(windowsEntries));
     EXPECT_EQ(readFile(), windowsFile) << "a load leaves the file as it was";
 
-    ASSERT_FALSE(file().save(ranking, numberText(count)));
+    ASSERT_TRUE(file().save(ranking, numberText(count)).ok());
     EXPECT_EQ(readFile(), windowsFile);
 }
 
@@ -148,7 +148,7 @@ TEST_F(SettingsFileTest, AFileWithLineFeedsOnlyReadsAlikeAndIsSavedWithCrLf) {
     EXPECT_EQ(load(ranking), 30);
     expectPlaces(ranking.places(), placesOf(windowsEntries));
 
-    ASSERT_FALSE(file().save(ranking, "30"));
+    ASSERT_TRUE(file().save(ranking, "30").ok());
     EXPECT_EQ(readFile(), windowsFile);
 }
 
@@ -219,7 +219,7 @@ TEST_P(SettingsFileWrite, WritesTwentyOneLinesThatReadBack) {
     Ranking ranking;
     ranking.places()[0] = {c.name, c.time};
 
-    ASSERT_FALSE(file().save(ranking, c.countText));
+    ASSERT_TRUE(file().save(ranking, c.countText).ok());
 
     const std::vector<std::string> lines = crlfLines(readFile());
     ASSERT_EQ(lines.size(), 21u);
@@ -288,8 +288,8 @@ TEST_P(SettingsFileBroken, GivesAClearErrorAndLeavesTheRankingAlone) {
 
     auto result = file().load(ranking);
 
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
-    const std::string& message = std::get<RecordsError>(result).message;
+    ASSERT_FALSE(result.ok());
+    const std::string& message = result.failure().words();
     EXPECT_NE(message.find(path_.string()), std::string::npos) << message;
     EXPECT_NE(message.find(c.problem), std::string::npos) << message;
     expectPlaces(ranking.places(), placesOf(windowsEntries));
@@ -342,9 +342,8 @@ TEST_F(SettingsFileTest, WhatIsNoSmallFileFailsTheLoad) {
         c.make(path_);
         Ranking ranking;
         auto result = file().load(ranking);
-        ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
-        EXPECT_NE(std::get<RecordsError>(result).message.find(c.problem), std::string::npos)
-            << std::get<RecordsError>(result).message;
+        ASSERT_FALSE(result.ok());
+        EXPECT_NE(result.failure().words().find(c.problem), std::string::npos) << result.failure().words();
     }
 }
 
@@ -352,8 +351,8 @@ TEST_F(SettingsFileTest, AFolderInPlaceOfTheFileIsReportedOnLoad) {
     fs::create_directory(path_);
     Ranking ranking;
     auto result = file().load(ranking);
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(result));
-    EXPECT_NE(std::get<RecordsError>(result).message.find("Is a directory"), std::string::npos);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.failure().words().find("Is a directory"), std::string::npos);
 }
 
 // Saving failures: the message names the file and the step, and what was there stays.
@@ -363,9 +362,9 @@ TEST_F(SettingsFileTest, AFailedRenameIsReportedAndLeavesNoNewFileBehind) {
 
     auto error = file().save(Ranking{}, "30");
 
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find(path_.string()), std::string::npos) << error->message;
-    EXPECT_NE(error->message.find("置き換えられません"), std::string::npos) << error->message;
+    ASSERT_FALSE(error.ok());
+    EXPECT_NE(error.failure().words().find(path_.string()), std::string::npos) << error.failure().words();
+    EXPECT_NE(error.failure().words().find("置き換えられません"), std::string::npos) << error.failure().words();
     EXPECT_TRUE(fs::is_directory(path_));
     EXPECT_TRUE(fs::exists(path_ / "inside"));
     EXPECT_EQ(folderEntries(), std::set<std::string>{"Key.conf"});
@@ -374,10 +373,10 @@ TEST_F(SettingsFileTest, AFailedRenameIsReportedAndLeavesNoNewFileBehind) {
 TEST_F(SettingsFileTest, ASaveIntoAMissingFolderIsReported) {
     SettingsFile missing(folder_ / "gone" / "Key.conf", codec_, files_);
     auto error = missing.save(Ranking{}, "30");
-    ASSERT_TRUE(error);
-    EXPECT_NE(error->message.find("gone/Key.conf"), std::string::npos) << error->message;
-    EXPECT_NE(error->message.find("一時ファイルを作れません（No such file or directory）"), std::string::npos)
-        << error->message;
+    ASSERT_FALSE(error.ok());
+    EXPECT_NE(error.failure().words().find("gone/Key.conf"), std::string::npos) << error.failure().words();
+    EXPECT_NE(error.failure().words().find("一時ファイルを作れません（No such file or directory）"), std::string::npos)
+        << error.failure().words();
 }
 
 using SettingsFileDeathTest = SettingsFileTest;
@@ -398,8 +397,8 @@ TEST_F(SettingsFileDeathTest, AWriteFailingHalfwayLeavesTheOldFileIntact) {
             setrlimit(RLIMIT_FSIZE, &limit);
             auto error = file().save(ranking, "30");
             setrlimit(RLIMIT_FSIZE, &unlimited);  // the message goes to a file too
-            std::fputs(error ? error->message.c_str() : "saved", stderr);
-            std::exit(error ? 0 : 1);
+            std::fputs(!error.ok() ? error.failure().words().c_str() : "saved", stderr);
+            std::exit(!error.ok() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "書き込めません（File too large）");
 
@@ -441,7 +440,7 @@ TEST_F(SettingsFileTest, ASaveReplacesALinkedFileAndKeepsItsPermissions) {
     fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     fs::create_symlink(real, path_);
 
-    ASSERT_FALSE(file().save(Ranking{}, "30"));
+    ASSERT_TRUE(file().save(Ranking{}, "30").ok());
 
     EXPECT_TRUE(fs::is_symlink(path_));
     EXPECT_EQ(readFile(), repeat("\r\n 0 \r\n", 10) + " 30 \r\n");
@@ -461,14 +460,14 @@ protected:
         SettingsFileTest::SetUp();
         writeFile(formatSettings(placesOf({{"A", 20}}), 30, codec_));
         settings_.emplace(path_, codec_, files_);
-        ASSERT_TRUE(std::holds_alternative<std::int16_t>(settings_->load(ranking_)));
+        ASSERT_TRUE(settings_->load(ranking_).ok());
     }
     // Puts new content in place the way a restore or a sync tool does: a new file renamed over.
     void replaceBehind(const std::string& bytes) {
         std::ofstream(folder_ / "restored", std::ios::binary) << bytes;
         fs::rename(folder_ / "restored", path_);
     }
-    Result<SettingsFile::SaveOutcome> save() { return settings_->saveMergingChanges(ranking_, "7", record_); }
+    Expected<SettingsFile::SaveOutcome> save() { return settings_->saveMergingChanges(ranking_, "7", record_); }
 
     std::optional<SettingsFile> settings_;
     Ranking ranking_;
@@ -480,8 +479,8 @@ TEST_F(ChangedBehindTest, ARestoredFileIsMergedWithTheRecordAwaitingItsName) {
     replaceBehind(formatSettings(placesOf({{"佐藤", 12.5}, {"山田", 30}}), 30, codec_));
 
     auto outcome = save();
-    ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome)) << std::get<RecordsError>(outcome).message;
-    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Merged);
+    ASSERT_TRUE(outcome.ok()) << outcome.failure().words();
+    EXPECT_EQ(outcome.value(), SettingsFile::SaveOutcome::Merged);
     const auto merged = placesOf({{"佐藤", 12.5}, {"", 15}, {"A", 20}, {"山田", 30}});
     expectPlaces(ranking_.places(), merged);
     EXPECT_EQ(record_, 1) << "the record awaiting its name moved with its entry";
@@ -489,7 +488,7 @@ TEST_F(ChangedBehindTest, ARestoredFileIsMergedWithTheRecordAwaitingItsName) {
 
     // The merged file is now the known one: naming the record merges nothing more.
     ranking_.setName(*record_, "新");
-    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(save()), SettingsFile::SaveOutcome::Written);
+    EXPECT_EQ(save().value(), SettingsFile::SaveOutcome::Written);
     EXPECT_EQ(ranking_.places()[1].name, "新");
 }
 
@@ -507,8 +506,8 @@ TEST_F(ChangedBehindTest, WhatLeavesNothingToMergeIsWrittenPlainly) {
         SCOPED_TRACE(c.label);
         c.change();
         auto outcome = save();
-        ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome));
-        EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Written);
+        ASSERT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.value(), SettingsFile::SaveOutcome::Written);
         EXPECT_EQ(readFile(), formatSettings(placesOf({{"A", 20}}), 7, codec_));
     }
 }
@@ -532,8 +531,8 @@ TEST_F(ChangedBehindTest, AFileEditedInPlaceToTheSameSizeAndTimeIsMerged) {
     ASSERT_EQ(after.st_size, before.st_size);
 
     auto outcome = save();
-    ASSERT_TRUE(std::holds_alternative<SettingsFile::SaveOutcome>(outcome)) << std::get<RecordsError>(outcome).message;
-    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(outcome), SettingsFile::SaveOutcome::Merged);
+    ASSERT_TRUE(outcome.ok()) << outcome.failure().words();
+    EXPECT_EQ(outcome.value(), SettingsFile::SaveOutcome::Merged);
     const auto merged = placesOf({{"A", 20}, {"B", 20}});
     expectPlaces(ranking_.places(), merged);
     EXPECT_EQ(readFile(), formatSettings(merged, 7, codec_));
@@ -543,14 +542,14 @@ TEST_F(ChangedBehindTest, AFileChangedIntoSomethingUnreadableIsNotWrittenOver) {
     const std::string twentyLines = "x\r\n1\r\n" + repeat("\r\n 0 \r\n", 9);
     replaceBehind(twentyLines);
     auto outcome = save();
-    ASSERT_TRUE(std::holds_alternative<RecordsError>(outcome));
-    EXPECT_NE(std::get<RecordsError>(outcome).message.find("読み込めません"), std::string::npos);
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_NE(outcome.failure().words().find("読み込めません"), std::string::npos);
     EXPECT_EQ(readFile(), twentyLines);
     expectPlaces(ranking_.places(), placesOf({{"A", 20}}));
 
     // Mended behind the program again: the next save merges and writes.
     replaceBehind(formatSettings(placesOf({{"B", 10}}), 30, codec_));
-    EXPECT_EQ(std::get<SettingsFile::SaveOutcome>(save()), SettingsFile::SaveOutcome::Merged);
+    EXPECT_EQ(save().value(), SettingsFile::SaveOutcome::Merged);
     expectPlaces(ranking_.places(), placesOf({{"B", 10}, {"A", 20}}));
 }
 

@@ -30,7 +30,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using Outcome = FolderOwner::Outcome;
+// What take() came to, as the learner meets it: the folder held or handed over, or which failure
+// its words tell.
+enum class Outcome { Owned, HandedOver, Unresponsive, Unreachable, Unavailable, Other };
+
+Outcome outcomeOf(const Expected<FolderOwner::Outcome>& taken) {
+    if (taken.ok()) return taken.value() == FolderOwner::Outcome::Owned ? Outcome::Owned : Outcome::HandedOver;
+    const std::string& words = taken.failure().words();
+    if (words.starts_with("ゆびまるはすでに動いていますが、応答がありません。")) return Outcome::Unresponsive;
+    if (words == "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。") {
+        return Outcome::Unreachable;
+    }
+    if (words.starts_with("このフォルダーを一つのゆびまるだけで使うためのロックを用意できません。")) {
+        return Outcome::Unavailable;
+    }
+    return Outcome::Other;
+}
 
 // A fresh folder (mode 0700) removed with everything in it.
 class TempFolder {
@@ -85,7 +100,7 @@ Outcome takeWhileHolderRuns(FolderOwner& later, const LaunchToken& token = {}) {
     std::atomic<bool> done{false};
     Outcome outcome{};
     std::thread start([&] {
-        outcome = later.take(token);
+        outcome = outcomeOf(later.take(token));
         done = true;
     });
     (void)QTest::qWaitFor([&] { return done.load(); }, 10000);
@@ -117,7 +132,7 @@ protected:
 
 TEST_F(FolderOwnerTest, ALaterStartHandsOverToTheHolderWhichComesToTheFront) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     int shown = 0;
     ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
 
@@ -133,13 +148,15 @@ TEST_F(FolderOwnerTest, ALaterStartHandsOverToTheHolderWhichComesToTheFront) {
 
 TEST_F(FolderOwnerTest, AHolderThatNeverListensIsReportedAfterTheRetries) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
 
     FolderOwner later = owner(300ms);
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(later.take(), Outcome::Unreachable);
+    const auto taken = later.take();
+    ASSERT_EQ(outcomeOf(taken), Outcome::Unreachable);
     EXPECT_GE(std::chrono::steady_clock::now() - before, 300ms);
-    EXPECT_EQ(later.message(), "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。");
+    EXPECT_EQ(taken.failure().words(),
+              "このフォルダーでは、ゆびまるがもう動いています。そちらのウィンドウをお使いください。");
 }
 
 // While the holder is still starting, the later start keeps trying: it reaches the holder once
@@ -147,10 +164,10 @@ TEST_F(FolderOwnerTest, AHolderThatNeverListensIsReportedAfterTheRetries) {
 TEST_F(FolderOwnerTest, ALaterStartWaitsForAHolderThatIsStillStarting) {
     {
         auto first = std::make_unique<FolderOwner>(work, places());
-        ASSERT_EQ(first->take(), Outcome::Owned);
+        ASSERT_EQ(outcomeOf(first->take()), Outcome::Owned);
         int shown = 0;
         Outcome outcome{};
-        std::thread later([&] { outcome = owner(3000ms).take(); });
+        std::thread later([&] { outcome = outcomeOf(owner(3000ms).take()); });
         QTest::qWait(150);
         ASSERT_TRUE(first->listen([&](const LaunchToken&) { ++shown; }));
         EXPECT_TRUE(waitFor(shown, 1));
@@ -159,9 +176,9 @@ TEST_F(FolderOwnerTest, ALaterStartWaitsForAHolderThatIsStillStarting) {
     }
     {
         auto first = std::make_unique<FolderOwner>(work, places());
-        ASSERT_EQ(first->take(), Outcome::Owned);
+        ASSERT_EQ(outcomeOf(first->take()), Outcome::Owned);
         Outcome outcome{};
-        std::thread later([&] { outcome = owner(3000ms).take(); });
+        std::thread later([&] { outcome = outcomeOf(owner(3000ms).take()); });
         std::this_thread::sleep_for(150ms);
         first.reset();
         later.join();
@@ -172,19 +189,19 @@ TEST_F(FolderOwnerTest, ALaterStartWaitsForAHolderThatIsStillStarting) {
 // Every path to one folder meets at one lock, named by what the folder is, not where.
 TEST_F(FolderOwnerTest, TheLockBelongsToTheFolderWhateverItsPath) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     fs::create_directory_symlink(work, root / "link");
 
     for (const fs::path& path : {root / "link", work / "." / ".." / "work"}) {
         FolderOwner later(path, places(), 50ms);
-        EXPECT_EQ(later.take(), Outcome::Unreachable) << path;
+        EXPECT_EQ(outcomeOf(later.take()), Outcome::Unreachable) << path;
     }
     fs::rename(work, root / "renamed");
     FolderOwner afterRename(root / "renamed", places(), 50ms);
-    EXPECT_EQ(afterRename.take(), Outcome::Unreachable);
+    EXPECT_EQ(outcomeOf(afterRename.take()), Outcome::Unreachable);
 
     FolderOwner other(root.folder("other", 0755), places());
-    EXPECT_EQ(other.take(), Outcome::Owned);
+    EXPECT_EQ(outcomeOf(other.take()), Outcome::Owned);
 }
 
 // The holder's lock is on a file of the private folder: a lock on the working folder itself,
@@ -193,18 +210,19 @@ TEST_F(FolderOwnerTest, ALockOnTheWorkingFolderItselfChangesNothing) {
     const FileDescriptor folder(::open(work.c_str(), O_RDONLY | O_DIRECTORY));
     ASSERT_EQ(::flock(folder.get(), LOCK_EX | LOCK_NB), 0);
     FolderOwner first = owner();
-    EXPECT_EQ(first.take(), Outcome::Owned);
+    EXPECT_EQ(outcomeOf(first.take()), Outcome::Owned);
 }
 
 TEST_F(FolderOwnerTest, AFolderThatCannotBeLockedIsRefusedWithAMessage) {
     std::ofstream(root / "file") << "not a folder";
     FolderOwner blocked(work, {"", (root / "file").string(), ""});
-    EXPECT_EQ(blocked.take(), Outcome::Unavailable);
-    EXPECT_NE(blocked.message().find("ロック"), std::string::npos) << blocked.message();
-    EXPECT_NE(blocked.message().find("終了します"), std::string::npos) << blocked.message();
+    const auto taken = blocked.take();
+    ASSERT_EQ(outcomeOf(taken), Outcome::Unavailable);
+    EXPECT_NE(taken.failure().words().find("ロック"), std::string::npos) << taken.failure().words();
+    EXPECT_NE(taken.failure().words().find("終了します"), std::string::npos) << taken.failure().words();
 
     FolderOwner missing(root / "missing", places());
-    EXPECT_EQ(missing.take(), Outcome::Unavailable);
+    EXPECT_EQ(outcomeOf(missing.take()), Outcome::Unavailable);
 }
 
 // Starts from a session, from su or ssh without XDG_RUNTIME_DIR, or with another cache: each
@@ -218,7 +236,7 @@ TEST_F(FolderOwnerTest, StartsOfEveryEnvironmentMeetAtTheFoldersLock) {
         {root.folder("other-runtime", 0700).string(), "", ""},
     };
     FolderOwner first(work, session);
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     int shown = 0;
     ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
 
@@ -243,7 +261,7 @@ TEST_F(FolderOwnerTest, StartsOfEveryEnvironmentMeetAtTheFoldersLock) {
 // with its process id after a second, not taken for a hand-over.
 TEST_F(FolderOwnerTest, AHolderThatDoesNotAnswerIsReportedWithItsProcessId) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     // A listener that accepts in the kernel's queue and never answers, as a stopped program.
     const FileDescriptor silent(::socket(AF_UNIX, SOCK_STREAM, 0));
     const sockaddr_un address = addressOf(socketPath());
@@ -252,11 +270,12 @@ TEST_F(FolderOwnerTest, AHolderThatDoesNotAnswerIsReportedWithItsProcessId) {
 
     FolderOwner later = owner(3000ms);
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(later.take(), Outcome::Unresponsive);
+    const auto taken = later.take();
     const auto waited = std::chrono::steady_clock::now() - before;
+    ASSERT_EQ(outcomeOf(taken), Outcome::Unresponsive);
     EXPECT_GE(waited, 900ms);
     EXPECT_LT(waited, 2500ms) << "it waited for the retries as well";
-    EXPECT_EQ(later.message(),
+    EXPECT_EQ(taken.failure().words(),
               "ゆびまるはすでに動いていますが、応答がありません。\nプロセスID：" + std::to_string(::getpid()));
 }
 
@@ -284,7 +303,7 @@ TEST_F(FolderOwnerTest, TheHolderTakesTheLaunchsTokenFromAPlainRequestOnly) {
         {std::string(2000, 's') + "\n", false, {}},
     };
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     std::vector<LaunchToken> shown;
     ASSERT_TRUE(first.listen([&](const LaunchToken& token) { shown.push_back(token); }));
 
@@ -330,9 +349,9 @@ TEST_F(FolderOwnerTest, AFolderWithoutItsOwnLockFileIsLockedBesideTheSocket) {
     for (const fs::path& folder : {root / "linked", readOnly}) {
         SCOPED_TRACE(folder.string());
         FolderOwner first(folder, places());
-        ASSERT_EQ(first.take(), Outcome::Owned);
+        ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
         FolderOwner later(folder, places(), 50ms);
-        EXPECT_EQ(later.take(), Outcome::Unreachable);
+        EXPECT_EQ(outcomeOf(later.take()), Outcome::Unreachable);
         const bool madeInFolder = folder == readOnly && ::geteuid() == 0;
         EXPECT_EQ(fs::exists(runFolder() / (identity(folder) + ".lock")), !madeInFolder);
     }
@@ -409,13 +428,13 @@ TEST(PrivateRunFolderTest, OnlyAFolderOfThisUsersAloneIsUsed) {
         const auto opened = openPrivateRunFolder(places);
 
         if (!place.expected) {
-            ASSERT_TRUE(std::holds_alternative<std::string>(opened));
-            EXPECT_FALSE(std::get<std::string>(opened).empty());
+            ASSERT_FALSE(opened.ok());
+            EXPECT_FALSE(opened.failure().words().empty());
             EXPECT_FALSE(fs::exists(root / "open" / "yubimaru")) << "made through a link";
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<PrivateRunFolder>(opened)) << std::get<std::string>(opened);
-        const PrivateRunFolder& run = std::get<PrivateRunFolder>(opened);
+        ASSERT_TRUE(opened.ok()) << opened.failure().words();
+        const PrivateRunFolder& run = opened.value();
         EXPECT_EQ(run.path, (root.path() / place.expected).string());
         struct stat status {};
         ASSERT_EQ(::fstat(run.folder.get(), &status), 0);
@@ -465,7 +484,7 @@ protected:
 
 TEST_F(OtherUserTest, ASocketOfAnotherUserAtTheNameIsNotAskedToShow) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     // Another user's socket at the holder's name.
     openUp();
     int ready[2];
@@ -502,7 +521,7 @@ TEST_F(OtherUserTest, ASocketOfAnotherUserAtTheNameIsNotAskedToShow) {
 
     FolderOwner later = owner(1000ms);
     const auto before = std::chrono::steady_clock::now();
-    EXPECT_EQ(later.take(), Outcome::Unreachable);
+    EXPECT_EQ(outcomeOf(later.take()), Outcome::Unreachable);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms) << "no retrying with a stranger";
     planted.join();
     char request[16] = {};
@@ -542,7 +561,7 @@ TEST_F(OtherUserTest, AnotherUsersLockFileIsNotTheProgramsAndTheProgramsIsNotThe
     }
 
     FolderOwner first(shared, places());
-    EXPECT_EQ(first.take(), Outcome::Owned);
+    EXPECT_EQ(outcomeOf(first.take()), Outcome::Owned);
     (void)!::write(taken[1], "d", 1);
     holder.join();
     std::ifstream content(theirs);
@@ -550,7 +569,7 @@ TEST_F(OtherUserTest, AnotherUsersLockFileIsNotTheProgramsAndTheProgramsIsNotThe
 
     // The program's own lock file, in a folder anyone may enter.
     FolderOwner holderOfWork = owner();
-    ASSERT_EQ(holderOfWork.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(holderOfWork.take()), Outcome::Owned);
     holderOfWork.stopListening();
     const fs::path lock = work / ".yubimaru.lock";
     EXPECT_EQ(asNobody([&] { return ::open(lock.c_str(), O_RDONLY) < 0 ? 0 : 1; }), 0)
@@ -560,7 +579,7 @@ TEST_F(OtherUserTest, AnotherUsersLockFileIsNotTheProgramsAndTheProgramsIsNotThe
 
 TEST_F(OtherUserTest, TheHolderIgnoresAnotherUsersRequestToShow) {
     FolderOwner first = owner();
-    ASSERT_EQ(first.take(), Outcome::Owned);
+    ASSERT_EQ(outcomeOf(first.take()), Outcome::Owned);
     int shown = 0;
     ASSERT_TRUE(first.listen([&](const LaunchToken&) { ++shown; }));
     openUp();

@@ -184,8 +184,8 @@ WordList realWords() {
     std::ifstream in(YUBIMARU_DATA_DIR "/words.txt", std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto words = parseWordList(bytes);
-    if (!std::holds_alternative<WordList>(words)) return {};
-    return std::get<WordList>(words);
+    if (!words.ok()) return {};
+    return words.value();
 }
 
 // The kana of a question as the weights see them: a kana question's own, a word's characters

@@ -26,8 +26,8 @@ std::string shippedList() {
 
 TEST(WordListReader, TheShippedListCoversWhatTheQuestionsAsk) {
     const auto parsed = parseWordList(shippedList());
-    ASSERT_TRUE(std::holds_alternative<WordList>(parsed)) << std::get<RecordsError>(parsed).message;
-    const WordList& words = std::get<WordList>(parsed);
+    ASSERT_TRUE(parsed.ok()) << parsed.failure().words();
+    const WordList& words = parsed.value();
     EXPECT_GE(words.size(), 300u);
 
     std::vector<std::vector<std::string>> kana;
@@ -98,11 +98,11 @@ TEST(WordListReader, ReadsItsFormAndSaysWhereADamagedListIsWrong) {
         SCOPED_TRACE(c.name);
         const auto parsed = parseWordList(c.bytes);
         if (std::string_view(c.error).empty()) {
-            ASSERT_TRUE(std::holds_alternative<WordList>(parsed)) << std::get<RecordsError>(parsed).message;
-            EXPECT_EQ(std::get<WordList>(parsed), (WordList{{"あさ", "朝"}, {"コーヒー", "コーヒー"}}));
+            ASSERT_TRUE(parsed.ok()) << parsed.failure().words();
+            EXPECT_EQ(parsed.value(), (WordList{{"あさ", "朝"}, {"コーヒー", "コーヒー"}}));
         } else {
-            ASSERT_TRUE(std::holds_alternative<RecordsError>(parsed));
-            EXPECT_EQ(std::get<RecordsError>(parsed).message, c.error);
+            ASSERT_FALSE(parsed.ok());
+            EXPECT_EQ(parsed.failure().words(), c.error);
         }
     }
 }
@@ -134,12 +134,11 @@ TEST(WordListReader, ReadsTheFileAndNamesItWhenItCannot) {
         c.prepare("words.txt");
         const auto read = readWordList("words.txt", files);
         if (std::string_view(c.error).empty()) {
-            ASSERT_TRUE(std::holds_alternative<WordList>(read)) << std::get<RecordsError>(read).message;
-            EXPECT_EQ(std::get<WordList>(read), (WordList{{"あさ", "朝"}}));
+            ASSERT_TRUE(read.ok()) << read.failure().words();
+            EXPECT_EQ(read.value(), (WordList{{"あさ", "朝"}}));
         } else {
-            ASSERT_TRUE(std::holds_alternative<RecordsError>(read));
-            EXPECT_TRUE(std::get<RecordsError>(read).message.starts_with(c.error))
-                << std::get<RecordsError>(read).message;
+            ASSERT_FALSE(read.ok());
+            EXPECT_TRUE(read.failure().words().starts_with(c.error)) << read.failure().words();
         }
     }
     fs::current_path(previous);

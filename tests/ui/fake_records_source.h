@@ -48,15 +48,14 @@ public:
     KeyWeights weakness() override { return weights; }
     std::optional<std::string> problem() override { return problemText; }
 
-    std::optional<std::string> exportCsv(const std::string& path, HistoryPeriod period,
-                                         std::optional<QuestionKind> kind,
-                                         const std::function<bool(double)>& progress) override {
+    Status exportCsv(const std::string& path, HistoryPeriod period, std::optional<QuestionKind> kind,
+                     const std::function<bool(double)>& progress) override {
         exportedPeriods.push_back(period);
         exportedKinds.push_back(kind);
         const std::string part = path + ".part";
         {
             std::ofstream out(part, std::ios::binary);
-            if (!out) return "書き出せませんでした: " + path;
+            if (!out) return Failure("書き出せませんでした: " + path);
             out << "\xEF\xBB\xBF日時,モード,問題,入力,正誤,時間\r\n";
             for (int row = 0; row < exportRows; ++row) {
                 out << "2026-12-13 10:00:00.000,実践,A,A,○,0.500\r\n";
@@ -64,12 +63,12 @@ public:
                 if (!progress(static_cast<double>(row + 1) / exportRows)) {
                     out.close();
                     std::remove(part.c_str());
-                    return "取り消しました";
+                    return Failure("取り消しました", FailureCode::Cancelled);
                 }
             }
         }
         std::filesystem::rename(part, path);
-        return std::nullopt;
+        return {};
     }
 };
 
