@@ -16,6 +16,9 @@
 #include <ctime>
 #include <string>
 
+#include "app/run_connection.h"
+#include "keyconf/ranking.h"
+#include "keyconf/settings_file.h"
 #include "platform/code_page_932.h"
 #include "platform/fonts.h"
 #include "platform/posix_file_access.h"
@@ -25,11 +28,8 @@
 #include "practice/random_source.h"
 #include "practice/run_log.h"
 #include "practice/weak_key_source.h"
-#include "keyconf/ranking.h"
-#include "keyconf/settings_file.h"
 #include "support/sound_fakes.h"
 #include "ui/main_window.h"
-#include "app/run_connection.h"
 
 namespace yubimaru::bench {
 

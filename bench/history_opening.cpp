@@ -25,11 +25,11 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_window.h"
-#include "platform/fonts.h"
-#include "history/sqlite_database.h"
-#include "support/sound_fakes.h"
 #include "app/program.h"
+#include "bench_window.h"
+#include "history/sqlite_database.h"
+#include "platform/fonts.h"
+#include "support/sound_fakes.h"
 
 namespace {
 

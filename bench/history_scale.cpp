@@ -23,16 +23,16 @@
 #include <thread>
 #include <vector>
 
-#include "platform/posix_file_access.h"
-#include "practice/kana_walk.h"
-#include "practice/romaji_judge.h"
-#include "practice/weak_kana.h"
 #include "history/history_check.h"
 #include "history/history_export.h"
 #include "history/history_schema.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
 #include "history/version1_history.h"
+#include "platform/posix_file_access.h"
+#include "practice/kana_walk.h"
+#include "practice/romaji_judge.h"
+#include "practice/weak_kana.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "bench_window.h"
+#include "history/history_keeper.h"
 #include "platform/posix_file_access.h"
 #include "platform/time_of_day.h"
-#include "history/history_keeper.h"
 #include "ui/records_window.h"
 
 namespace {

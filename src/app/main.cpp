@@ -4,11 +4,11 @@
 #include <csignal>
 #include <string_view>
 
+#include "app/program.h"
 #include "platform/fonts.h"
 #include "platform/launch_token.h"
 #include "platform/pulse_sound_player.h"
 #include "ui/message_box.h"
-#include "app/program.h"
 
 int main(int argc, char* argv[]) {
     // A file-size limit is then an ordinary write error, reported like a full disk, instead of

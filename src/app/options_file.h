@@ -11,9 +11,9 @@
 #include <optional>
 #include <string>
 
-#include "practice/question_kind.h"
-#include "common/file_access.h"
 #include "common/failure.h"
+#include "common/file_access.h"
+#include "practice/question_kind.h"
 
 namespace yubimaru {
 

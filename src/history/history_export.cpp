@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
-#include "history/history_messages.h"
 #include "common/local_time.h"
+#include "history/history_messages.h"
 #include "history/history_period.h"
 #include "history/history_schema.h"
 #include "history/sqlite_database.h"

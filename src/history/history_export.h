@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "practice/question_kind.h"
+#include "common/failure.h"
 #include "common/file_access.h"
 #include "history/history_overview.h"
 #include "history/recorded_run.h"
-#include "common/failure.h"
+#include "practice/question_kind.h"
 
 namespace yubimaru {
 

@@ -19,14 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "practice/run_log.h"
-#include "practice/weak_key_source.h"
 #include "common/file_access.h"
+#include "common/wall_time.h"
 #include "history/history_check.h"
 #include "history/history_store.h"
 #include "history/records_source.h"
 #include "history/run_recorder.h"
-#include "common/wall_time.h"
+#include "practice/run_log.h"
+#include "practice/weak_key_source.h"
 
 namespace yubimaru {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "history/history_schema.h"
 #include "common/local_time.h"
 #include "history/history_period.h"
+#include "history/history_schema.h"
 
 namespace yubimaru {
 namespace {

@@ -10,13 +10,13 @@
 #include <map>
 #include <optional>
 
-#include "practice/key_history.h"
+#include "common/local_time.h"
 #include "history/history_overview.h"
 #include "history/history_period.h"
-#include "common/local_time.h"
 #include "history/recorded_run.h"
 #include "history/run_tally.h"
 #include "history/sqlite_database.h"
+#include "practice/key_history.h"
 
 namespace yubimaru {
 

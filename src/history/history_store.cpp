@@ -3,12 +3,12 @@
 #include <system_error>
 #include <utility>
 
+#include "common/local_time.h"
 #include "history/history_messages.h"
+#include "history/history_period.h"
 #include "history/history_queries.h"
 #include "history/history_schema.h"
 #include "history/history_writer.h"
-#include "common/local_time.h"
-#include "history/history_period.h"
 #include "history/recovery_copy.h"
 
 namespace yubimaru {

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "practice/key_history.h"
+#include "common/failure.h"
 #include "history/file_identity.h"
 #include "history/history_overview.h"
 #include "history/recorded_run.h"
-#include "common/failure.h"
 #include "history/sqlite_database.h"
+#include "practice/key_history.h"
 
 namespace yubimaru {
 

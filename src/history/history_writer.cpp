@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "history/history_schema.h"
 #include "common/local_time.h"
+#include "history/history_schema.h"
 #include "history/run_tally.h"
 
 namespace yubimaru {

@@ -15,10 +15,10 @@
 #include <string>
 
 #include "common/failure.h"
+#include "history/history_overview.h"
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 #include "practice/weak_keys.h"
-#include "history/history_overview.h"
 
 namespace yubimaru {
 

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "practice/run_log.h"
 #include "history/recorded_run.h"
+#include "practice/run_log.h"
 
 namespace yubimaru {
 

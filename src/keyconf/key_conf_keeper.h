@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
 #include "common/file_access.h"
 #include "keyconf/ranking.h"
-#include "common/failure.h"
 #include "keyconf/rescue_files.h"
 #include "keyconf/settings_file.h"
 #include "keyconf/text_codec.h"

@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "common/failure.h"
 #include "common/file_access.h"
 #include "common/local_time.h"
 #include "keyconf/ranking.h"
-#include "common/failure.h"
 #include "keyconf/text_codec.h"
 
 namespace yubimaru {

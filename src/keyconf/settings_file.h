@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/failure.h"
 #include "common/file_access.h"
 #include "keyconf/ranking.h"
-#include "common/failure.h"
 #include "keyconf/settings_format.h"
 #include "keyconf/text_codec.h"
 

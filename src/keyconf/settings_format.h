@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "keyconf/ranking.h"
 #include "common/failure.h"
+#include "keyconf/ranking.h"
 #include "keyconf/text_codec.h"
 
 namespace yubimaru {

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string_view>
 
-#include "practice/word_list.h"
-#include "common/file_access.h"
 #include "common/failure.h"
+#include "common/file_access.h"
+#include "practice/word_list.h"
 
 namespace yubimaru {
 

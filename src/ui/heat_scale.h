@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/color.h"
+#include "history/history_overview.h"
 #include "practice/keyboard_model.h"
 #include "practice/per_key.h"
 #include "practice/weak_keys.h"
-#include "history/history_overview.h"
 
 namespace yubimaru {
 

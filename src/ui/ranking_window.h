@@ -9,8 +9,8 @@
 #include <array>
 #include <optional>
 
-#include "practice/sound_player.h"
 #include "keyconf/ranking.h"
+#include "practice/sound_player.h"
 #include "ui/form_layout.h"
 
 class QLabel;

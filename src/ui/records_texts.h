@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "practice/practice_mode.h"
-#include "history/history_overview.h"
 #include "common/local_time.h"
+#include "history/history_overview.h"
+#include "practice/practice_mode.h"
 
 namespace yubimaru {
 

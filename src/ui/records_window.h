@@ -22,8 +22,8 @@
 #include <array>
 #include <optional>
 
-#include "practice/keyboard_model.h"
 #include "history/history_overview.h"
+#include "practice/keyboard_model.h"
 #include "ui/heat_scale.h"
 #include "ui/progress_series.h"
 

@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "common/number_format.h"
-#include "platform/code_page_932.h"
 #include "keyconf/settings_format.h"
+#include "platform/code_page_932.h"
 
 namespace {
 

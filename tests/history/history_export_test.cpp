@@ -11,11 +11,11 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/posix_file_access.h"
 #include "history/history_runs.h"
 #include "history/history_schema.h"
 #include "history/history_store.h"
 #include "history/history_writer.h"
+#include "platform/posix_file_access.h"
 
 namespace yubimaru {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "history/history_runs.h"
 #include "platform/posix_file_access.h"
 #include "practice/kana_walk.h"
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
-#include "history/history_runs.h"
 
 namespace yubimaru {
 namespace {

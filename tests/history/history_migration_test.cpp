@@ -13,13 +13,13 @@
 #include <random>
 #include <sstream>
 
-#include "platform/posix_file_access.h"
 #include "history/history_export.h"
 #include "history/history_runs.h"
 #include "history/history_schema.h"
 #include "history/history_store.h"
 #include "history/overview_reader.h"
 #include "history/version1_history.h"
+#include "platform/posix_file_access.h"
 
 namespace yubimaru {
 namespace {

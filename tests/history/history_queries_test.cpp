@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "practice/weak_kana.h"
 #include "history/history_runs.h"
 #include "history/history_store.h"
+#include "practice/weak_kana.h"
 
 namespace yubimaru {
 namespace {

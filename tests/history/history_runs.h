@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
-#include "practice/keyboard_model.h"
 #include "history/recorded_run.h"
 #include "history/sqlite_database.h"
+#include "practice/keyboard_model.h"
 
 namespace yubimaru::testing {
 

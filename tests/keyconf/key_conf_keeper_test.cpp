@@ -9,10 +9,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/code_page_932.h"
-#include "platform/posix_file_access.h"
 #include "keyconf/ranking_places.h"
 #include "keyconf/settings_format.h"
+#include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
 
 namespace yubimaru {
 namespace {

@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "common/number_format.h"
-#include "platform/code_page_932.h"
-#include "platform/posix_file_access.h"
 #include "keyconf/ranking_places.h"
 #include "keyconf/settings_format.h"
+#include "platform/code_page_932.h"
+#include "platform/posix_file_access.h"
 
 namespace yubimaru {
 namespace {

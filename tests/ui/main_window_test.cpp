@@ -20,6 +20,7 @@
 #include <QTimer>
 #include <cctype>
 
+#include "app/run_connection.h"
 #include "common/number_format.h"
 #include "platform/fonts.h"
 #include "platform/steady_clock.h"
@@ -28,7 +29,6 @@
 #include "support/sound_fakes.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
-#include "app/run_connection.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/run_connection.h"
 #include "fake_records_source.h"
 #include "platform/steady_clock.h"
 #include "practice/key_relation.h"
@@ -32,7 +33,6 @@
 #include "ui/form_layout.h"
 #include "ui/main_window.h"
 #include "ui/progress_chart.h"
-#include "app/run_connection.h"
 #include "window_test_driver.h"
 #include "working_folder.h"
 #include "x_key_presses.h"

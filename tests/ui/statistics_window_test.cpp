@@ -18,10 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "keyconf/ranking.h"
 #include "practice/key_stats.h"
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
-#include "keyconf/ranking.h"
 #include "support/sound_fakes.h"
 #include "ui/ranking_window.h"
 #include "ui/window_test_driver.h"
