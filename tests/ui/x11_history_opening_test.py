@@ -136,11 +136,13 @@ def check_second_start_during_the_work(binary, data_dir, bus, large):
         first.stop()
 
 
-def check_stop_during_the_work(binary, data_dir, bus, large):
+def check_stop_during_the_work(binary, data_dir, large):
     program = start_with(binary, data_dir, large)
     try:
+        # The work begins with the window's first paint and takes about a second here; the line
+        # shows only after a fifth of it, and a stop waits silently for a fifth more, so the
+        # signal goes as soon as the window is painted, not once the line is seen.
         program.wait_for_main_window()
-        x11.wait_for("the line " + UPDATING, lambda: updating_line(bus, program), 30)
         program.process.send_signal(signal.SIGTERM)
         code = program.wait_for_exit(120)
         expect(code == 0, "the stop ended with %d:\n%s" % (code, program.log()))
@@ -162,7 +164,7 @@ def main():
         write_large_version1(large, data_dir)
         print("  a version-1 file of %d presses made in %.1f s" % (RUNS * PRESSES_PER_RUN, time.monotonic() - start))
         check_second_start_during_the_work(binary, data_dir, bus, large)
-        check_stop_during_the_work(binary, data_dir, bus, large)
+        check_stop_during_the_work(binary, data_dir, large)
     finally:
         shutil.rmtree(work)
     print("a large version-1 History.db brought up while the window answers: ok")
