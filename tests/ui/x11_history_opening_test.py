@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A large "History.db" of version 1 (four million presses) opened by the real program, which
+"""A large "History.db" of version 1 (six million presses) opened by the real program, which
 brings it up to the current version on a thread of its own while the window answers:
 
 - the main window says "記録を更新しています…" (read as a screen reader reads it) while the work
@@ -29,7 +29,7 @@ import real_program  # noqa: E402
 import x11_display as x11  # noqa: E402
 from x11_history_migration_test import APPLICATION_ID, version1_tables  # noqa: E402
 
-RUNS = 40_000
+RUNS = 60_000
 PRESSES_PER_RUN = 100
 UPDATING = "記録を更新しています…"
 KEY_CONF = real_program.key_conf_bytes([], " 30 ")
@@ -139,9 +139,9 @@ def check_second_start_during_the_work(binary, data_dir, bus, large):
 def check_stop_during_the_work(binary, data_dir, large):
     program = start_with(binary, data_dir, large)
     try:
-        # The work begins with the window's first paint and takes about a second here; the line
-        # shows only after a fifth of it, and a stop waits silently for a fifth more, so the
-        # signal goes as soon as the window is painted, not once the line is seen.
+        # The work begins with the window's first paint and takes a second or two on an idle
+        # machine; the line shows after 0.2 s of it and a stop waits 0.2 s before saying so, so
+        # the signal goes as soon as the window is painted, not once the line is seen.
         program.wait_for_main_window()
         program.process.send_signal(signal.SIGTERM)
         code = program.wait_for_exit(120)
