@@ -31,13 +31,4 @@ std::size_t drawWeighted(std::span<const double> weights, RandomSource& random, 
     return last;
 }
 
-KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous) {
-    // Key k is slot k - 1 of the weights.
-    const std::optional<std::size_t> previousSlot =
-        isDrillKey(previous) ? std::optional<std::size_t>(static_cast<std::size_t>(previous - 1)) : std::nullopt;
-    const std::size_t slot =
-        drawWeighted(std::span<const double>(weights.begin(), weights.end()), random, previousSlot);
-    return static_cast<KeyIndex>(slot + 1);
-}
-
 }  // namespace yubimaru

@@ -8,9 +8,7 @@
 #include <optional>
 #include <span>
 
-#include "practice/keyboard_model.h"
 #include "practice/random_source.h"
-#include "practice/weak_keys.h"
 
 namespace yubimaru {
 
@@ -19,8 +17,5 @@ namespace yubimaru {
 // 0; when no other index has a positive weight, every other index is equally likely. With no
 // other index at all, 0. Uses one value of `random`.
 std::size_t drawWeighted(std::span<const double> weights, RandomSource& random, std::optional<std::size_t> previous);
-
-// A key drawn as above, never `previous` (0 for none).
-KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous);
 
 }  // namespace yubimaru

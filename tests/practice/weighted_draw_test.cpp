@@ -11,8 +11,21 @@
 #include <string>
 #include <vector>
 
+#include "practice/keyboard_model.h"
+#include "practice/weak_keys.h"
+
 namespace yubimaru {
 namespace {
+
+// A key drawn over the keys' weights, never `previous` (0 for none): key k is slot k - 1, as a
+// run of keys draws them.
+KeyIndex drawWeightedKey(const KeyWeights& weights, RandomSource& random, KeyIndex previous) {
+    const std::optional<std::size_t> previousSlot =
+        isDrillKey(previous) ? std::optional<std::size_t>(static_cast<std::size_t>(previous - 1)) : std::nullopt;
+    return static_cast<KeyIndex>(drawWeighted(std::span<const double>(weights.begin(), weights.end()), random,
+                                              previousSlot) +
+                                 1);
+}
 
 KeyWeights filled(double w) {
     KeyWeights weights;
