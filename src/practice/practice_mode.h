@@ -17,11 +17,14 @@ enum class PracticeMode {
     Sequential,  // "練習モード": the 39 keys in practiceOrder, untimed
     Timed,       // "実践モード": the question count's number of random keys, timed, ranked
     WeakKeys,    // "苦手克服": like a timed run, but keys weighted by how weak they are; never ranked
+    // "検定": 文章 for a chosen time, sentences drawn until it runs out; never ranked. Chosen in
+    // the 文章 options, not in the モード frame.
+    Exam,
 };
 
 struct PracticeModeRow {
     PracticeMode mode;
-    std::string_view option;   // its option in the main window's モード frame
+    std::string_view option;   // its option in the main window's モード frame; empty for none
     std::string_view name;     // its short name, as the records show it
     std::string_view csvWord;  // its word in the CSV export
     std::int64_t historyCode;  // its code in "History.db"
@@ -33,10 +36,11 @@ struct PracticeModeRow {
 };
 
 // In the order of the enum, which is the order of the main window's options.
-inline constexpr std::array<PracticeModeRow, 3> practiceModes{{
+inline constexpr std::array<PracticeModeRow, 4> practiceModes{{
     {PracticeMode::Sequential, "練習モード", "練習", "練習", 0, false, false, false},
     {PracticeMode::Timed, "実践モード", "実践", "実践", 1, true, true, false},
     {PracticeMode::WeakKeys, "苦手克服", "苦手克服", "苦手克服", 2, true, false, true},
+    {PracticeMode::Exam, "", "検定", "検定", 3, true, false, false},
 }};
 
 static_assert(inEnumOrder(practiceModes, &PracticeModeRow::mode),

@@ -29,6 +29,10 @@ void PracticeRun::setKind(QuestionKind kind) { selectedKind_ = kind; }
 
 void PracticeRun::setWords(const WordList& words) { words_ = words; }
 
+void PracticeRun::setSentences(const SentenceList& sentences) { sentences_ = sentences; }
+
+void PracticeRun::setExamMinutes(int minutes) { examMinutes_ = minutes; }
+
 void PracticeRun::start(const std::string& countText) {
     // A kind without questions (ことば before a word list was read) has nothing to ask.
     std::unique_ptr<Question> question = questionsOf(selectedKind_, words_);

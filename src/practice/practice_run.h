@@ -21,6 +21,7 @@
 #include "practice/run_log.h"
 #include "practice/sound_player.h"
 #include "practice/weak_key_source.h"
+#include "practice/sentence.h"
 #include "practice/word_list.h"
 
 namespace yubimaru {
@@ -59,6 +60,10 @@ public:
     // The words a ことば run asks from, in their order (as the word list's reader gives them).
     // Without a word the judge can ask, a ことば run does not start.
     void setWords(const WordList& words);
+    // The sentences a 文章 run asks from, in their order; without one, a 文章 run does not start.
+    void setSentences(const SentenceList& sentences);
+    // The next 文章 run is a 検定 of `minutes` (one of examMinutes), whatever the mode; 0 for none.
+    void setExamMinutes(int minutes);
     void start(const std::string& countText);
     void keystroke(const Keystroke& key);
     // Shows the clocks as they read now, each only when its text changed. The window calls
@@ -104,6 +109,8 @@ private:
     PracticeMode selectedMode_ = PracticeMode::Timed;
     QuestionKind selectedKind_ = QuestionKind::Keys;
     WordList words_;
+    SentenceList sentences_;
+    int examMinutes_ = 0;
     std::unique_ptr<Question> question_;  // the run's questions, made as it starts
     RunState state_;
     std::string runClockText_;  // what the clocks show, so unchanged texts are not sent again

@@ -8,6 +8,8 @@
 
 #include "practice/keyboard_model.h"
 #include "practice/practice_mode.h"
+#include "practice/run_figures.h"
+#include "practice/sentence.h"
 #include "practice/word_list.h"
 
 namespace yubimaru {
@@ -18,6 +20,13 @@ struct RomajiGuide {
     std::string rest;    // the rest of the spelling the guide follows ("ou"); empty once answered
     KeyIndex next = 0;   // the key to press next, shown as an asked key is
     KeyIndex shown = 0;  // the key shown before it, back in its finger's colours
+};
+
+// Where the learner stands in a 文章 question.
+struct SentenceGuide {
+    RomajiGuide romaji;    // the romaji of the reading, as for a word
+    int readingDone = 0;   // the reading's characters typed in full, from its start
+    int partsDone = 0;     // the sentence's parts whose whole reading is typed, from its start
 };
 
 class PracticeView {
@@ -43,6 +52,14 @@ public:
     // A hit moved the guide on within the question; the hit that answers it brings the next
     // question (or the run's end) instead.
     virtual void guideMoved(const RomajiGuide& guide) { static_cast<void>(guide); }
+    // A 文章 question is asked: the sentence strip shows it, nothing typed, the guide on its
+    // first key. It takes the place of questionAsked for this kind.
+    virtual void sentenceAsked(const Sentence& sentence, const SentenceGuide& guide) {
+        static_cast<void>(sentence);
+        static_cast<void>(guide);
+    }
+    // A hit moved the guide on within the sentence.
+    virtual void sentenceGuideMoved(const SentenceGuide& guide) { static_cast<void>(guide); }
     // What the last key press typed, on screen at once (before it is judged).
     virtual void keyTyped(const std::string& text) = 0;
     // The clocks as they read now; each is called only when its text changed.
@@ -54,6 +71,8 @@ public:
     // A finished timed run's results are to show, after its end message: the statistics,
     // then the ranking.
     virtual void showResults() = 0;
+    // A 検定 is over, run out or ended with 中断: its result is to show, after the end message.
+    virtual void showExamResult(const ExamResult& result) { static_cast<void>(result); }
 };
 
 }  // namespace yubimaru

@@ -15,6 +15,7 @@ std::unique_ptr<Question> questionsOf(QuestionKind kind, const WordList& words) 
         if (questions.empty()) return nullptr;
         return std::make_unique<RomajiQuestion>(kind, std::move(questions));
     }
+    case QuestionKind::Sentences: return nullptr;  // the sentences' questions come with their reader
     }
     return nullptr;
 }

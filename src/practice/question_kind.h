@@ -1,5 +1,5 @@
 #pragma once
-// What a run asks: the drill's keys, or kana or words typed in romaji. A run takes the kind
+// What a run asks: the drill's keys, or kana, words or sentences typed in romaji. A run takes the kind
 // chosen as it starts, as it takes the mode.
 //
 // The list below names each kind everywhere: on screen (the main window's options, the
@@ -21,7 +21,8 @@ namespace yubimaru {
 enum class QuestionKind {
     Keys,   // "キー": one drill key a question
     Kana,   // "かな": one kana or contracted sound a question, typed in romaji
-    Words,  // "ことば": one word of the word list a question, typed in romaji
+    Words,      // "ことば": one word of the word list a question, typed in romaji
+    Sentences,  // "文章": one sentence of kanji and kana a question, its reading typed in romaji
 };
 
 struct QuestionKindRow {
@@ -36,10 +37,11 @@ struct QuestionKindRow {
 };
 
 // In the order of the enum, which is the order of the options on screen.
-inline constexpr std::array<QuestionKindRow, 3> questionKinds{{
+inline constexpr std::array<QuestionKindRow, 4> questionKinds{{
     {QuestionKind::Keys, "キー", "keys", "キー", 0, true},
     {QuestionKind::Kana, "かな", "kana", "かな", 1, false},
     {QuestionKind::Words, "ことば", "words", "ことば", 2, false},
+    {QuestionKind::Sentences, "文章", "sentences", "文章", 3, false},
 }};
 
 static_assert(inEnumOrder(questionKinds, &QuestionKindRow::kind),

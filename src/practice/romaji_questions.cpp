@@ -8,7 +8,8 @@ namespace yubimaru {
 WordList romajiQuestions(QuestionKind kind, const WordList& words) {
     WordList questions;
     switch (kind) {
-    case QuestionKind::Keys: break;
+    case QuestionKind::Keys:
+    case QuestionKind::Sentences: break;  // asked through their own questions
     case QuestionKind::Kana:
         for (const std::string_view kana : kanaWalk()) questions.push_back(Word{std::string(kana), {}});
         break;

@@ -14,6 +14,7 @@
 #include "practice/keyboard_model.h"
 #include "practice/practice_mode.h"
 #include "practice/question_kind.h"
+#include "practice/run_figures.h"
 
 namespace yubimaru {
 
@@ -22,6 +23,7 @@ struct RunOpening {
     std::int16_t questionCount = 0;  // the questions the run will ask (39 for a sequential キー run)
     double at = 0;                   // clock reading as the run began, just before its first question
     QuestionKind kind = QuestionKind::Keys;
+    int examMinutes = 0;             // a 検定's time chosen; 0 for any other run
 };
 
 struct JudgedPress {
@@ -36,8 +38,11 @@ struct JudgedPress {
     double answerSeconds = 0;
     double at = 0;             // clock reading of the press
     bool missSounded = false;  // a miss that played the miss sound (not one silenced by the burst rule)
-    std::string question{};    // the kana or word asked (UTF-8); empty in a キー run
-    int place = 0;             // which kana of `question` the press belongs to, 0 for the first
+    // The kana or word asked (UTF-8), a sentence's written form; empty in a キー run.
+    std::string question{};
+    // Which kana of `question` the press belongs to, 0 for the first; in a sentence, which
+    // character of its reading.
+    int place = 0;
     // The kana the press belongs to: the question itself in a かな run, the character of the
     // word at `place` (katakana as hiragana) in a ことば run; empty in a キー run.
     std::string kana{};
@@ -49,6 +54,10 @@ struct RunClosing {
     double time = 0;         // the run's time as shown, seconds; 0 for a sequential run
     std::int16_t asked = 0;  // questions asked in the run
     QuestionKind kind = QuestionKind::Keys;
+    int examMinutes = 0;     // a 検定's time chosen; 0 for any other run
+    // Its presses, hits, characters completed and the run clock at its end (measured even in a
+    // run that shows no clock). A 検定 that ran out its time is finished; one ended with 中断 is not.
+    RunFigures figures{};
 };
 
 class RunLog {

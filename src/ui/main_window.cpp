@@ -105,6 +105,7 @@ void MainWindow::buildModeFrame() {
     // Tall enough for the third option, and still ending above the 動作 frame (at 3060).
     auto* frame5 = frame(this, QStringLiteral("Frame5"), twipRect(6240, 1560, 1515, 1275), QStringLiteral("モード"));
     for (const PracticeModeRow& row : practiceModes) {
+        if (row.option.empty()) continue;  // 検定 is chosen in the 文章 options
         const int i = static_cast<int>(row.mode);
         modeOptions_[i] = control<QRadioButton>(frame5, QStringLiteral("modeRadio_%1").arg(i),
                                                 twipRect(120, 300 + 300 * i, 1275, 255), toQString(row.option));
@@ -183,6 +184,7 @@ void MainWindow::connectEvents() {
     connect(statisticsButton_, &QPushButton::clicked, this, &MainWindow::statisticsRequested);
     connect(rankingButton_, &QPushButton::clicked, this, &MainWindow::rankingRequested);
     for (QRadioButton* option : modeOptions_) {
+        if (option == nullptr) continue;
         connect(option, &QRadioButton::toggled, this, &MainWindow::modeOptionToggled);
     }
     for (const QuestionKindRow& row : questionKinds) {
@@ -226,7 +228,8 @@ std::string MainWindow::countText() const { return withAsciiDigits(countBox_->te
 
 void MainWindow::modeOptionToggled() {
     for (const PracticeModeRow& row : practiceModes) {
-        if (modeOptions_[static_cast<int>(row.mode)]->isChecked()) {
+        const QRadioButton* option = modeOptions_[static_cast<int>(row.mode)];
+        if (option != nullptr && option->isChecked()) {
             emit modeChosen(row.mode);
             return;
         }
@@ -262,7 +265,9 @@ void MainWindow::showFingerLabels(bool shown) {
 }
 
 void MainWindow::setChoicesEnabled(bool enabled) {
-    for (QRadioButton* option : modeOptions_) option->setEnabled(enabled);
+    for (QRadioButton* option : modeOptions_) {
+        if (option != nullptr) option->setEnabled(enabled);
+    }
     for (QRadioButton* option : kindOptions_) option->setEnabled(enabled);
     if (wordsRefused_) kindOptions_[static_cast<int>(QuestionKind::Words)]->setEnabled(false);
 }

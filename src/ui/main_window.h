@@ -135,7 +135,7 @@ private:
     QLabel* runClockLabel_ = nullptr;                                // timelabel
     QLabel* questionClockLabel_ = nullptr;                           // timeLabel2
     std::array<QRadioButton*, questionKinds.size()> kindOptions_{};  // kindRadio_i: the kind of row i
-    std::array<QRadioButton*, practiceModes.size()> modeOptions_{};  // modeRadio_i: the mode of row i
+    std::array<QRadioButton*, practiceModes.size()> modeOptions_{};  // modeRadio_i: the mode of row i; none for 検定
     QCheckBox* keyboardOption_ = nullptr;                            // keyboardCheck
     QCheckBox* fingerOption_ = nullptr;                              // fingerCheck
     QLineEdit* countBox_ = nullptr;                                  // MondaisuTextBox

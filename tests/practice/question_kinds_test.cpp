@@ -18,6 +18,7 @@ TEST(QuestionKinds, EachRowKeepsItsTextsWordsAndCode) {
         {QuestionKind::Keys, "キー", "keys", "キー", 0, true},
         {QuestionKind::Kana, "かな", "kana", "かな", 1, false},
         {QuestionKind::Words, "ことば", "words", "ことば", 2, false},
+        {QuestionKind::Sentences, "文章", "sentences", "文章", 3, false},
     };
     ASSERT_EQ(questionKinds.size(), std::size(pinned)) << "a new kind is pinned here too";
     for (const QuestionKindRow& expected : pinned) {
@@ -31,6 +32,7 @@ TEST(PracticeModes, EachRowKeepsItsTextsWordsCodeAndRules) {
         {PracticeMode::Sequential, "練習モード", "練習", "練習", 0, false, false, false},
         {PracticeMode::Timed, "実践モード", "実践", "実践", 1, true, true, false},
         {PracticeMode::WeakKeys, "苦手克服", "苦手克服", "苦手克服", 2, true, false, true},
+        {PracticeMode::Exam, "", "検定", "検定", 3, true, false, false},
     };
     ASSERT_EQ(practiceModes.size(), std::size(pinned)) << "a new mode is pinned here too";
     for (const PracticeModeRow& expected : pinned) {

@@ -25,6 +25,7 @@ inline std::string modeText(PracticeMode mode) {
     case PracticeMode::Sequential: return "sequential";
     case PracticeMode::Timed: return "timed";
     case PracticeMode::WeakKeys: return "weak keys";
+    case PracticeMode::Exam: return "exam";
     }
     return "?";
 }

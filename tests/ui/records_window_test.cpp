@@ -254,7 +254,7 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
         {"kindOption_1", QuestionKind::Kana, 4, "し", "し: S → D"},
         {"kindOption_0", QuestionKind::Keys, 2, "", "S → D"},
         {"kindOption_2", QuestionKind::Words, 6, "っ", "っ: S → D"},
-        {"kindOption_3", std::nullopt, 12, "し", "し: S → D"},
+        {"kindOption_4", std::nullopt, 12, "し", "し: S → D"},
     };
     for (const auto& c : cases) {
         HistoryOverview overview;
@@ -267,8 +267,8 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
     }
     showRecords();
     EXPECT_EQ(window_.kind(), std::nullopt);
-    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("kindOption_3")).isChecked());
-    EXPECT_EQ(child<QRadioButton>(QStringLiteral("kindOption_3")).text(), "すべて");
+    EXPECT_TRUE(child<QRadioButton>(QStringLiteral("kindOption_4")).isChecked());
+    EXPECT_EQ(child<QRadioButton>(QStringLiteral("kindOption_4")).text(), "すべて");
     EXPECT_EQ(source_.askedKinds.back(), std::nullopt);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.option);
