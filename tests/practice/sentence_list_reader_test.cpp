@@ -4,16 +4,42 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/posix_file_access.h"
+#include "practice/kana_coverage.h"
+#include "practice/kana_spelling.h"
 #include "ui/working_folder.h"
 
 namespace yubimaru {
 namespace {
 
 using namespace std::string_view_literals;
+
+// Characters as a reader counts them.
+std::size_t characters(std::string_view text) { return hiraganaCharacters(text).size(); }
+
+TEST(SentenceListReader, TheShippedListCoversWhatTheQuestionsAsk) {
+    std::ifstream in(YUBIMARU_DATA_DIR "/sentences.txt", std::ios::binary);
+    const std::string shipped{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto parsed = parseSentenceList(shipped);
+    ASSERT_TRUE(parsed.ok()) << parsed.failure().words();
+    const SentenceList& sentences = parsed.value();
+    EXPECT_GE(sentences.size(), 200u);
+
+    std::vector<std::string> readings;
+    for (const Sentence& sentence : sentences) {
+        const std::size_t length = characters(sentence.written());
+        EXPECT_TRUE(length >= 8 && length <= 40) << sentence.written() << ": " << length << " characters";
+        readings.push_back(sentence.reading());
+    }
+    // Every kana of the walk, the contracted sounds too, comes up in some sentence; so do っ and
+    // ん before each kind of sound that changes how they are typed, ー and the two stops.
+    EXPECT_EQ(testing::kanaNotCovered(readings, {"ー", "、", "。"}), std::vector<std::string>{});
+}
 
 TEST(SentenceListReader, ReadsPartsPlainKanaAndPartsPassedOver) {
     const auto parsed = parseSentenceList(
