@@ -26,7 +26,7 @@ Expected<SentencePart> parsePart(std::string_view part, int lineNumber) {
     }
     const auto bar = part.find('|');
     if (bar == std::string_view::npos) {
-        if (!RomajiJudge::forQuestion(part)) {
+        if (!RomajiJudge::canAsk(part)) {
             return lineError(lineNumber, "の" + bracketed(part) +
                                              "は、ローマ字で打てるかなではありません（かなでない部分には、「|」の後に"
                                              "読みを付けます）。");
@@ -38,7 +38,7 @@ Expected<SentencePart> parsePart(std::string_view part, int lineNumber) {
     const std::string_view written = part.substr(0, bar);
     const std::string_view reading = part.substr(bar + 1);
     if (written.empty()) return lineError(lineNumber, "の" + bracketed(part) + "は、「|」の前に書き方がありません。");
-    if (!reading.empty() && !RomajiJudge::forQuestion(reading)) {
+    if (!reading.empty() && !RomajiJudge::canAsk(reading)) {
         return lineError(lineNumber, "の" + bracketed(part) + "の読み" + bracketed(reading) +
                                          "は、ローマ字で打てるかなではありません。");
     }
