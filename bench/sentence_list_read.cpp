@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
     constexpr int rounds = 200;
     const fs::path source = argc > 1 ? fs::path(argv[1]) : fs::path(YUBIMARU_DATA_DIR "/sentences.txt");
     std::ifstream in(source, std::ios::binary);
-    const std::string bytes = sentenceLines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()},
-                                            sentences);
+    const std::string bytes =
+        sentenceLines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, sentences);
 
     std::string pattern = (fs::temp_directory_path() / "yubimaru-sentences-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) return 1;

@@ -49,9 +49,8 @@ bool RomajiJudge::canAsk(std::string_view question) { return allSpelled(hiragana
 
 // Some kana, each in the spelling table.
 bool RomajiJudge::allSpelled(const std::vector<std::string>& kana) {
-    return !kana.empty() && std::all_of(kana.begin(), kana.end(), [](const std::string& one) {
-        return !spellingsOf(one).empty();
-    });
+    return !kana.empty() &&
+           std::all_of(kana.begin(), kana.end(), [](const std::string& one) { return !spellingsOf(one).empty(); });
 }
 
 // The stretches that start at kana `from`: っ and ん joined to the kana after them first, as the

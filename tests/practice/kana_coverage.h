@@ -46,7 +46,8 @@ inline std::vector<std::string> kanaNotCovered(const std::vector<std::string>& r
         {"っ", "k"}, {"っ", "s"}, {"っ", "t"}, {"っ", "p"}, {"ん", "aiueo"}, {"ん", "y"}, {"ん", "n"},
     };
     for (const auto& place : places) {
-        if (!holdsBefore(place.kana, place.letters)) missing.push_back(std::string(place.kana) + " before " + place.letters);
+        if (!holdsBefore(place.kana, place.letters))
+            missing.push_back(std::string(place.kana) + " before " + place.letters);
     }
     for (const std::string_view mark : marks) {
         if (!holds({std::string(mark)})) missing.emplace_back(mark);

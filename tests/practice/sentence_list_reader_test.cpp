@@ -50,19 +50,17 @@ TEST(SentenceListReader, ReadsPartsPlainKanaAndPartsPassedOver) {
         "\n"
         "コーヒー を 二杯|にはい 飲みました|のみました 。"sv);
     ASSERT_TRUE(parsed.ok()) << parsed.failure().words();
-    EXPECT_EQ(parsed.value(), (SentenceList{
-                                  {{{"「", ""},
-                                    {"明日", "あした"},
-                                    {"は", "は"},
-                                    {"晴れる", "はれる"},
-                                    {"でしょう。", "でしょう。"},
-                                    {"」", ""}}},
-                                  {{{"コーヒー", "コーヒー"},
-                                    {"を", "を"},
-                                    {"二杯", "にはい"},
-                                    {"飲みました", "のみました"},
-                                    {"。", "。"}}},
-                              }));
+    EXPECT_EQ(
+        parsed.value(),
+        (SentenceList{
+            {{{"「", ""},
+              {"明日", "あした"},
+              {"は", "は"},
+              {"晴れる", "はれる"},
+              {"でしょう。", "でしょう。"},
+              {"」", ""}}},
+            {{{"コーヒー", "コーヒー"}, {"を", "を"}, {"二杯", "にはい"}, {"飲みました", "のみました"}, {"。", "。"}}},
+        }));
 }
 
 TEST(SentenceListReader, SaysWhichLineIsDamagedAndWhy) {
