@@ -18,6 +18,7 @@ namespace yubimaru::testing {
 inline std::vector<std::string> kanaNotCovered(const std::vector<std::string>& readings,
                                                std::initializer_list<std::string_view> marks) {
     std::vector<std::vector<std::string>> kana;
+    kana.reserve(readings.size());
     for (const std::string& reading : readings) kana.push_back(hiraganaCharacters(reading));
     const auto holds = [&](const std::vector<std::string>& wanted) {
         return std::any_of(kana.begin(), kana.end(), [&](const std::vector<std::string>& one) {
