@@ -29,10 +29,7 @@ void addOnce(std::vector<T>& into, const T& value) {
 std::optional<RomajiJudge> RomajiJudge::forQuestion(std::string_view question) {
     RomajiJudge judge;
     judge.kana_ = hiraganaCharacters(question);
-    if (judge.kana_.empty()) return std::nullopt;
-    for (const std::string& kana : judge.kana_) {
-        if (spellingsOf(kana).empty()) return std::nullopt;
-    }
+    if (!allSpelled(judge.kana_)) return std::nullopt;
     const int count = static_cast<int>(judge.kana_.size());
     for (int place = 0; place < count; ++place) {
         judge.firstStretch_.push_back(static_cast<int>(judge.stretches_.size()));
@@ -46,6 +43,14 @@ std::optional<RomajiJudge> RomajiJudge::forQuestion(std::string_view question) {
     }
     judge.enter(0, judge.positions_);
     return judge;
+}
+
+bool RomajiJudge::canAsk(std::string_view question) { return allSpelled(hiraganaCharacters(question)); }
+
+// Some kana, each in the spelling table.
+bool RomajiJudge::allSpelled(const std::vector<std::string>& kana) {
+    return !kana.empty() &&
+           std::all_of(kana.begin(), kana.end(), [](const std::string& one) { return !spellingsOf(one).empty(); });
 }
 
 // The stretches that start at kana `from`: っ and ん joined to the kana after them first, as the

@@ -22,6 +22,9 @@ public:
     // The judge of `question` (UTF-8: hiragana, katakana, ー, 、 and 。); none when it is
     // empty or holds a character the spelling table lacks.
     static std::optional<RomajiJudge> forQuestion(std::string_view question);
+    // Whether forQuestion gives a judge for `question`, without preparing one: a list reader
+    // checks every question this way, in a fraction of the time.
+    static bool canAsk(std::string_view question);
 
     // Whether pressing `key` now continues an accepted spelling of the rest of the question.
     bool accepts(KeyIndex key) const;
@@ -58,6 +61,7 @@ private:
     };
 
     RomajiJudge() = default;
+    static bool allSpelled(const std::vector<std::string>& kana);
     void addStretches(int from);
     void addUnits(int from, std::vector<Stretch>& out) const;
     void enter(int place, std::vector<Position>& into) const;

@@ -108,6 +108,7 @@ TEST(RomajiJudge, JudgesEachPressAndGuidesTheNextKey) {
         SCOPED_TRACE(std::string(c.question) + " " + c.presses);
         auto judge = RomajiJudge::forQuestion(c.question);
         ASSERT_TRUE(judge);
+        EXPECT_TRUE(RomajiJudge::canAsk(c.question));
         std::string marks;
         for (const char* p = c.presses; *p != '\0'; ++p) {
             const bool accepted = judge->accepts(key(*p));
@@ -127,6 +128,7 @@ TEST(RomajiJudge, JudgesEachPressAndGuidesTheNextKey) {
 TEST(RomajiJudge, RefusesQuestionsNoSpellingReaches) {
     for (const char* question : {"", "漢字", "ゐ", "ヱ", "a", "か\xFF", "\xE3\x81"}) {
         EXPECT_FALSE(RomajiJudge::forQuestion(question)) << question;
+        EXPECT_FALSE(RomajiJudge::canAsk(question)) << question;
     }
 }
 

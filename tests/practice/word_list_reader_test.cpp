@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "platform/posix_file_access.h"
+#include "practice/kana_coverage.h"
 #include "practice/kana_spelling.h"
-#include "practice/kana_walk.h"
 
 namespace yubimaru {
 namespace {
@@ -30,37 +30,11 @@ TEST(WordListReader, TheShippedListCoversWhatTheQuestionsAsk) {
     const WordList& words = parsed.value();
     EXPECT_GE(words.size(), 300u);
 
-    std::vector<std::vector<std::string>> kana;
-    for (const Word& word : words) kana.push_back(hiraganaCharacters(word.kana));
-    const auto holds = [&](const std::vector<std::string>& wanted) {
-        return std::any_of(kana.begin(), kana.end(), [&](const std::vector<std::string>& word) {
-            return std::search(word.begin(), word.end(), wanted.begin(), wanted.end()) != word.end();
-        });
-    };
-    // Every kana of the walk, the contracted sounds too, comes up in some word.
-    for (const std::string_view walked : kanaWalk()) EXPECT_TRUE(holds(hiraganaCharacters(walked))) << walked;
-
-    // っ and ん before kana whose first spelling starts with one of `letters`.
-    const struct {
-        const char* kana;
-        const char* letters;
-    } places[] = {
-        {"っ", "k"}, {"っ", "s"}, {"っ", "t"}, {"っ", "p"}, {"ん", "aiueo"}, {"ん", "y"}, {"ん", "n"},
-    };
-    for (const auto& place : places) {
-        const bool found = std::any_of(kana.begin(), kana.end(), [&](const std::vector<std::string>& word) {
-            for (std::size_t i = 0; i + 1 < word.size(); ++i) {
-                if (word[i] != place.kana) continue;
-                const auto next = spellingsOf(word[i + 1]);
-                if (!next.empty() && std::string_view(place.letters).find(next[0][0]) != std::string_view::npos)
-                    return true;
-            }
-            return false;
-        });
-        EXPECT_TRUE(found) << place.kana << " before " << place.letters;
-    }
-
-    EXPECT_TRUE(holds({"ー"}));
+    std::vector<std::string> readings;
+    for (const Word& word : words) readings.push_back(word.kana);
+    // Every kana of the walk, the contracted sounds too, comes up in some word; so do っ and ん
+    // before each kind of sound that changes how they are typed, and ー.
+    EXPECT_EQ(testing::kanaNotCovered(readings, {"ー"}), std::vector<std::string>{});
     const auto count = [&](auto predicate) { return std::count_if(words.begin(), words.end(), predicate); };
     // Katakana words: their kana differ from the hiragana they are spelled as.
     EXPECT_GE(count([](const Word& w) {
