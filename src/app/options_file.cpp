@@ -66,7 +66,8 @@ std::string withValue(std::string_view bytes, std::string_view key, std::string_
         return text + line + "\n";
     }
     if (value.empty()) {
-        return std::string(bytes.substr(0, place.start)) + std::string(bytes.substr(std::min(place.end + 1, bytes.size())));
+        return std::string(bytes.substr(0, place.start)) +
+               std::string(bytes.substr(std::min(place.end + 1, bytes.size())));
     }
     const bool crlf = place.end > place.start && bytes[place.end - 1] == '\r';
     return std::string(bytes.substr(0, place.start)) + line + (crlf ? "\r" : "") + std::string(bytes.substr(place.end));

@@ -1,11 +1,12 @@
 #pragma once
 // "Options.conf": what the program remembers from one start to the next besides "Key.conf",
-// whose format stays as it is. One choice a line, `name=value`: the kind of question (`kind=keys`,
-// `kind=kana`, `kind=words` or `kind=sentences`), and what else the program keeps by name. A choice that cannot be read is its default, without
-// a word: forgetting it costs the learner one click. A file that is there but cannot be read is
-// never written over, and lines this program does not know are kept as they are. A symbolic link
-// in the file's place is read through but never written, nor what it points to: a choice is then
-// not kept, and remember() says why.
+// whose format stays as it is. One choice a line, `name=value`: the kind of question
+// (`kind=keys`, `kind=kana`, `kind=words` or `kind=sentences`), and what else the program keeps
+// by name. A choice that cannot be read is its default, without a word: forgetting it costs the
+// learner one click. A file that is there but cannot be read is never written over, and lines
+// this program does not know are kept as they are. A symbolic link in the file's place is read
+// through but never written, nor what it points to: a choice is then not kept, and remember() and
+// set() say why.
 
 #include <filesystem>
 #include <optional>

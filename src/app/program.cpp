@@ -38,10 +38,22 @@ struct QuestionList {
 
 namespace {
 
-constexpr QuestionList wordList{QuestionKind::Words, "words.txt", shippedWordLists, "ことばの一覧", "own_words",
-                                &MainWindow::refuseWords};
-constexpr QuestionList sentenceList{QuestionKind::Sentences, "sentences.txt", shippedSentenceLists, "文章の一覧",
-                                    "own_sentences", &MainWindow::refuseSentences};
+constexpr QuestionList wordList{
+    .kind = QuestionKind::Words,
+    .file = "words.txt",
+    .shippedBefore = shippedWordLists,
+    .listName = "ことばの一覧",
+    .toldKey = "own_words",
+    .refuse = &MainWindow::refuseWords,
+};
+constexpr QuestionList sentenceList{
+    .kind = QuestionKind::Sentences,
+    .file = "sentences.txt",
+    .shippedBefore = shippedSentenceLists,
+    .listName = "文章の一覧",
+    .toldKey = "own_sentences",
+    .refuse = &MainWindow::refuseSentences,
+};
 constexpr std::string_view told = "told";
 
 std::string environment(const char* name) {
@@ -206,8 +218,7 @@ bool Program::readyToStart() {
             if (sentences.ok()) run_.setSentences(sentences.value());
             return sentences.status();
         });
-    default:
-        return true;
+    default: return true;
     }
 }
 
@@ -219,7 +230,8 @@ bool Program::takeList(const QuestionList& list, bool& taken,
     if (taken) return true;
     const QuestionListFile file = questionListFile(list.file, shippedFolder_, list.shippedBefore, files_);
     if (const Status read = readIntoRun(file.path); !read.ok()) {
-        showMessageBox(&mainWindow_, read.failure().words() + "「" + std::string(kindName(list.kind)) + "」は選べません。");
+        showMessageBox(&mainWindow_,
+                       read.failure().words() + "「" + std::string(kindName(list.kind)) + "」は選べません。");
         (mainWindow_.*list.refuse)();
         return false;
     }
@@ -236,10 +248,10 @@ void Program::tellOfOwnList(const QuestionList& list, const QuestionListFile& fi
     if (file.learners) {
         std::error_code unknown;
         const std::filesystem::path where = std::filesystem::absolute(file.path, unknown);
-        showMessageBox(&mainWindow_, "作業フォルダーの「" + (unknown ? file.path : where).string() + "」は付属の" +
-                                         std::string(list.listName) + "と違うので、あなたの" +
-                                         std::string(list.listName) +
-                                         "として使います。付属の一覧を使うには、このファイルを消すか名前を変えてください。");
+        showMessageBox(&mainWindow_,
+                       "作業フォルダーの「" + (unknown ? file.path : where).string() + "」は付属の" +
+                           std::string(list.listName) + "と違うので、あなたの" + std::string(list.listName) +
+                           "として使います。付属の一覧を使うには、このファイルを消すか名前を変えてください。");
     }
     if (const Status kept = options_.set(list.toldKey, file.learners ? told : ""); !kept.ok()) {
         printLine(kept.failure().words());

@@ -113,8 +113,8 @@ private:
     PracticeRun run_;
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
     std::filesystem::path shippedFolder_;  // the shipped lists; empty when not known
-    bool wordsRead_ = false;      // the word list went to the engine; read when a ことば run first starts
-    bool sentencesRead_ = false;  // the sentence list went to the engine; read when a 文章 run first starts
+    bool wordsRead_ = false;               // the word list went to the engine; read when a ことば run first starts
+    bool sentencesRead_ = false;           // the sentence list went to the engine; read when a 文章 run first starts
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted

@@ -193,7 +193,8 @@ TEST_F(OptionsFileTest, ANamedValueIsSetAddedAndTakenOutLeavingTheRest) {
     } cases[] = {
         {"added", "kind=kana\n", "told", "kind=kana\nown_words=told\n"},
         {"added to no file", "", "told", "own_words=told\n"},
-        {"changed in its place, CR LF kept", "own_words=no\r\nkind=kana\r\n", "told", "own_words=told\r\nkind=kana\r\n"},
+        {"changed in its place, CR LF kept", "own_words=no\r\nkind=kana\r\n", "told",
+         "own_words=told\r\nkind=kana\r\n"},
         {"taken out", "kind=kana\nown_words=told\nsize=2\n", "", "kind=kana\nsize=2\n"},
         {"taken out, the last line", "kind=kana\nown_words=told", "", "kind=kana\n"},
         {"no line to take out", "kind=kana", "", "kind=kana"},

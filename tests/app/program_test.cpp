@@ -263,7 +263,8 @@ TEST(ProgramTest, AListThatCannotBeUsedTurnsItsKindOff) {
          QStringLiteral("ことばの一覧「words.txt」を開けません（No such file or directory）。"),
          QStringLiteral("「ことば」は選べません。")},
         {"words damaged", "words.txt", "がっこう\t学校\nasa\t朝\n", "kindRadio_2", "words",
-         QStringLiteral("「words.txt」を読み込めません。ことばの一覧の2行目"), QStringLiteral("「ことば」は選べません。")},
+         QStringLiteral("「words.txt」を読み込めません。ことばの一覧の2行目"),
+         QStringLiteral("「ことば」は選べません。")},
         {"sentences missing", "sentences.txt", nullptr, "kindRadio_3", "sentences",
          QStringLiteral("文章の一覧「sentences.txt」を開けません（No such file or directory）。"),
          QStringLiteral("「文章」は選べません。")},
@@ -327,7 +328,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
 private:
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / ("yubimaru-shipped-" + std::to_string(getpid()));
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() / ("yubimaru-shipped-" + std::to_string(getpid()));
 };
 
 std::string shippedBefore() {
@@ -378,7 +380,8 @@ TEST(ProgramTest, TheShippedWordListIsUsedUnlessTheLearnerHasAListOfTheirOwn) {
         ASSERT_EQ(said.size(), c.said ? 1U : 0U);
         EXPECT_EQ(folder.read("Options.conf"), c.said ? "kind=words\nown_words=told\n" : "kind=words\n");
         if (c.said) {
-            EXPECT_TRUE(said[0].contains(QString::fromStdString(folder.file("words.txt").string()))) << said[0].toStdString();
+            EXPECT_TRUE(said[0].contains(QString::fromStdString(folder.file("words.txt").string())))
+                << said[0].toStdString();
         }
         if (c.inFolder) {
             EXPECT_EQ(folder.read("words.txt"), *c.inFolder) << "never written";

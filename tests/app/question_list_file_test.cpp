@@ -53,12 +53,10 @@ TEST(QuestionListFileTest, TheLearnersOwnListIsTheirsAndACopyOfAShippedOneIsNot)
         bool learners;
     } cases[] = {
         {"nothing there", [](const WorkingFolder&, const std::string&, const std::string&) {}, false},
-        {"an older launcher's copy", [](const WorkingFolder& f, const std::string& e,
-                                        const std::string&) { f.write("words.txt", e); },
-         false},
-        {"a copy of the shipped list", [](const WorkingFolder& f, const std::string&,
-                                          const std::string& n) { f.write("words.txt", n); },
-         false},
+        {"an older launcher's copy",
+         [](const WorkingFolder& f, const std::string& e, const std::string&) { f.write("words.txt", e); }, false},
+        {"a copy of the shipped list",
+         [](const WorkingFolder& f, const std::string&, const std::string& n) { f.write("words.txt", n); }, false},
         {"the older copy with a word added",
          [](const WorkingFolder& f, const std::string& e, const std::string&) {
              f.write("words.txt", e + "そら\t空\n");
@@ -74,9 +72,8 @@ TEST(QuestionListFileTest, TheLearnersOwnListIsTheirsAndACopyOfAShippedOneIsNot)
         {"a list of the learner's",
          [](const WorkingFolder& f, const std::string&, const std::string&) { f.write("words.txt", "そら\t空\n"); },
          true},
-        {"an empty file", [](const WorkingFolder& f, const std::string&,
-                             const std::string&) { f.write("words.txt", ""); },
-         true},
+        {"an empty file",
+         [](const WorkingFolder& f, const std::string&, const std::string&) { f.write("words.txt", ""); }, true},
         {"a link to nothing",
          [](const WorkingFolder& f, const std::string&, const std::string&) {
              fs::create_symlink(f.file("gone.txt"), f.file("words.txt"));
