@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 #include "app/exit_saves.h"
 #include "app/lazy_window.h"
 #include "app/options_file.h"
+#include "app/question_list_file.h"
 #include "app/ranking_flow.h"
 #include "app/run_log_fan.h"
 #include "history/history_keeper.h"
@@ -40,11 +42,16 @@
 
 namespace yubimaru {
 
+struct QuestionList;  // a list of questions and where it is read from: program.cpp
+
 class Program {
 public:
     // Needs a running QApplication. "Key.conf" and "Options.conf" (the kind of question chosen
-    // last) are read from and written to the working folder; "words.txt" is read from it.
-    explicit Program(SoundPlayer& sound);
+    // last) are read from and written to the working folder. The lists of questions ("words.txt",
+    // "sentences.txt") are read from `shippedFolder`, where the launcher found the shipped data,
+    // unless the learner has a list of their own in the working folder (question_list_file.h).
+    // Without a shipped folder they are read from the working folder.
+    explicit Program(SoundPlayer& sound, std::filesystem::path shippedFolder = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -77,6 +84,9 @@ private:
     void bringToFront(const LaunchToken& launch);
 
     bool readyToStart();
+    bool takeList(const QuestionList& list, bool& taken,
+                  const std::function<Status(const std::filesystem::path&)>& readIntoRun);
+    void tellOfOwnList(const QuestionList& list, const QuestionListFile& file);
     void rememberKind(QuestionKind kind);
     void openHistoryAfterFirstPaint();
     void takeHistoryOpeningLater(std::function<void()> take);
@@ -102,7 +112,9 @@ private:
     RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }};
     PracticeRun run_;
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
-    bool wordsRead_ = false;  // the word list went to the engine; read when a ことば run first starts
+    std::filesystem::path shippedFolder_;  // the shipped lists; empty when not known
+    bool wordsRead_ = false;               // the word list went to the engine; read when a ことば run first starts
+    bool sentencesRead_ = false;           // the sentence list went to the engine; read when a 文章 run first starts
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted

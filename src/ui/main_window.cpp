@@ -237,7 +237,9 @@ void MainWindow::modeOptionToggled() {
 }
 
 void MainWindow::showKind(QuestionKind kind) {
-    if (kind == QuestionKind::Words && wordsRefused_) kind = QuestionKind::Keys;
+    if ((kind == QuestionKind::Words && wordsRefused_) || (kind == QuestionKind::Sentences && sentencesRefused_)) {
+        kind = QuestionKind::Keys;
+    }
     kindOptions_[static_cast<int>(kind)]->setChecked(true);
 }
 
@@ -246,6 +248,13 @@ void MainWindow::refuseWords() {
     QRadioButton* words = kindOptions_[static_cast<int>(QuestionKind::Words)];
     words->setEnabled(false);
     if (words->isChecked()) kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
+}
+
+void MainWindow::refuseSentences() {
+    sentencesRefused_ = true;
+    QRadioButton* sentences = kindOptions_[static_cast<int>(QuestionKind::Sentences)];
+    sentences->setEnabled(false);
+    if (sentences->isChecked()) kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
 }
 
 void MainWindow::endClicked() {
@@ -270,6 +279,7 @@ void MainWindow::setChoicesEnabled(bool enabled) {
     }
     for (QRadioButton* option : kindOptions_) option->setEnabled(enabled);
     if (wordsRefused_) kindOptions_[static_cast<int>(QuestionKind::Words)]->setEnabled(false);
+    if (sentencesRefused_) kindOptions_[static_cast<int>(QuestionKind::Sentences)]->setEnabled(false);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }

@@ -52,6 +52,8 @@ public:
     // The word list cannot be used: "ことば" can no longer be chosen, and キー is chosen if it was
     // (kindChosen, not kindPicked: the learner did not choose it).
     void refuseWords();
+    // The same for the sentence list and "文章".
+    void refuseSentences();
 
     // The history is being opened and it takes a while: a line says so, above the typed
     // character, while `shown`.
@@ -83,9 +85,9 @@ signals:
     void abortRequested();
     // A mode option was chosen (also at start-up, for the timed mode).
     void modeChosen(yubimaru::PracticeMode mode);
-    // A kind of question was chosen (also at start-up, for キー, and by showKind and refuseWords).
+    // A kind of question was chosen (also at start-up, for キー, and by showKind, refuseWords and refuseSentences).
     void kindChosen(yubimaru::QuestionKind kind);
-    // The learner chose a kind of question (a click, an arrow key): never showKind nor refuseWords.
+    // The learner chose a kind of question (a click, an arrow key): never showKind nor a refusal.
     void kindPicked(yubimaru::QuestionKind kind);
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
@@ -126,7 +128,8 @@ private:
     void paintFinger(FingerIndex f, Color fore, Color back);
 
     bool runInProgress_ = false;
-    bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
+    bool wordsRefused_ = false;      // the word list could not be used: ことば stays off
+    bool sentencesRefused_ = false;  // the sentence list could not be used: 文章 stays off
     LaterMessages laterMessages_{*this};
     QuestionArea questionArea_;
     KeyIndex pressedKey_ = 0;  // the drill key of the press being handled, 0 for another key

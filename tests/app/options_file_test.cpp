@@ -182,6 +182,40 @@ TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
     }
 }
 
+// Other lines by name, as the kind's: set where they were, added at the end, taken out by an
+// empty value; the rest of the file, the kind's line included, kept as it was.
+TEST_F(OptionsFileTest, ANamedValueIsSetAddedAndTakenOutLeavingTheRest) {
+    const struct {
+        const char* what;
+        std::string before;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"added", "kind=kana\n", "told", "kind=kana\nown_words=told\n"},
+        {"added to no file", "", "told", "own_words=told\n"},
+        {"changed in its place, CR LF kept", "own_words=no\r\nkind=kana\r\n", "told",
+         "own_words=told\r\nkind=kana\r\n"},
+        {"taken out", "kind=kana\nown_words=told\nsize=2\n", "", "kind=kana\nsize=2\n"},
+        {"taken out, the last line", "kind=kana\nown_words=told", "", "kind=kana\n"},
+        {"no line to take out", "kind=kana", "", "kind=kana"},
+        {"a name that only ends alike", "my_own_words=told\n", "told", "my_own_words=told\nown_words=told\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path_);
+        if (!c.before.empty()) writeFile(c.before);
+        OptionsFile options(path_, files_);
+        const QuestionKind kind = options.load();
+        EXPECT_TRUE(options.set("own_words", c.value).ok());
+        EXPECT_EQ(options.value("own_words"), c.value);
+        EXPECT_EQ(readFile(), c.after);
+
+        OptionsFile next(path_, files_);
+        EXPECT_EQ(next.load(), kind);
+        EXPECT_EQ(next.value("own_words"), c.value) << "read back at the next start";
+    }
+}
+
 TEST_F(OptionsFileTest, NothingIsWrittenBeforeTheFileIsRead) {
     OptionsFile options(path_, files_);
     EXPECT_TRUE(options.remember(QuestionKind::Kana).ok());
