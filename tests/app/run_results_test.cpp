@@ -27,7 +27,7 @@ protected:
         return best;
     }
 
-    void run(PracticeMode mode, QuestionKind kind, int minutes, bool finished, RunFigures figures) {
+    void run(PracticeMode mode, QuestionKind kind, int minutes, bool finished, const RunFigures& figures) {
         fan.runBegan({mode, 0, 0, kind, minutes});
         fan.pressJudged({});
         fan.runEnded({mode, finished, figures.seconds, 1, kind, minutes, figures});

@@ -254,7 +254,7 @@ TEST_F(StatisticsWindowTest, ALineNamesTheKindsOfTheRunsCounted) {
 // Below the keys, the last run's own figures when it was a run of text, from its closing in the
 // log; after a run of keys, or before any run, a line says where they will show.
 TEST_F(StatisticsWindowTest, TheLastRunOfTextShowsItsOwnFigures) {
-    const auto closing = [](QuestionKind kind, PracticeMode mode, RunFigures figures) {
+    const auto closing = [](QuestionKind kind, PracticeMode mode, const RunFigures& figures) {
         RunClosing c;
         c.kind = kind;
         c.mode = mode;
