@@ -91,11 +91,14 @@ void Program::connectWindows() {
     QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
-                     [this] { statisticsWindow_.get().showStatisticsFromCommand(); });
+                     [this] { statisticsWithLastRun().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
                      [this] { rankingWindow_.get().showRankingFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &mainWindow_,
-                     [this] { statisticsWindow_.get().showStatisticsAfterRun(); });
+                     [this] { statisticsWithLastRun().showStatisticsAfterRun(); });
+    QObject::connect(&mainWindow_, &MainWindow::examResultReady, &mainWindow_, [this](const ExamResult& result) {
+        examResultWindow_.get().showResult(result, results_.bestBeforeExam());
+    });
     QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { exitSaves_.end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });
@@ -109,6 +112,13 @@ std::unique_ptr<StatisticsWindow> Program::buildStatisticsWindow() {
                      [this] { ranking_.continueAfterResults(run_.state().mode, run_.state().kind); });
     QObject::connect(window.get(), &StatisticsWindow::recordsRequested, window.get(),
                      [this] { recordsWindow_.get().showRecords(); });
+    return window;
+}
+
+// The statistics window, told the last run before it shows, as its keys' figures are filled then.
+StatisticsWindow& Program::statisticsWithLastRun() {
+    StatisticsWindow& window = statisticsWindow_.get();
+    window.setLastRun(results_.lastRun());
     return window;
 }
 
@@ -193,7 +203,8 @@ void Program::bringToFront(const LaunchToken& launch) {
     QWidget* top = nullptr;
     for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.built()),
                             static_cast<QWidget*>(rankingWindow_.built()),
-                            static_cast<QWidget*>(recordsWindow_.built()), QApplication::activeModalWidget()}) {
+                            static_cast<QWidget*>(recordsWindow_.built()),
+                            static_cast<QWidget*>(examResultWindow_.built()), QApplication::activeModalWidget()}) {
         if (!window || !window->isVisible()) continue;
         showInsideScreen(window);
         window->raise();

@@ -1,8 +1,8 @@
 #pragma once
 // The program as a whole, which builds the parts and wires them together: the run engine, whose
-// log of runs goes to the history and the ranking (RunLogFan), the keepers of "Key.conf" and of
-// the history, and the four windows, the main window from start-up and the others from their
-// first opening to the End command. It owns none of their rules: the windows display and report
+// log of runs goes to the history, the ranking and the result windows (RunLogFan, RunResults),
+// the keepers of "Key.conf" and of the history, and the five windows, the main window from
+// start-up and the others from their first opening to the End command. It owns none of their rules: the windows display and report
 // commands, the keepers decide what is kept and when, RankingFlow leads a ranked run's time to
 // its name, and ExitSaves saves as the program ends, however it ends. At start-up it takes the
 // working folder; the history opens just after the main window's first paint, on a thread of its
@@ -22,6 +22,7 @@
 #include "app/question_list_file.h"
 #include "app/ranking_flow.h"
 #include "app/run_log_fan.h"
+#include "app/run_results.h"
 #include "history/history_keeper.h"
 #include "keyconf/key_conf_keeper.h"
 #include "platform/after_first_paint.h"
@@ -35,6 +36,7 @@
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "practice/sound_player.h"
+#include "ui/exam_result_window.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -81,6 +83,7 @@ private:
     void connectWindows();
     std::unique_ptr<StatisticsWindow> buildStatisticsWindow();
     std::unique_ptr<RankingWindow> buildRankingWindow();
+    StatisticsWindow& statisticsWithLastRun();
     void bringToFront(const LaunchToken& launch);
 
     bool readyToStart();
@@ -108,8 +111,11 @@ private:
     LazyWindow<StatisticsWindow> statisticsWindow_{[this] { return buildStatisticsWindow(); }};
     LazyWindow<RankingWindow> rankingWindow_{[this] { return buildRankingWindow(); }};
     LazyWindow<RecordsWindow> recordsWindow_{[this] { return std::make_unique<RecordsWindow>(history_); }};
+    LazyWindow<ExamResultWindow> examResultWindow_{[] { return std::make_unique<ExamResultWindow>(); }};
     RankingFlow ranking_{keeper_, mainWindow_, rankingWindow_};
-    RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }};
+    // Asks for the best earlier 検定 of its time as a 検定 begins: the history's (bestExam) once it keeps them.
+    RunResults results_{[](int) { return std::optional<RunFigures>(); }};
+    RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }, &results_};
     PracticeRun run_;
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
     std::filesystem::path shippedFolder_;  // the shipped lists; empty when not known

@@ -357,6 +357,8 @@ void MainWindow::showResults() {
     emit resultsReady();
 }
 
+void MainWindow::showExamResult(const ExamResult& result) { emit examResultReady(result); }
+
 void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
     if (!isDrillKey(k)) return;
     setColors(keyLabels_[k], toQColor(fore), toQColor(back));

@@ -74,6 +74,7 @@ public:
     void showQuestionClock(const std::string& text) override;
     void runEnded() override;
     void showResults() override;
+    void showExamResult(const ExamResult& result) override;
 
 signals:
     // "練習開始" was clicked, with the question-count box's text (countText).
@@ -98,6 +99,8 @@ signals:
     // The engine asked for a finished run's results and the window has hidden itself: the
     // statistics window is to show them.
     void resultsReady();
+    // The engine asked for a 検定's result: the result window is to show it. This window stays.
+    void examResultReady(const yubimaru::ExamResult& result);
     // End with no run in progress: the program is to save and end.
     void endRequested();
 

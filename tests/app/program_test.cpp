@@ -498,12 +498,44 @@ TEST_F(ProgramRunTest, AKanaTimedRunShowsItsStatisticsAndEntersNoRanking) {
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
     ASSERT_TRUE(testing::statisticsWindow().isVisible());
     EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "kindLabel").text(), "出題：かな");
+    // Below the keys, the run's own figures, from its closing in the run's log.
+    EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "lastRunLabel").text(), "前回の練習：かな");
+    EXPECT_TRUE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+    EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "lastMissesLabel").text(), "0");
     child<QPushButton>(testing::statisticsWindow(), "OKButton").click();
 
     EXPECT_FALSE(testing::statisticsWindow().isVisible());
     EXPECT_FALSE(testing::windowShows(QStringLiteral("Form3")));
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
+}
+
+// The statistics from the command after a run of keys show no run's own figures: they are a run
+// of text's.
+TEST_F(ProgramRunTest, AfterARunOfKeysTheStatisticsShowNoRunsOwnFigures) {
+    testing::playOneQuestionRun();
+    ASSERT_TRUE(testing::statisticsWindow().isVisible());
+    EXPECT_FALSE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+    backToTheMainWindow();
+    child<QPushButton>(mainWindow(), "showSeisekiButton").click();
+    EXPECT_FALSE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+}
+
+// A 検定's result, as the engine hands it to the main window after the end message, opens the
+// 検定結果 window in front of the main window, which stays; OK closes it.
+TEST_F(ProgramRunTest, AnExamsResultOpensTheResultWindow) {
+    EXPECT_EQ(testing::builtWindow<ExamResultWindow>(QStringLiteral("examResultWindow")), nullptr)
+        << "built on first use only";
+    mainWindow().showExamResult(ExamResult{3, true, {120, 110, 110, 180}});
+    ExamResultWindow& result = testing::examResultWindow();
+    ASSERT_TRUE(result.isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(child<QLabel>(result, "netCharactersLabel").text(), "100");
+    EXPECT_EQ(child<QLabel>(result, "netIn10MinutesLabel").text(), "333");
+    EXPECT_EQ(child<QLabel>(result, "gradeLabel").text(), "4級");
+    child<QPushButton>(result, "OKButton").click();
+    EXPECT_FALSE(result.isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
 }
 
 TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWindow) {
