@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -26,11 +25,7 @@ using testing::ScriptedRandom;
 using testing::TimedSound;
 
 // The press of the key that types letter c; '!' is a key outside the drill.
-Keystroke press(char c) {
-    if (c == '!') return Keystroke{0, "!"};
-    const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return Keystroke{keyOfChar(letter), letter};
-}
+Keystroke press(char c) { return testing::pressOf(c); }
 
 // The draw that makes a timed run ask question `index` of `count`.
 double drawFor(std::size_t index, std::size_t count) {
