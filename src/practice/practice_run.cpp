@@ -164,9 +164,8 @@ bool PracticeRun::lastQuestionAnswered() const {
     return state_.askedInRun >= questionsInRun();
 }
 
-bool PracticeRun::examTimeUp() const {
-    return exam() && clock_.now() - state_.runStartedAt >= examSeconds();
-}
+// With the allowance the clock's reading gets (truncated), so a minute held as 59.9999… is up.
+bool PracticeRun::examTimeUp() const { return exam() && clock_.now() - state_.runStartedAt + 1e-7 >= examSeconds(); }
 
 void PracticeRun::refreshClocks() {
     if (!state_.running || !timed()) return;
@@ -188,14 +187,13 @@ void PracticeRun::refreshClocks() {
 void PracticeRun::readRunClock() { state_.totalTime = runSeconds(); }
 
 double PracticeRun::runSeconds() const {
-    const double seconds = truncated(clock_.now() - state_.runStartedAt, 10);
-    return exam() ? std::min(seconds, examSeconds()) : seconds;
+    if (examTimeUp()) return examSeconds();
+    return truncated(clock_.now() - state_.runStartedAt, 10);
 }
 
 // Shows the run clock as last read, if its text changed: a 検定's shows the time left.
 void PracticeRun::showRunClock() {
-    const std::string text =
-        exam() ? examClockText(examSeconds(), state_.totalTime) : runClockText(state_.totalTime);
+    const std::string text = exam() ? examClockText(examSeconds(), state_.totalTime) : runClockText(state_.totalTime);
     if (text == runClockText_) return;
     runClockText_ = text;
     view_.showRunClock(text);
@@ -228,8 +226,8 @@ void PracticeRun::closeRun(Ending ending) {
     state_.running = false;
     if (!question_->answered()) state_.figures.characters += question_->charactersDone();
     state_.figures.seconds = timed() ? state_.totalTime : runSeconds();
-    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun,
-                             state_.kind, state_.examMinutes, state_.figures});
+    log_.runEnded(RunClosing{state_.mode, ending == Ending::Finished, state_.totalTime, state_.askedInRun, state_.kind,
+                             state_.examMinutes, state_.figures});
     view_.runEnded();
     state_.runNumber = saturatingIncrement(state_.runNumber);
 }

@@ -23,10 +23,7 @@ void RomajiQuestion::takeWeights(WeakKeySource& source) {
 // The question's judge guides from here on: the key it shows next is the key asked.
 void RomajiQuestion::next(PracticeMode mode, int number, RandomSource& random, KeyIndex shown) {
     static_cast<void>(shown);
-    const std::size_t count = questions_.size();
-    const auto previous = index_ >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index_)) : std::nullopt;
-    const std::size_t inTurn = std::min(static_cast<std::size_t>(std::max(number - 1, 0)), count - 1);
-    index_ = static_cast<int>(chooseQuestion(mode, inTurn, count, weights_, previous, random));
+    index_ = nextInList(mode, number, questions_.size(), weights_, index_, random);
     judge_ = RomajiJudge::forQuestion(asked().kana);  // romajiQuestions() kept only such questions
     lastPressAt_.reset();
 }
@@ -47,7 +44,8 @@ int RomajiQuestion::charactersDone() const {
 
 // A press in a かな question belongs to the kana asked, however many characters it has (しゃ).
 JudgedPress RomajiQuestion::judge(const Keystroke& key, std::string typed, double now, double askedAt) {
-    JudgedPress press = judgeRomajiPress(*judge_, key, std::move(typed), now, lastPressAt_.value_or(askedAt), asked().kana);
+    JudgedPress press =
+        judgeRomajiPress(*judge_, key, std::move(typed), now, lastPressAt_.value_or(askedAt), asked().kana);
     if (kind_ == QuestionKind::Kana) press.kana = asked().kana;
     lastPressAt_ = now;
     return press;

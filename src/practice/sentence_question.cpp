@@ -41,10 +41,7 @@ void SentenceQuestion::takeWeights(WeakKeySource& source) {
 
 void SentenceQuestion::next(PracticeMode mode, int number, RandomSource& random, KeyIndex shown) {
     static_cast<void>(shown);
-    const std::size_t count = questions_.size();
-    const auto previous = index_ >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index_)) : std::nullopt;
-    const std::size_t inTurn = std::min(static_cast<std::size_t>(std::max(number - 1, 0)), count - 1);
-    index_ = static_cast<int>(chooseQuestion(mode, inTurn, count, weights_, previous, random));
+    index_ = nextInList(mode, number, questions_.size(), weights_, index_, random);
     const Sentence& sentence = asked();
     judge_ = RomajiJudge::forQuestion(sentence.reading());  // askableSentences() kept only such sentences
     written_ = sentence.written();
@@ -61,9 +58,7 @@ void SentenceQuestion::next(PracticeMode mode, int number, RandomSource& random,
 
 void SentenceQuestion::show(PracticeView& view, KeyIndex shown) const { view.sentenceAsked(asked(), guide(shown)); }
 
-void SentenceQuestion::showProgress(PracticeView& view, KeyIndex shown) const {
-    view.sentenceGuideMoved(guide(shown));
-}
+void SentenceQuestion::showProgress(PracticeView& view, KeyIndex shown) const { view.sentenceGuideMoved(guide(shown)); }
 
 // The reading's characters before the one the next key belongs to are typed in full; a part is
 // done when its reading ends there or before, so a part passed over is done as soon as the
@@ -74,7 +69,8 @@ SentenceGuide SentenceQuestion::guide(KeyIndex shown) const {
 
 int SentenceQuestion::partsDone() const {
     const int readingDone = judge_->nextPlace();
-    const auto done = std::find_if(readingEnds_.begin(), readingEnds_.end(), [&](int end) { return end > readingDone; });
+    const auto done =
+        std::find_if(readingEnds_.begin(), readingEnds_.end(), [&](int end) { return end > readingDone; });
     return static_cast<int>(done - readingEnds_.begin());
 }
 

@@ -106,7 +106,8 @@ std::vector<double> weakQuestionWeights(const SentenceList& questions, const Kan
     const double untried = untriedWeight(weights);
     std::vector<double> questionWeights;
     questionWeights.reserve(questions.size());
-    for (const Sentence& question : questions) questionWeights.push_back(wordWeight(weights, question.reading(), untried));
+    for (const Sentence& question : questions)
+        questionWeights.push_back(wordWeight(weights, question.reading(), untried));
     return questionWeights;
 }
 
