@@ -69,8 +69,8 @@ public:
     void runEnded() override { calls.emplace_back("runEnded"); }
     void showResults() override { calls.emplace_back("showResults"); }
     void showExamResult(const ExamResult& result) override {
-        calls.push_back("showExamResult " + std::to_string(result.minutes) + (result.ranToEnd ? " ran to end " : " ended early ") +
-                        figuresText(result.figures));
+        calls.push_back("showExamResult " + std::to_string(result.minutes) +
+                        (result.ranToEnd ? " ran to end " : " ended early ") + figuresText(result.figures));
     }
 
     // "typed|rest N after M": the romaji typed and to type, the key shown next and the one before.

@@ -11,17 +11,10 @@
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
 #include "practice/run_figures.h"
+#include "practice/run_rig.h"
 
 namespace yubimaru {
 namespace {
-
-using testing::FixedWeights;
-using testing::pressOf;
-using testing::RecordingLog;
-using testing::RecordingView;
-using testing::ScriptedClock;
-using testing::ScriptedRandom;
-using testing::TimedSound;
 
 // The draw that makes a timed かな run ask `kana`.
 double kanaDraw(std::string_view kana) {
@@ -89,17 +82,18 @@ TEST(RunFigures, EachKindOfRunCountsItsPressesCharactersAndTime) {
         PracticeMode mode;
         const char* count;
         std::vector<double> draws;
-        const char* keys;  // each a second after the one before; '!' is a key outside the drill
+        // Each a second after the one before, and a miss sound a quarter; '!' is a key outside the drill.
+        const char* keys;
         bool abortAfter;
         RunFigures figures;
     } cases[] = {
         // clang-format off
         {"keys, timed", QuestionKind::Keys, PracticeMode::Timed, "2",
-         {testing::drawFor(keyOfChar("F")), testing::drawFor(keyOfChar("J"))}, "fkj", false, {3, 2, 2, 3}},
+         {testing::drawFor(keyOfChar("F")), testing::drawFor(keyOfChar("J"))}, "fkj", false, {3, 2, 2, 3.2}},
         {"しゃ counts two once answered", QuestionKind::Kana, PracticeMode::Timed, "2",
-         {kanaDraw("しゃ"), kanaDraw("か")}, "shaxka", false, {6, 5, 3, 6}},
+         {kanaDraw("しゃ"), kanaDraw("か")}, "shaxka", false, {6, 5, 3, 6.2}},
         {"words in turn, untimed", QuestionKind::Words, PracticeMode::Sequential, "1", {}, "gakkou!syasinn", false,
-         {14, 13, 8, 14}},
+         {14, 13, 8, 14.2}},
         {"ended in a word: its kana typed in full", QuestionKind::Words, PracticeMode::Sequential, "1", {},
          "gakko", true, {5, 5, 3, 5}},
         {"っ done with the consonant that doubles it", QuestionKind::Words, PracticeMode::Sequential, "1", {},
@@ -110,26 +104,18 @@ TEST(RunFigures, EachKindOfRunCountsItsPressesCharactersAndTime) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RecordingView view;
-        RecordingLog log;
-        KeyStats stats;
-        ScriptedRandom random(c.draws);
-        ScriptedClock clock;
-        TimedSound sound(clock, 0);
-        FixedWeights weights;
-        PracticeRun run(view, log, stats, random, sound, clock, weights);
+        testing::RunRig rig;
+        PracticeRun& run = rig.run;
+        rig.random.script(c.draws);
         run.setKind(c.kind);
         run.setMode(c.mode);
         run.setWords(words);
         run.start(c.count);
-        for (const char key : std::string(c.keys)) {
-            clock.advance(1.0);
-            run.keystroke(pressOf(key));
-        }
+        rig.type(c.keys);
         if (c.abortAfter) run.abort();
-        ASSERT_EQ(log.closings.size(), 1u);
-        EXPECT_EQ(log.closings[0].figures, c.figures);
-        EXPECT_EQ(log.closings[0].finished, !c.abortAfter);
+        ASSERT_EQ(rig.log.closings.size(), 1u);
+        EXPECT_EQ(rig.log.closings[0].figures, c.figures);
+        EXPECT_EQ(rig.log.closings[0].finished, !c.abortAfter);
     }
 }
 

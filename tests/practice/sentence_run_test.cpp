@@ -12,10 +12,12 @@
 #include "practice/kana_walk.h"
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
+#include "practice/run_rig.h"
 
 namespace yubimaru {
 namespace {
 
+using testing::answerByGuide;
 using ::testing::ElementsAre;
 using testing::FixedWeights;
 using testing::pressOf;
@@ -26,7 +28,8 @@ using testing::ScriptedRandom;
 using testing::TimedSound;
 
 // 「 and 」 are shown and passed over; は is read わ.
-const Sentence weather{{{"「", ""}, {"今日", "きょう"}, {"は", "わ"}, {"、", "、"}, {"晴れ", "はれ"}, {"。", "。"}, {"」", ""}}};
+const Sentence weather{
+    {{"「", ""}, {"今日", "きょう"}, {"は", "わ"}, {"、", "、"}, {"晴れ", "はれ"}, {"。", "。"}, {"」", ""}}};
 const Sentence coffee{{{"コーヒー", "コーヒー"}, {"を", "を"}, {"飲む", "のむ"}, {"。", "。"}}};
 // A part passed over between two that are typed.
 const Sentence rain{{{"雨", "あめ"}, {"♪", ""}, {"だ", "だ"}}};
@@ -43,34 +46,13 @@ std::string pressLog(const std::vector<JudgedPress>& presses) {
     return text;
 }
 
-// Answers the sentence asked now as the guide spells it.
-void answerByGuide(PracticeRun& run) {
-    const auto question = run.state().askedInRun;
-    while (run.running() && run.state().askedInRun == question) run.keystroke(Keystroke{run.state().currentKey, ""});
-}
-
-class SentenceRunTest : public ::testing::Test {
+class SentenceRunTest : public ::testing::Test, protected testing::RunRig {
 protected:
-    RecordingView view;
-    RecordingLog log;
-    KeyStats stats;
-    ScriptedRandom random{{}};
-    ScriptedClock clock;
-    TimedSound sound{clock, 0.25};
-    FixedWeights weights;
-    PracticeRun run{view, log, stats, random, sound, clock, weights};
-
     void start(const SentenceList& sentences, PracticeMode mode, const char* count = "3") {
         run.setKind(QuestionKind::Sentences);
         run.setMode(mode);
         run.setSentences(sentences);
         run.start(count);
-    }
-    void type(const std::string& keys) {
-        for (const char c : keys) {
-            clock.advance(1.0);  // far apart: every miss sounds
-            run.keystroke(pressOf(c));
-        }
     }
     // Presses the key the guide shows.
     void pressGuided() { run.keystroke(Keystroke{run.state().currentKey, ""}); }
@@ -102,7 +84,8 @@ TEST_F(SentenceRunTest, ASentenceIsTypedThroughItsReadingWithTheGuideCountingCha
     EXPECT_EQ(charOfKey(log.presses.at(4).pressed), "Q");
 
     // Katakana belong to their hiragana; nothing of the new sentence is done yet.
-    EXPECT_EQ(view.only("sentenceAsked").at(1), "sentenceAsked コーヒーを飲む。 |ko-hi-wonomu. K after ., 0 read 0 parts");
+    EXPECT_EQ(view.only("sentenceAsked").at(1),
+              "sentenceAsked コーヒーを飲む。 |ko-hi-wonomu. K after ., 0 read 0 parts");
     type("ko-hi-wonomu.");
     EXPECT_EQ(log.presses.at(13).kana, "こ");
     EXPECT_EQ(log.presses.at(13).question, "コーヒーを飲む。");

@@ -153,7 +153,8 @@ TEST(WeakQuestionWeights, ASentenceWeighsTheMeanOfItsReadingsWeighedKana) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_DOUBLE_EQ(got[0], c.weight) << c.sentence.written();
     }
-    EXPECT_EQ(weakQuestionWeights(SentenceList{{{{"犬", "いぬ"}}}, {{{"猫", "ねこ"}}}}, {}), (std::vector<double>{1, 1}))
+    EXPECT_EQ(weakQuestionWeights(SentenceList{{{{"犬", "いぬ"}}}, {{{"猫", "ねこ"}}}}, {}),
+              (std::vector<double>{1, 1}))
         << "without weights every sentence weighs 1";
 }
 
