@@ -23,7 +23,6 @@ using testing::FixedWeights;
 using testing::RecordingLog;
 using testing::RecordingView;
 using testing::ScriptedClock;
-using testing::ScriptedRandom;
 using testing::TimedSound;
 
 // The press of the key that types letter c; '!' is a key outside the drill.

@@ -24,7 +24,6 @@ using testing::pressOf;
 using testing::RecordingLog;
 using testing::RecordingView;
 using testing::ScriptedClock;
-using testing::ScriptedRandom;
 using testing::TimedSound;
 
 // 「 and 」 are shown and passed over; は is read わ.
@@ -62,8 +61,8 @@ TEST_F(SentenceRunTest, ASentenceIsTypedThroughItsReadingWithTheGuideCountingCha
     start({weather, coffee}, PracticeMode::Sequential);
     type("kyouqwa,hare.");  // q is a miss and moves nothing
 
-    // 「 is passed over, so it is done from the start; 今日 once う is typed, the ん-less reading
-    // counted by characters typed in full (きょ only once "kyo" is).
+    // 「 is passed over, so it is done from the start; the reading counts its characters typed in
+    // full (きょ only once "kyo" is), 今日 is done once う is.
     EXPECT_EQ(view.only("sentenceAsked").at(0),
               "sentenceAsked 「今日は、晴れ。」 |kyouwa,hare. K after " + charOfKey(1) + ", 0 read 1 parts");
     EXPECT_THAT(view.only("sentenceGuideMoved"),
