@@ -8,34 +8,16 @@
 #include <optional>
 #include <span>
 
-#include "history/history_schema.h"
-#include "history/history_writer.h"
 #include "history/recorded_run.h"
 #include "history/sqlite_database.h"
+#include "history/version1_history.h"
 
 namespace yubimaru::testing {
 
-[[nodiscard]] inline std::optional<SqlFailure> writeVersion2(const std::filesystem::path& file,
-                                                             std::span<const RecordedRun> runs) {
-    const std::filesystem::path current = std::filesystem::path(file) += ".current";
-    {
-        auto opened = SqliteDatabase::open(current, SqliteDatabase::Access::ReadWriteCreate);
-        if (auto* failure = std::get_if<SqlFailure>(&opened)) return *failure;
-        auto& db = std::get<SqliteDatabase>(opened);
-        if (auto failure = migrateHistory(db, 0)) return failure;
-        if (auto failure = writeRuns(db, runs)) return failure;
-    }
-    std::optional<SqlFailure> failure;
-    {
-        auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadWriteCreate);
-        if (auto* openFailure = std::get_if<SqlFailure>(&opened)) return *openFailure;
-        auto& db = std::get<SqliteDatabase>(opened);
-        failure = migrateHistory(db, 0, 2);
-        auto attach = db.prepare("ATTACH DATABASE ?1 AS newer");
-        if (auto* attachFailure = std::get_if<SqlFailure>(&attach); !failure && attachFailure) failure = *attachFailure;
-        if (!failure) failure = std::get<SqliteStatement>(attach).bind(1, current.string()).run();
-        if (!failure) {
-            failure = db.execute(R"sql(
+// Every row of the current version's file `from` into a new version-2 file `to`.
+[[nodiscard]] inline std::optional<SqlFailure> copyAsVersion2(const std::filesystem::path& from,
+                                                              const std::filesystem::path& to) {
+    return copyAsOlder(from, to, 2, R"sql(
 BEGIN;
 INSERT INTO runs SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
     presses, hits, kind FROM newer.runs;
@@ -47,10 +29,12 @@ INSERT INTO mistake_totals SELECT * FROM newer.mistake_totals;
 COMMIT;
 DETACH DATABASE newer;
 )sql");
-        }
-    }
-    std::filesystem::remove(current);
-    return failure;
+}
+
+// `runs` (of keys, kana and words only) in a new version-2 file.
+[[nodiscard]] inline std::optional<SqlFailure> writeVersion2(const std::filesystem::path& file,
+                                                             std::span<const RecordedRun> runs) {
+    return writeAsOlder(file, runs, copyAsVersion2);
 }
 
 }  // namespace yubimaru::testing
