@@ -20,6 +20,7 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/records_source.h"
 #include "platform/time_of_day.h"
@@ -392,13 +393,15 @@ void RecordsWindow::showTextFigures(std::optional<QuestionKind> kind) {
     }
 }
 
-// A 検定 is a 文章 run: listed under 文章 and every kind.
+// A 検定 is a 文章 run: listed under 文章, and under every kind when there is one.
 void RecordsWindow::showExams(std::optional<QuestionKind> kind) {
-    const bool shown = !kind || *kind == QuestionKind::Sentences;
+    const std::vector<ExamRow> exams =
+        !kind || *kind == QuestionKind::Sentences ? examRows(overview_.runs) : std::vector<ExamRow>();
+    const bool shown = kind ? *kind == QuestionKind::Sentences : !exams.empty();
     figureRows_[2]->setVisible(shown);
     examResults_->clear();
     if (!shown) return;
-    for (const ExamRow& exam : examRows(overview_.runs)) {
+    for (const ExamRow& exam : exams) {
         auto* item = new QTreeWidgetItem(examResults_, {qText(exam.date), qText(exam.minutes), qText(exam.net),
                                                         qText(exam.perMinute), qText(exam.grade)});
         const QString spoken = QStringLiteral("%1 %2 純字数 %3 %4文字/分 %5")

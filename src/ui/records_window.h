@@ -2,11 +2,12 @@
 // "これまでの記録": where the learner stands, from the history. A period choice at the top
 // (今日 / 7日間 / 30日間 / すべて) and below it a choice of the runs' kind (キー / かな / ことば /
 // 文章 / すべて) that every part follows: the totals, for runs of text their figures (打鍵数,
-// ミス, 正確率, 打鍵/秒, 文字/分), for 文章 and every kind the 検定 results with their grades, the
-// keyboard heat map with its figure chosen beside it, the progress chart (seconds per question
-// for キー and every kind, 文字/分 for runs of text) and the keys hit by mistake (for runs of
-// text, in which kana); the CSV export of the period's presses; the history's problem, when it
-// has one. The choices stay while the program runs; the kind starts at すべて.
+// ミス, 正確率, 打鍵/秒, 文字/分), for 文章 (and every kind, when there are any) the 検定 results
+// with their grades, the keyboard heat map with its figure chosen beside it, the progress chart
+// (seconds per question for キー and every kind, 文字/分 for runs of text) and the keys hit by
+// mistake (for runs of text, in which kana); the CSV export of the period's presses; the
+// history's problem, when it has one. The choices stay while the program runs; the kind starts
+// at すべて.
 //
 // The figures are gathered on a worker thread, so the window answers meanwhile: until they come
 // it says "集計しています…" above the former figures, greyed; the latest choice of period wins,

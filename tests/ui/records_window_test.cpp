@@ -293,8 +293,7 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
                   ofText ? ProgressMeasure::CharactersPerMinute : ProgressMeasure::SecondsPerQuestion);
         EXPECT_EQ(text("chartHeading"), ofText ? "推移（文字/分）" : "推移（実践・苦手克服）");
         EXPECT_EQ(child<QWidget>(QStringLiteral("textFigures")).isVisible(), ofText);
-        EXPECT_EQ(child<QWidget>(QStringLiteral("examResults")).isVisible(),
-                  !c.kind || *c.kind == QuestionKind::Sentences);
+        EXPECT_EQ(child<QWidget>(QStringLiteral("examResults")).isVisible(), c.kind == QuestionKind::Sentences);
         const QTreeWidgetItem* pair = mistakes().topLevelItem(0);
         EXPECT_EQ(pair->text(0), QString::fromUtf8(c.pair));
         EXPECT_EQ(pair->text(1), QString::number(c.runs));
@@ -383,9 +382,18 @@ TEST_F(RecordsWindowTest, SentencesShowTheirFiguresTheirChartAndTheExams) {
         EXPECT_TRUE(exams.topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString().contains(rows[row][4]));
     }
 
-    // キー has no characters: neither the figures of text nor the 検定.
+    // キー has no characters: neither the figures of text nor the 検定. Every kind lists the 検定
+    // there are, and says nothing of them when there are none.
     choose(QStringLiteral("kindOption_0"));
     EXPECT_FALSE(child<QWidget>(QStringLiteral("textFigures")).isVisible());
+    EXPECT_FALSE(exams.isVisible());
+    source_.kindOverviews[{HistoryPeriod::SevenDays, std::nullopt}] = sentences;
+    choose(QStringLiteral("kindOption_4"));
+    EXPECT_TRUE(exams.isVisible());
+    EXPECT_EQ(exams.topLevelItemCount(), 2);
+    EXPECT_FALSE(child<QWidget>(QStringLiteral("textFigures")).isVisible());
+    source_.kindOverviews[{HistoryPeriod::SevenDays, std::nullopt}] = weekOverview();
+    choose(QStringLiteral("periodOption_1"));
     EXPECT_FALSE(exams.isVisible());
 }
 
