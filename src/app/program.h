@@ -113,8 +113,8 @@ private:
     LazyWindow<RecordsWindow> recordsWindow_{[this] { return std::make_unique<RecordsWindow>(history_); }};
     LazyWindow<ExamResultWindow> examResultWindow_{[] { return std::make_unique<ExamResultWindow>(); }};
     RankingFlow ranking_{keeper_, mainWindow_, rankingWindow_};
-    // Asks for the best earlier 検定 of its time as a 検定 begins: the history's (bestExam) once it keeps them.
-    RunResults results_{[](int) { return std::optional<RunFigures>(); }};
+    // Asks the history for the best earlier 検定 of its time as a 検定 begins.
+    RunResults results_{[this](int minutes) { return history_.bestExam(minutes); }};
     RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }, &results_};
     PracticeRun run_;
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
