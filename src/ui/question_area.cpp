@@ -44,6 +44,7 @@ QuestionArea::QuestionArea(QWidget* window) {
 
 void QuestionArea::showKey(const std::string& key) {
     if (textShown_) showKeyFaces();
+    sentenceShown_ = false;
     questionLabel_->setText(toQString(key));
     showTyped("", false);
 }
@@ -88,6 +89,13 @@ void QuestionArea::showText(const Word& question) {
         questionLabel_->setFont(kanaFont);
     }
     questionLabel_->setText(kana);
+    sentenceShown_ = false;
+}
+
+void QuestionArea::showSentencePart(const SentencePart& part) {
+    showText({part.reading, part.written});
+    sentenceShown_ = true;
+    typedLabel_->setFont(keyTypedFont_);
 }
 
 // What is typed of the spelling, then the rest of it in the lighter colour, together as large
@@ -109,7 +117,7 @@ void QuestionArea::showRomaji(const std::string& typedText, const std::string& r
 }
 
 void QuestionArea::showTyped(const std::string& text, bool guideKey) {
-    if (textShown_) {
+    if (textShown_ && !sentenceShown_) {
         if (guideKey && !romajiRest_.empty()) showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
         return;
     }
