@@ -68,11 +68,23 @@ bool fits(const SentenceLayout& layout, QSize room) {
 SentenceLayout fittedLayout(const QFont& face, const QFont& romajiFace, const std::vector<QString>& written,
                             const std::vector<QString>& readings, int romajiLength, bool readingShown,
                             bool romajiShown, QSize room) {
-    for (int size = largestWritten;; --size) {
-        SentenceLayout layout = layoutAt(size, face, romajiFace, written, readings, romajiLength, readingShown,
-                                         romajiShown, room.width());
-        if (size == smallestWritten || fits(layout, room)) return layout;
+    const auto at = [&](int size) {
+        return layoutAt(size, face, romajiFace, written, readings, romajiLength, readingShown, romajiShown,
+                        room.width());
+    };
+    // The text grows with the face, so the largest that fits is found by halving: a handful of
+    // layouts rather than one for each size, as a new sentence comes between two keys.
+    int fitting = smallestWritten;
+    for (int low = smallestWritten + 1, high = largestWritten; low <= high;) {
+        const int middle = (low + high) / 2;
+        if (fits(at(middle), room)) {
+            fitting = middle;
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
     }
+    return at(fitting);
 }
 
 }  // namespace yubimaru
