@@ -15,9 +15,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -28,24 +26,8 @@ namespace {
 
 using yubimaru::bench::loadAverage;
 using yubimaru::bench::nowSeconds;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(sorted.size() - 1)));
-    return sorted[std::min(i, sorted.size() - 1)];
-}
-
-void printFigures(const char* what, std::vector<double> ms) {
-    if (ms.empty()) return;
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-30s median %6.3f ms   p90 %6.3f   p99 %6.3f   max %7.3f   (n=%zu)\n", what, percentile(ms, 0.5),
-                percentile(ms, 0.9), percentile(ms, 0.99), ms.back(), ms.size());
-}
+using yubimaru::bench::printLatencies;
+using yubimaru::bench::threadCpuSeconds;
 
 yubimaru::SentenceList sentences() {
     using yubimaru::Sentence;
@@ -148,9 +130,9 @@ int main(int argc, char* argv[]) {
         "sentence strip latency, a hit's view calls to the end of their repaints (%s platform, window %dx%d, load "
         "average %s), goal p99 < 2 ms\n",
         qPrintable(QGuiApplication::platformName()), window.width(), window.height(), load.c_str());
-    printFigures("wall, guide moved", ms);
-    printFigures("wall, next sentence asked", askMs);
-    printFigures("thread CPU, guide moved", cpuMs);
-    printFigures("thread CPU, next sentence asked", askCpuMs);
+    printLatencies("wall, guide moved", ms);
+    printLatencies("wall, next sentence asked", askMs);
+    printLatencies("thread CPU, guide moved", cpuMs);
+    printLatencies("thread CPU, next sentence asked", askCpuMs);
     return 0;
 }

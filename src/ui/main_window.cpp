@@ -359,6 +359,7 @@ void MainWindow::sentenceAsked(const Sentence& sentence, const SentenceGuide& gu
     partShown_ = -1;
     strip_->showSentence(sentence, guide);
     sentenceGuideMoved(guide);
+    questionArea_.showTyped("", false);  // the typed box shows keys now, none yet
 }
 
 void MainWindow::sentenceGuideMoved(const SentenceGuide& guide) {

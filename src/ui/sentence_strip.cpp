@@ -7,16 +7,14 @@
 
 #include "platform/fonts.h"
 #include "practice/run_figures.h"
+#include "ui/typed_colors.h"
 
 namespace yubimaru {
 namespace {
 
-// The typed part of each line in the typed character's colour; the rest of the written form and
-// the reading in black, to be read ahead, and the rest of the romaji in the lighter colour the
-// question box gives it.
-constexpr Color typedColor = 0x0000FF;
+// The typed part of each line in the typed colour; the rest of the written form and the reading
+// in black, to be read ahead, and the rest of the romaji in its lighter colour.
 constexpr Color aheadColor = 0x000000;
-constexpr Color romajiRestColor = 0x8080FF;
 constexpr Color roomColor = 0xFFFFFF;
 
 // The strip's height, its frame inside it and, in the frame, the room of the lines (twips).

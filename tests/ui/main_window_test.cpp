@@ -887,11 +887,18 @@ TEST_F(SentenceStripTest, EachLineMarksWhatHasBeenTypedAsTheGuideMoves) {
     }
 }
 
-// A part no key types (「) is shown and passed over: the question box shows the next part.
+// A part no key types (「) is shown and passed over: the question box shows the next part. The
+// typed box, which showed a word's romaji before, shows each key as typed.
 TEST_F(SentenceStripTest, APartNoKeyTypesIsPassedOverInTheQuestionBox) {
+    window.textQuestionAsked({"あめ", "雨"}, {"", "ame", keyOfChar("A"), 0});
     chooseSentences();
     window.sentenceAsked({{{"「", ""}, {"雨", "あめ"}, {"」", ""}}}, guideAt("", "ame", 0, 0));
     EXPECT_EQ(question(), "あめ");
+    auto& typed = child<QLabel>("kaitoLabel");
+    EXPECT_EQ(typed.text(), "");
+    window.keyTyped("A");
+    EXPECT_EQ(typed.textFormat(), Qt::PlainText);
+    EXPECT_EQ(typed.text(), "A");
     EXPECT_EQ(writtenLine().text(), "「雨」");
     EXPECT_EQ(readingLine().text(), "あめ");
     window.sentenceGuideMoved(guideAt("am", "e", 1, 1));
