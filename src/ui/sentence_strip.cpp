@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QMetaObject>
 #include <QPainter>
 #include <algorithm>
 
@@ -94,6 +96,7 @@ void SentenceStrip::buildLines(QWidget* frame) {
     panel_->setObjectName(QStringLiteral("sentencePanel"));
     panel_->setGeometry(panelPlace);
     setColors(panel_, toQColor(aheadColor), toQColor(roomColor));
+    panel_->installEventFilter(this);
     writtenLine_ = new StripLine(panel_, QStringLiteral("sentenceWrittenLabel"),
                                  [this](QPainter& painter) { paintWritten(painter); });
     // Over the written line, in the rows left for it above each written row.
@@ -101,6 +104,22 @@ void SentenceStrip::buildLines(QWidget* frame) {
                                  [this](QPainter& painter) { paintReading(painter); });
     romajiLine_ = new StripLine(panel_, QStringLiteral("sentenceRomajiLabel"),
                                 [this](QPainter& painter) { paintRomaji(painter); });
+}
+
+// Once the whole form has been drawn smaller: scaleForm places the lines after their room, over
+// where a layout at once would have put them.
+bool SentenceStrip::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_ && event->type() == QEvent::Resize && !layoutDue_) {
+        layoutDue_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                layoutDue_ = false;
+                layOut();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 StripOptions SentenceStrip::options() const {

@@ -66,6 +66,10 @@ public:
     // A run is in progress: the 検定 choice stands still.
     void lockExam(bool locked);
 
+protected:
+    // The room of the lines drawn smaller (scaleForm): the sentence is laid out in it anew.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     // The learner changed an option (a click, a key, a time chosen from the list).
     void optionsPicked(const yubimaru::StripOptions& options);
@@ -91,6 +95,7 @@ private:
     int partsDone_ = 0;
     SentenceLayout layout_;
     bool examLocked_ = false;
+    bool layoutDue_ = false;  // the room changed size: laid out anew from the event loop
 
     QWidget* panel_ = nullptr;  // the white room the lines stand in
     StripLine* writtenLine_ = nullptr;

@@ -946,6 +946,19 @@ TEST_F(SentenceStripTest, ALongSentenceWrapsAndNothingIsCut) {
     expectNothingCut();
 }
 
+// Drawn smaller on a small screen, the strip lays the sentence out anew in its smaller room.
+TEST_F(SentenceStripTest, AStripDrawnSmallerCutsNothing) {
+    chooseSentences();
+    window.sentenceAsked(rainyDay(), guideAt("", "kyouhaame.", 0, 0));
+    const int designed = writtenLine().font().pixelSize();
+    scaleForm(&window, 0.6);
+    QCoreApplication::processEvents();
+    EXPECT_LT(writtenLine().font().pixelSize(), designed);
+    expectNothingCut();
+    window.sentenceGuideMoved(guideAt("kyou", "haame.", 3, 1));
+    expectNothingCut();
+}
+
 // よみを表示 and ローマ字を表示 hide and show their lines, and each click is told to be remembered;
 // options remembered from the last start are shown without being told again.
 TEST_F(SentenceStripTest, TheReadingAndRomajiOptionsHideTheirLinesAndAreTold) {
