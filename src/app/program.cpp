@@ -90,6 +90,11 @@ void Program::connectWindows() {
     connectRun(mainWindow_, run_, [this] { return readyToStart(); });
     QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
+    QObject::connect(&mainWindow_, &MainWindow::stripOptionsPicked, &mainWindow_, [this](const StripOptions& options) {
+        if (const Status remembered = options_.remember(options); !remembered.ok()) {
+            printLine(remembered.failure().words());
+        }
+    });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
                      [this] { statisticsWithLastRun().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
@@ -146,6 +151,7 @@ int Program::start(const LaunchToken& launch) {
     }
     mainWindow_.showCount(loaded.value());
     mainWindow_.showKind(options_.load());
+    mainWindow_.showStripOptions(options_.stripOptions());
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
     folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(),

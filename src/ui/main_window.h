@@ -4,7 +4,8 @@
 // commands. It shows the drill (it is the run
 // engine's view) and reports the user's commands as signals; the program owns the run and
 // the records. Its End command, when no run is in progress, is the only way out of the
-// program, which saves the records first.
+// program, which saves the records first. While 文章 is chosen the window grows by the sentence
+// strip at its foot (sentence_strip.h), which also holds the 文章 options and the 検定 choice.
 
 #include <QWidget>
 #include <array>
@@ -18,6 +19,7 @@
 #include "practice/question_kind.h"
 #include "ui/later_messages.h"
 #include "ui/question_area.h"
+#include "ui/strip_options.h"
 
 class QCloseEvent;
 class QLabel;
@@ -30,6 +32,7 @@ class QTimer;
 namespace yubimaru {
 
 class AnswerBox;
+class SentenceStrip;
 
 class MainWindow : public QWidget, public PracticeView {
     Q_OBJECT
@@ -55,6 +58,10 @@ public:
     // The same for the sentence list and "文章".
     void refuseSentences();
 
+    // The sentence strip's options, as remembered from the last start; stripOptionsPicked is not told.
+    void showStripOptions(const StripOptions& options);
+    StripOptions stripOptions() const;
+
     // The history is being opened and it takes a while: a line says so, above the typed
     // character, while `shown`.
     void showHistoryUpdating(bool shown);
@@ -69,6 +76,8 @@ public:
     void questionAsked(KeyIndex asked, KeyIndex previous) override;
     void textQuestionAsked(const Word& question, const RomajiGuide& guide) override;
     void guideMoved(const RomajiGuide& guide) override;
+    void sentenceAsked(const Sentence& sentence, const SentenceGuide& guide) override;
+    void sentenceGuideMoved(const SentenceGuide& guide) override;
     void keyTyped(const std::string& text) override;
     void showRunClock(const std::string& text) override;
     void showQuestionClock(const std::string& text) override;
@@ -90,6 +99,11 @@ signals:
     void kindChosen(yubimaru::QuestionKind kind);
     // The learner chose a kind of question (a click, an arrow key): never showKind nor a refusal.
     void kindPicked(yubimaru::QuestionKind kind);
+    // The minutes of the 検定 the next run is to be, 0 for none: told whenever that changes, by the
+    // 検定 choice, its time, or the kind (a 検定 is a 文章 run).
+    void examChosen(int minutes);
+    // The learner changed an option of the sentence strip.
+    void stripOptionsPicked(const yubimaru::StripOptions& options);
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
     // "成績一覧" was clicked; the window stays shown.
@@ -126,6 +140,9 @@ private:
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
     void setChoicesEnabled(bool enabled);
+    void showStrip(bool shown);
+    void examChoiceChanged();
+    bool examApplies() const;
     void highlightKey(KeyIndex asked, KeyIndex previous);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
@@ -137,6 +154,9 @@ private:
     QuestionArea questionArea_;
     KeyIndex pressedKey_ = 0;  // the drill key of the press being handled, 0 for another key
     KeyIndex guideNext_ = 0;   // the key the romaji guide shows next
+    Sentence sentence_;        // the 文章 question asked
+    int partShown_ = -1;       // the part of it the question box shows
+    int examMinutesTold_ = 0;  // as examChosen last told it
 
     QLabel* runClockLabel_ = nullptr;                                // timelabel
     QLabel* questionClockLabel_ = nullptr;                           // timeLabel2
@@ -154,6 +174,7 @@ private:
     AnswerBox* answerBox_ = nullptr;                   // InBox
     QTimer* clockTimer_ = nullptr;                     // brings the clocks on screen up to date
     QLabel* historyUpdatingLabel_ = nullptr;
+    SentenceStrip* strip_ = nullptr;  // sentenceStrip
 };
 
 }  // namespace yubimaru

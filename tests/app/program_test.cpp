@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -212,6 +214,39 @@ TEST(ProgramTest, TheKindChosenIsTheNextStartsToo) {
     EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_1").isChecked());
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_TRUE(asksKana()) << testing::firstQuestion().toStdString();
+}
+
+// 文章 with its strip's options as the learner left them: the window at the next start shows the
+// strip, the reading hidden, and a 検定 of 5 minutes, the modes and the count standing still.
+TEST(ProgramTest, TheSentenceStripsOptionsAreTheNextStartsToo) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    {
+        Program first(sound);
+        ASSERT_EQ(first.start(), 0);
+        child<QRadioButton>(mainWindow(), "kindRadio_3").click();
+        child<QCheckBox>(mainWindow(), "readingCheck").click();
+        child<QCheckBox>(mainWindow(), "examCheck").click();
+        auto& minutes = child<QComboBox>(mainWindow(), "examMinutesBox");
+        minutes.setFocus();
+        QTest::keyClick(&minutes, Qt::Key_Down);
+        QTest::keyClick(&minutes, Qt::Key_Down);
+        EXPECT_EQ(folder.read("Options.conf"), "kind=sentences\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\n");
+    }
+    Program second(sound);
+    ASSERT_EQ(second.start(), 0);
+    EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_3").isChecked());
+    EXPECT_TRUE(child<QWidget>(mainWindow(), "sentenceStrip").isVisible());
+    EXPECT_FALSE(child<QWidget>(mainWindow(), "sentenceReadingLabel").isVisible());
+    EXPECT_TRUE(child<QWidget>(mainWindow(), "sentenceRomajiLabel").isVisible());
+    EXPECT_TRUE(child<QCheckBox>(mainWindow(), "examCheck").isChecked());
+    EXPECT_EQ(child<QComboBox>(mainWindow(), "examMinutesBox").currentText(), "5分");
+    EXPECT_FALSE(child<QRadioButton>(mainWindow(), "modeRadio_1").isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(mainWindow(), "MondaisuTextBox").isEnabled());
+    EXPECT_TRUE(mainWindow().screen()->availableGeometry().contains(mainWindow().frameGeometry()));
+    EXPECT_TRUE(boxes.seen.empty());
 }
 
 // A kind that cannot be read is キー, without a word; a file that could not be read is left as it is.
