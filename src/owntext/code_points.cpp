@@ -62,7 +62,9 @@ bool isKanji(char32_t c) {
 }
 
 bool isLatinOrDigit(char32_t c) {
-    const auto ascii = [](char32_t a) { return (a >= '0' && a <= '9') || (a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z'); };
+    const auto ascii = [](char32_t a) {
+        return (a >= '0' && a <= '9') || (a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z');
+    };
     return ascii(c) || (c >= 0xFF01 && ascii(c - 0xFEE0));
 }
 

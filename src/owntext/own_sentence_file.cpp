@@ -53,7 +53,9 @@ Status OwnSentenceFile::save(const SentenceList& sentences, SaveChoice choice,
         return {};
     }
     const auto content = files_.readSmallFile(file_, largestFile);
-    if (!content.ok()) return Failure(fileName(file_) + "が読めないため、保存しませんでした（" + content.failure().words() + "）。" + kept);
+    if (!content.ok())
+        return Failure(fileName(file_) + "が読めないため、保存しませんでした（" + content.failure().words() + "）。" +
+                       kept);
     const auto present = parseSentenceList(content.value().bytes);
     if (!present.ok()) {
         return Failure(fileName(file_) + "が読めないため、保存しませんでした：" + present.failure().words() +

@@ -8,8 +8,8 @@ namespace {
 bool endsSentence(char32_t c) { return c == U'。' || c == U'！' || c == U'？' || c == U'!' || c == U'?'; }
 
 bool closesBracket(char32_t c) {
-    return c == U'」' || c == U'』' || c == U'）' || c == U')' || c == U'】' || c == U'〉' || c == U'》' ||
-           c == U'"' || c == U'”' || c == U'’';
+    return c == U'」' || c == U'』' || c == U'）' || c == U')' || c == U'】' || c == U'〉' || c == U'》' || c == U'"' ||
+           c == U'”' || c == U'’';
 }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'　'; }

@@ -38,8 +38,7 @@ Expected<std::string> decodeText(std::string_view bytes, const TextCodec& cp932)
     return text;
 }
 
-Expected<std::string> readTextFile(const std::filesystem::path& file, const FileAccess& files,
-                                   const TextCodec& cp932) {
+Expected<std::string> readTextFile(const std::filesystem::path& file, const FileAccess& files, const TextCodec& cp932) {
     const std::string name = "「" + file.filename().string() + "」は読み込めません：";
     const auto stamp = files.stamp(file);
     if (stamp && stamp->size > largestText) return Failure(name + tooLarge());

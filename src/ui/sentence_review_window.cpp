@@ -30,7 +30,8 @@ QString qt(const std::string& text) { return QString::fromStdString(text); }
 class ReadingOnly : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
         if (index.column() != ReadingColumn || !index.parent().isValid()) return nullptr;
         return QStyledItemDelegate::createEditor(parent, option, index);
     }
@@ -168,8 +169,8 @@ void SentenceReviewWindow::showRead(const Expected<DraftText>& text) {
 bool SentenceReviewWindow::mayReplaceShown() {
     if (!unsaved_) return true;
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ゆびまる"),
-                    QStringLiteral("まだ保存していない文章があります。新しい文章に置き換えますか？"), QMessageBox::NoButton,
-                    this);
+                    QStringLiteral("まだ保存していない文章があります。新しい文章に置き換えますか？"),
+                    QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
     QPushButton* replace = box.addButton(QStringLiteral("置き換える"), QMessageBox::DestructiveRole);
     box.setDefaultButton(box.addButton(QStringLiteral("やめる"), QMessageBox::RejectRole));
@@ -270,7 +271,8 @@ void SentenceReviewWindow::save() {
         return;
     }
     unsaved_ = false;
-    QString said = QStringLiteral("%1文を「%2」に保存しました。").arg(kept.size()).arg(qt(own_.path().filename().string()));
+    QString said =
+        QStringLiteral("%1文を「%2」に保存しました。").arg(kept.size()).arg(qt(own_.path().filename().string()));
     if (left) said += QStringLiteral("読みのない%1文は保存していません。").arg(left);
     state_->setText(said);
     emit saved();

@@ -17,7 +17,11 @@ TEST(DraftSentence, GivesEachWordItsPartAndMarksTheWordsWithoutAReading) {
     const Case cases[] = {
         {"kanji read in hiragana, particles as written",
          {{"東京", "トウキョウ"}, {"へ", "ヘ"}, {"行っ", "イッ"}, {"た", "タ"}, {"。", "。"}},
-         {{"東京", "とうきょう", false}, {"へ", "へ", false}, {"行っ", "いっ", false}, {"た", "た", false}, {"。", "。", false}}},
+         {{"東京", "とうきょう", false},
+          {"へ", "へ", false},
+          {"行っ", "いっ", false},
+          {"た", "た", false},
+          {"。", "。", false}}},
         {"katakana words keep katakana",
          {{"コーヒー", "コーヒー"}, {"を", "ヲ"}, {"飲む", "ノム"}},
          {{"コーヒーを", "コーヒーを", false}, {"飲む", "のむ", false}}},
@@ -27,26 +31,21 @@ TEST(DraftSentence, GivesEachWordItsPartAndMarksTheWordsWithoutAReading) {
         {"numbers, latin letters and unknown words are marked",
          {{"12", ""}, {"月", "ツキ"}, {"ABC", ""}, {"薔薇薇", ""}},
          {{"12", "", true}, {"月", "つき", false}, {"ABC", "", true}, {"薔薇薇", "", true}}},
-        {"the file's separators become full-width",
-         {{"A|B", ""}, {"#", "#"}},
-         {{"A｜B", "", true}, {"＃", "", false}}},
-        {"a reading no key types is not taken",
-         {{"ゐる", "ヰル"}},
-         {{"ゐる", "", true}}},
+        {"the file's separators become full-width", {{"A|B", ""}, {"#", "#"}}, {{"A｜B", "", true}, {"＃", "", false}}},
+        {"a reading no key types is not taken", {{"ゐる", "ヰル"}}, {{"ゐる", "", true}}},
     };
     for (const Case& c : cases) EXPECT_EQ(draftOf(c.words).parts, c.parts) << c.what;
 }
 
 TEST(DraftSentence, WithoutAnAnalyserCutsRunsOfOneKind) {
-    EXPECT_EQ(characterRuns("今日は12月「ABC」です。"),
-              (std::vector<Morpheme>{{"今日", ""},
-                                     {"は", "は"},
-                                     {"12", ""},
-                                     {"月", ""},
-                                     {"「", "「"},
-                                     {"ABC", ""},
-                                     {"」", "」"},
-                                     {"です。", "です。"}}));
+    EXPECT_EQ(characterRuns("今日は12月「ABC」です。"), (std::vector<Morpheme>{{"今日", ""},
+                                                                               {"は", "は"},
+                                                                               {"12", ""},
+                                                                               {"月", ""},
+                                                                               {"「", "「"},
+                                                                               {"ABC", ""},
+                                                                               {"」", "」"},
+                                                                               {"です。", "です。"}}));
 }
 
 TEST(DraftSentence, TheSentenceHoldsEveryPartAsTheFileWill) {

@@ -150,7 +150,9 @@ TEST_F(ReviewWindow, OpensShiftJisFilesAndRefusesWhatIsNoText) {
     window().openText(folder.file("sjis.txt"));
     ASSERT_EQ(tree().topLevelItemCount(), 1);
     EXPECT_EQ(tree().topLevelItem(0)->text(0), "雨が降る。");
-    folder.write("binary.txt", std::string("\x7F" "ELF\0\0", 6));
+    folder.write("binary.txt", std::string("\x7F"
+                                           "ELF\0\0",
+                                           6));
     MessageBoxHand hand;
     window().openText(folder.file("binary.txt"));
     ASSERT_EQ(hand.seen.size(), 1u);
