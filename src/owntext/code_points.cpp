@@ -84,4 +84,27 @@ std::string hiraganaOf(std::string_view reading) {
     return hiragana;
 }
 
+std::string hiraganaBesideKatakana(std::string_view written, std::string_view reading) {
+    const auto writtenCharacters = charactersOf(written);
+    const auto readingCharacters = charactersOf(reading);
+    if (!writtenCharacters || !readingCharacters) return hiraganaOf(reading);
+    const auto katakana = [](char32_t c) { return (c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC; };
+    const std::vector<Character>& w = *writtenCharacters;
+    const std::vector<Character>& r = *readingCharacters;
+    std::size_t head = 0;
+    while (head < w.size() && head < r.size() && katakana(w[head].value) && w[head].value == r[head].value) ++head;
+    std::size_t tail = 0;
+    while (tail < w.size() - head && tail < r.size() - head && katakana(w[w.size() - 1 - tail].value) &&
+           w[w.size() - 1 - tail].value == r[r.size() - 1 - tail].value) {
+        ++tail;
+    }
+    std::string result;
+    for (std::size_t i = 0; i < head; ++i) result += r[i].bytes;
+    std::string middle;
+    for (std::size_t i = head; i < r.size() - tail; ++i) middle += r[i].bytes;
+    result += hiraganaOf(middle);
+    for (std::size_t i = r.size() - tail; i < r.size(); ++i) result += r[i].bytes;
+    return result;
+}
+
 }  // namespace yubimaru

@@ -28,4 +28,8 @@ bool isLatinOrDigit(char32_t c);
 // `reading` with its katakana as hiragana (キョウ → きょう); ー and the rest unchanged.
 std::string hiraganaOf(std::string_view reading);
 
+// The katakana `reading` of `written` in hiragana but where `written` itself is in katakana at
+// its start or end: 消しゴム read ケシゴム gives けしゴム, ドイツ語 read ドイツゴ gives ドイツご.
+std::string hiraganaBesideKatakana(std::string_view written, std::string_view reading);
+
 }  // namespace yubimaru

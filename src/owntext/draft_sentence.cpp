@@ -26,7 +26,7 @@ bool isPunctuation(std::string_view text) { return text == "、" || text == "。
 DraftPart partOf(const Morpheme& word) {
     std::string written = fileSafe(word.surface);
     if (RomajiJudge::canAsk(word.surface)) return {written, written, false};
-    const std::string reading = hiraganaOf(word.reading);
+    const std::string reading = hiraganaBesideKatakana(word.surface, word.reading);
     if (!reading.empty() && RomajiJudge::canAsk(reading)) return {written, reading, false};
     if (!word.reading.empty() && word.reading == word.surface) return {written, "", false};
     return {written, "", true};
