@@ -5,6 +5,7 @@
 // also begin and end at and whose readings together are the part's; the rest differ either in
 // the reading or in where the words end. A few of the differences are printed as examples.
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ double percent(std::size_t part, std::size_t whole) { return whole ? 100.0 * par
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     const std::string list = argc > 1 ? argv[1] : YUBIMARU_DATA_DIR "/sentences.txt";
     PosixFileAccess files;
     const auto sentences = readSentenceList(list, files);
@@ -94,4 +95,7 @@ int main(int argc, char** argv) {
         parts, sameParts, percent(sameParts, parts), parts - sameParts - otherEnds,
         percent(parts - sameParts - otherEnds, parts), otherEnds, percent(otherEnds, parts));
     return 0;
+} catch (const std::exception& failure) {
+    std::fprintf(stderr, "%s\n", failure.what());
+    return 1;
 }

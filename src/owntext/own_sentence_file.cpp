@@ -5,7 +5,7 @@
 namespace yubimaru {
 namespace {
 
-constexpr std::size_t largestFile = 16 * 1024 * 1024;
+constexpr std::size_t largestFile = std::size_t{16} * 1024 * 1024;
 
 constexpr std::string_view header =
     "# ゆびまるの自分の文章。一行に一文、部分は空白一つで区切ります。\n"

@@ -14,7 +14,7 @@
 
 namespace yubimaru {
 
-inline constexpr std::size_t largestText = 1024 * 1024;  // bytes
+inline constexpr std::size_t largestText = std::size_t{1024} * 1024;  // bytes
 
 // The text of `bytes`; refused when larger than largestText, holding a NUL byte (a binary
 // file), neither UTF-8 nor code page 932, or without a character but spaces.

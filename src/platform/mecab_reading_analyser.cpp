@@ -47,7 +47,7 @@ bool isUtf8(const char* charset) {
 
 class MecabReadingAnalyser final : public ReadingAnalyser {
 public:
-    MecabReadingAnalyser(void* library, MecabFunctions functions, mecab_t* tagger)
+    MecabReadingAnalyser(void* library, const MecabFunctions& functions, mecab_t* tagger)
         : library_(library), functions_(functions), tagger_(tagger) {}
     ~MecabReadingAnalyser() override {
         functions_.destroy(tagger_);
