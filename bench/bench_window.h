@@ -11,10 +11,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/run_connection.h"
 #include "keyconf/ranking.h"
@@ -38,6 +40,28 @@ inline double nowSeconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Seconds of CPU time the calling thread has had: what a hit cost it, without the time it lost to
+// other processes on a busy machine.
+inline double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The value at share `p` (0 to 1) of sorted, non-empty values.
+inline double percentile(const std::vector<double>& sorted, double p) {
+    const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(sorted.size() - 1)));
+    return sorted[std::min(i, sorted.size() - 1)];
+}
+
+// One line of latency figures in milliseconds: median, p90, p99 and max; nothing for none.
+inline void printLatencies(const char* what, std::vector<double> ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    std::printf("%-32s median %6.3f ms   p90 %6.3f   p99 %6.3f   max %7.3f   (n=%zu)\n", what, percentile(ms, 0.5),
+                percentile(ms, 0.9), percentile(ms, 0.99), ms.back(), ms.size());
 }
 
 // Qt's offscreen platform unless another is asked for, so a benchmark needs no screen.

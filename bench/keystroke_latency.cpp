@@ -23,9 +23,7 @@
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,12 +34,8 @@ namespace {
 
 using yubimaru::bench::loadAverage;
 using yubimaru::bench::nowSeconds;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using yubimaru::bench::printLatencies;
+using yubimaru::bench::threadCpuSeconds;
 
 // A press of the key that types `c` on a US keyboard, as Qt on X reports it.
 struct KeyPress {
@@ -62,26 +56,15 @@ KeyPress usKeyPress(char c) {
     return {c, QStringLiteral("-"), 20};  // the only other key of the drill
 }
 
-double percentile(const std::vector<double>& sorted, double p) {
-    const auto i = static_cast<std::size_t>(std::lround(p * static_cast<double>(sorted.size() - 1)));
-    return sorted[std::min(i, sorted.size() - 1)];
-}
-
-void printFigures(const char* what, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    std::printf("%-26s median %6.3f ms   p90 %6.3f   p99 %6.3f   max %7.3f   (n=%zu)\n", what, percentile(ms, 0.5),
-                percentile(ms, 0.9), percentile(ms, 0.99), ms.back(), ms.size());
-}
-
 // The figures of all hits, and of the first and last tenth: the answer box keeps every
 // hit's character during a run, and the two tenths show whether a long run gets slower.
 void printRun(const char* clock, const std::vector<double>& ms) {
     const std::string name(clock);
-    printFigures((name + ", all hits").c_str(), ms);
+    printLatencies((name + ", all hits").c_str(), ms);
     const auto tenth = static_cast<std::ptrdiff_t>(ms.size() / 10);
     if (tenth == 0) return;
-    printFigures((name + ", first tenth").c_str(), {ms.begin(), ms.begin() + tenth});
-    printFigures((name + ", last tenth").c_str(), {ms.end() - tenth, ms.end()});
+    printLatencies((name + ", first tenth").c_str(), {ms.begin(), ms.begin() + tenth});
+    printLatencies((name + ", last tenth").c_str(), {ms.end() - tenth, ms.end()});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 #   bin/yubimaru                    the launcher: scripts/yubimaru-launch, which prepares the
 #                                   per-user folder and starts the program in it
 #   libexec/yubimaru/yubimaru       the program itself
-#   share/yubimaru/defaults/        the shipped "Key.conf", sounds and word list the launcher copies
+#   share/yubimaru/defaults/        the shipped "Key.conf" and sounds the launcher copies, and the
+#                                   lists of questions the program reads there
 #   share/applications, share/metainfo, share/icons/hicolor
 #                                   the desktop entry, the AppStream data and the icon
 #   share/man/man1/yubimaru.1.gz    the manual page
@@ -44,6 +45,7 @@ install(FILES
     ${PROJECT_SOURCE_DIR}/data/failed.wav
     ${PROJECT_SOURCE_DIR}/data/newrecord.wav
     ${PROJECT_SOURCE_DIR}/data/words.txt
+    ${PROJECT_SOURCE_DIR}/data/sentences.txt
     DESTINATION ${yubimaru_data_dir})
 
 # The installed launcher is scripts/yubimaru-launch with the places of the program and the

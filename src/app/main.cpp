@@ -1,7 +1,10 @@
 // ゆびまる: starts the application in the working folder, which holds "Key.conf" and the sounds.
+//
+//   yubimaru [--data DIR]    DIR: the shipped data, which holds the lists of questions
 
 #include <QApplication>
 #include <csignal>
+#include <filesystem>
 #include <string_view>
 
 #include "app/program.h"
@@ -26,7 +29,10 @@ int main(int argc, char* argv[]) {
         yubimaru::showMessageBox(nullptr, argv[2]);
         return 0;
     }
+    // The launcher names the folder of the shipped data, where the lists of questions are.
+    std::filesystem::path shippedFolder;
+    if (argc == 3 && std::string_view(argv[1]) == "--data") shippedFolder = argv[2];
     yubimaru::PulseSoundPlayer sound;
-    yubimaru::Program program(sound);
+    yubimaru::Program program(sound, shippedFolder);
     return program.exec(launch);
 }

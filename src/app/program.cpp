@@ -9,18 +9,52 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/run_connection.h"
 #include "platform/after_first_paint.h"
 #include "platform/launch_activation.h"
 #include "platform/time_of_day.h"
+#include "practice/sentence_list_reader.h"
 #include "practice/word_list_reader.h"
 #include "ui/form_layout.h"
 #include "ui/message_box.h"
 
 namespace yubimaru {
+
+// A list of questions, read when the first run of its kind starts.
+struct QuestionList {
+    QuestionKind kind;
+    std::string_view file;  // its name in the working folder and in the shipped folder
+    std::span<const ShippedVersion> shippedBefore;
+    std::string_view listName;  // as messages name it
+    // The "Options.conf" line that says the learner was told their own list is used.
+    std::string_view toldKey;
+    void (MainWindow::*refuse)();  // its kind cannot be chosen for the rest of this start
+};
+
 namespace {
+
+constexpr QuestionList wordList{
+    .kind = QuestionKind::Words,
+    .file = "words.txt",
+    .shippedBefore = shippedWordLists,
+    .listName = "ことばの一覧",
+    .toldKey = "own_words",
+    .refuse = &MainWindow::refuseWords,
+};
+constexpr QuestionList sentenceList{
+    .kind = QuestionKind::Sentences,
+    .file = "sentences.txt",
+    .shippedBefore = shippedSentenceLists,
+    .listName = "文章の一覧",
+    .toldKey = "own_sentences",
+    .refuse = &MainWindow::refuseSentences,
+};
+constexpr std::string_view told = "told";
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -31,14 +65,15 @@ void printLine(const std::string& text) { std::fprintf(stderr, "yubimaru: %s\n",
 
 }  // namespace
 
-Program::Program(SoundPlayer& sound)
+Program::Program(SoundPlayer& sound, std::filesystem::path shippedFolder)
     : random_(timeOfDaySeed()),
       keeper_("Key.conf", codec_, files_, rescueFolder(environment("XDG_STATE_HOME"), environment("HOME"))),
       sound_(sound),
       history_(
           "History.db", files_, wallTimeNow, [this](const std::string& message) { mainWindow_.messageLater(message); },
           [this](std::function<void()> take) { takeHistoryOpeningLater(std::move(take)); }),
-      run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_) {
+      run_(mainWindow_, runLog_, stats_, random_, sound_, clock_, history_),
+      shippedFolder_(std::move(shippedFolder)) {
     // Windows are hidden and shown while the program goes on; only End ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     connectWindows();
@@ -55,12 +90,20 @@ void Program::connectWindows() {
     connectRun(mainWindow_, run_, [this] { return readyToStart(); });
     QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
+    QObject::connect(&mainWindow_, &MainWindow::stripOptionsPicked, &mainWindow_, [this](const StripOptions& options) {
+        if (const Status remembered = options_.remember(options); !remembered.ok()) {
+            printLine(remembered.failure().words());
+        }
+    });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
-                     [this] { statisticsWindow_.get().showStatisticsFromCommand(); });
+                     [this] { statisticsWithLastRun().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
                      [this] { rankingWindow_.get().showRankingFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::resultsReady, &mainWindow_,
-                     [this] { statisticsWindow_.get().showStatisticsAfterRun(); });
+                     [this] { statisticsWithLastRun().showStatisticsAfterRun(); });
+    QObject::connect(&mainWindow_, &MainWindow::examResultReady, &mainWindow_, [this](const ExamResult& result) {
+        examResultWindow_.get().showResult(result, results_.bestBeforeExam());
+    });
     QObject::connect(&mainWindow_, &MainWindow::endRequested, &mainWindow_, [this] { exitSaves_.end(); });
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, &mainWindow_,
                      [this](QSessionManager&) { saveForSessionEnd(); });
@@ -74,6 +117,13 @@ std::unique_ptr<StatisticsWindow> Program::buildStatisticsWindow() {
                      [this] { ranking_.continueAfterResults(run_.state().mode, run_.state().kind); });
     QObject::connect(window.get(), &StatisticsWindow::recordsRequested, window.get(),
                      [this] { recordsWindow_.get().showRecords(); });
+    return window;
+}
+
+// The statistics window, told the last run before it shows, as its keys' figures are filled then.
+StatisticsWindow& Program::statisticsWithLastRun() {
+    StatisticsWindow& window = statisticsWindow_.get();
+    window.setLastRun(results_.lastRun());
     return window;
 }
 
@@ -101,6 +151,7 @@ int Program::start(const LaunchToken& launch) {
     }
     mainWindow_.showCount(loaded.value());
     mainWindow_.showKind(options_.load());
+    mainWindow_.showStripOptions(options_.stripOptions());
     showInsideScreen(&mainWindow_);
     // Later starts are answered once the window is on the screen: listening is not needed to paint it.
     folder_.listenAfterFirstPaint(*mainWindow_.windowHandle(),
@@ -158,7 +209,8 @@ void Program::bringToFront(const LaunchToken& launch) {
     QWidget* top = nullptr;
     for (QWidget* window : {static_cast<QWidget*>(&mainWindow_), static_cast<QWidget*>(statisticsWindow_.built()),
                             static_cast<QWidget*>(rankingWindow_.built()),
-                            static_cast<QWidget*>(recordsWindow_.built()), QApplication::activeModalWidget()}) {
+                            static_cast<QWidget*>(recordsWindow_.built()),
+                            static_cast<QWidget*>(examResultWindow_.built()), QApplication::activeModalWidget()}) {
         if (!window || !window->isVisible()) continue;
         showInsideScreen(window);
         window->raise();
@@ -167,20 +219,60 @@ void Program::bringToFront(const LaunchToken& launch) {
     if (top) activateForLaunch(*top->windowHandle(), launch);
 }
 
-// A ことば run needs the word list, read from the working folder when the first one starts (the
-// start-up does not wait for it). A list that cannot be used is said once, and ことば is off; キー
-// stands in for this start only, so "Options.conf" keeps ことば for the day the list is back.
+// A ことば or 文章 run needs its list, read when the first one starts (the start-up does not wait
+// for it).
 bool Program::readyToStart() {
-    if (run_.selectedKind() != QuestionKind::Words || wordsRead_) return true;
-    auto words = readWordList("words.txt", files_);
-    if (!words.ok()) {
-        showMessageBox(&mainWindow_, words.failure().words() + "「ことば」は選べません。");
-        mainWindow_.refuseWords();
+    switch (run_.selectedKind()) {
+    case QuestionKind::Words:
+        return takeList(wordList, wordsRead_, [this](const std::filesystem::path& file) {
+            auto words = readWordList(file, files_);
+            if (words.ok()) run_.setWords(words.value());
+            return words.status();
+        });
+    case QuestionKind::Sentences:
+        return takeList(sentenceList, sentencesRead_, [this](const std::filesystem::path& file) {
+            auto sentences = readSentenceList(file, files_);
+            if (sentences.ok()) run_.setSentences(sentences.value());
+            return sentences.status();
+        });
+    default: return true;
+    }
+}
+
+// The shipped list, or the learner's own. A list that cannot be used is said once, and its kind is
+// off; キー stands in for this start only, so "Options.conf" keeps the kind for the day the list is
+// back.
+bool Program::takeList(const QuestionList& list, bool& taken,
+                       const std::function<Status(const std::filesystem::path&)>& readIntoRun) {
+    if (taken) return true;
+    const QuestionListFile file = questionListFile(list.file, shippedFolder_, list.shippedBefore, files_);
+    if (const Status read = readIntoRun(file.path); !read.ok()) {
+        showMessageBox(&mainWindow_,
+                       read.failure().words() + "「" + std::string(kindName(list.kind)) + "」は選べません。");
+        (mainWindow_.*list.refuse)();
         return false;
     }
-    run_.setWords(std::move(words).value());
-    wordsRead_ = true;
+    taken = true;
+    tellOfOwnList(list, file);
     return true;
+}
+
+// The learner's own list stands in for the shipped one: said the first time it is used, and
+// remembered in "Options.conf" until the shipped list is used again, so a list of their own put
+// there later is said again.
+void Program::tellOfOwnList(const QuestionList& list, const QuestionListFile& file) {
+    if (file.learners == (options_.value(list.toldKey) == told)) return;
+    if (file.learners) {
+        std::error_code unknown;
+        const std::filesystem::path where = std::filesystem::absolute(file.path, unknown);
+        showMessageBox(&mainWindow_,
+                       "作業フォルダーの「" + (unknown ? file.path : where).string() + "」は付属の" +
+                           std::string(list.listName) + "と違うので、あなたの" + std::string(list.listName) +
+                           "として使います。付属の一覧を使うには、このファイルを消すか名前を変えてください。");
+    }
+    if (const Status kept = options_.set(list.toldKey, file.learners ? told : ""); !kept.ok()) {
+        printLine(kept.failure().words());
+    }
 }
 
 // The kind the learner chose is the next start's too. Not kept, it costs one click at that start: a line on

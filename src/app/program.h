@@ -1,8 +1,8 @@
 #pragma once
 // The program as a whole, which builds the parts and wires them together: the run engine, whose
-// log of runs goes to the history and the ranking (RunLogFan), the keepers of "Key.conf" and of
-// the history, and the four windows, the main window from start-up and the others from their
-// first opening to the End command. It owns none of their rules: the windows display and report
+// log of runs goes to the history, the ranking and the result windows (RunLogFan, RunResults),
+// the keepers of "Key.conf" and of the history, and the five windows, the main window from
+// start-up and the others from their first opening to the End command. It owns none of their rules: the windows display and report
 // commands, the keepers decide what is kept and when, RankingFlow leads a ranked run's time to
 // its name, and ExitSaves saves as the program ends, however it ends. At start-up it takes the
 // working folder; the history opens just after the main window's first paint, on a thread of its
@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,8 +19,10 @@
 #include "app/exit_saves.h"
 #include "app/lazy_window.h"
 #include "app/options_file.h"
+#include "app/question_list_file.h"
 #include "app/ranking_flow.h"
 #include "app/run_log_fan.h"
+#include "app/run_results.h"
 #include "history/history_keeper.h"
 #include "keyconf/key_conf_keeper.h"
 #include "platform/after_first_paint.h"
@@ -33,6 +36,7 @@
 #include "practice/practice_run.h"
 #include "practice/random_source.h"
 #include "practice/sound_player.h"
+#include "ui/exam_result_window.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -40,11 +44,16 @@
 
 namespace yubimaru {
 
+struct QuestionList;  // a list of questions and where it is read from: program.cpp
+
 class Program {
 public:
     // Needs a running QApplication. "Key.conf" and "Options.conf" (the kind of question chosen
-    // last) are read from and written to the working folder; "words.txt" is read from it.
-    explicit Program(SoundPlayer& sound);
+    // last) are read from and written to the working folder. The lists of questions ("words.txt",
+    // "sentences.txt") are read from `shippedFolder`, where the launcher found the shipped data,
+    // unless the learner has a list of their own in the working folder (question_list_file.h).
+    // Without a shipped folder they are read from the working folder.
+    explicit Program(SoundPlayer& sound, std::filesystem::path shippedFolder = {});
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -74,9 +83,13 @@ private:
     void connectWindows();
     std::unique_ptr<StatisticsWindow> buildStatisticsWindow();
     std::unique_ptr<RankingWindow> buildRankingWindow();
+    StatisticsWindow& statisticsWithLastRun();
     void bringToFront(const LaunchToken& launch);
 
     bool readyToStart();
+    bool takeList(const QuestionList& list, bool& taken,
+                  const std::function<Status(const std::filesystem::path&)>& readIntoRun);
+    void tellOfOwnList(const QuestionList& list, const QuestionListFile& file);
     void rememberKind(QuestionKind kind);
     void openHistoryAfterFirstPaint();
     void takeHistoryOpeningLater(std::function<void()> take);
@@ -98,11 +111,16 @@ private:
     LazyWindow<StatisticsWindow> statisticsWindow_{[this] { return buildStatisticsWindow(); }};
     LazyWindow<RankingWindow> rankingWindow_{[this] { return buildRankingWindow(); }};
     LazyWindow<RecordsWindow> recordsWindow_{[this] { return std::make_unique<RecordsWindow>(history_); }};
+    LazyWindow<ExamResultWindow> examResultWindow_{[] { return std::make_unique<ExamResultWindow>(); }};
     RankingFlow ranking_{keeper_, mainWindow_, rankingWindow_};
-    RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }};
+    // Asks the history for the best earlier 検定 of its time as a 検定 begins.
+    RunResults results_{[this](int minutes) { return history_.bestExam(minutes); }};
+    RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }, &results_};
     PracticeRun run_;
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
-    bool wordsRead_ = false;  // the word list went to the engine; read when a ことば run first starts
+    std::filesystem::path shippedFolder_;  // the shipped lists; empty when not known
+    bool wordsRead_ = false;               // the word list went to the engine; read when a ことば run first starts
+    bool sentencesRead_ = false;           // the sentence list went to the engine; read when a 文章 run first starts
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted

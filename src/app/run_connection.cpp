@@ -13,6 +13,7 @@ void connectRun(MainWindow& window, PracticeRun& run, std::function<bool()> read
     QObject::connect(&window, &MainWindow::abortRequested, &window, [&run] { run.abort(); });
     QObject::connect(&window, &MainWindow::modeChosen, &window, [&run](PracticeMode mode) { run.setMode(mode); });
     QObject::connect(&window, &MainWindow::kindChosen, &window, [&run](QuestionKind kind) { run.setKind(kind); });
+    QObject::connect(&window, &MainWindow::examChosen, &window, [&run](int minutes) { run.setExamMinutes(minutes); });
     QObject::connect(&window, &MainWindow::clocksDue, &window, [&run] { run.refreshClocks(); });
 }
 

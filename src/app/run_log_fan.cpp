@@ -4,15 +4,22 @@
 
 namespace yubimaru {
 
-RunLogFan::RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime)
-    : history_(history), rankTime_(std::move(rankTime)) {}
+RunLogFan::RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime, RunLog* results)
+    : history_(history), results_(results), rankTime_(std::move(rankTime)) {}
 
-void RunLogFan::runBegan(const RunOpening& opening) { history_.runBegan(opening); }
+void RunLogFan::runBegan(const RunOpening& opening) {
+    history_.runBegan(opening);
+    if (results_) results_->runBegan(opening);
+}
 
-void RunLogFan::pressJudged(const JudgedPress& press) { history_.pressJudged(press); }
+void RunLogFan::pressJudged(const JudgedPress& press) {
+    history_.pressJudged(press);
+    if (results_) results_->pressJudged(press);
+}
 
 void RunLogFan::runEnded(const RunClosing& closing) {
     history_.runEnded(closing);
+    if (results_) results_->runEnded(closing);
     if (closing.finished && isRanked(closing.mode, closing.kind)) rankTime_(closing.time);
 }
 

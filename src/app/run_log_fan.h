@@ -1,6 +1,7 @@
 #pragma once
-// The run's log handed on to its two keepers: every event to the history, and the time of a
-// finished ranked run (isRanked: a 実践 run of keys) to the ranking.
+// The run's log handed on to its two keepers and the result windows: every event to the
+// history and then to the results, and the time of a finished ranked run (isRanked: a 実践 run
+// of keys) to the ranking.
 
 #include <functional>
 
@@ -10,9 +11,9 @@ namespace yubimaru {
 
 class RunLogFan final : public RunLog {
 public:
-    // `history` must outlive the fan; `rankTime` hears a finished ranked run's time, after the
-    // history has the run.
-    RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime);
+    // `history` and `results` (if any) must outlive the fan; `rankTime` hears a finished ranked
+    // run's time, after the history and the results have the run.
+    RunLogFan(RunLog& history, std::function<void(double seconds)> rankTime, RunLog* results = nullptr);
 
     void runBegan(const RunOpening& opening) override;
     void pressJudged(const JudgedPress& press) override;
@@ -20,6 +21,7 @@ public:
 
 private:
     RunLog& history_;
+    RunLog* results_;
     std::function<void(double seconds)> rankTime_;
 };
 

@@ -4,12 +4,13 @@
 // decimal point whatever the locale, one row per press, under the header
 //     日時,モード,出題,問題,求めたキー,入力,正誤,時間
 // 日時 is the press's local time "YYYY-MM-DD HH:MM:SS.mmm" (the run's start and offset plus the
-// press's ms since the start), モード 練習/実践/苦手克服, 出題 キー/かな/ことば, 問題 the question (the
-// asked key's character in a キー run, the kana or the word otherwise), 求めたキー the character
-// of the key the press was asked for, 入力 what the pressed key typed (empty for a space, tab
-// or enter), 正誤 ○ or ×, 時間 the answer seconds with three decimals. A run belongs to the
-// period when it began at or after the period's first midnight under the offset of now,
-// whatever the offset it was made under; with a kind given, only runs of that kind are written.
+// press's ms since the start), モード 練習/実践/苦手克服/検定, 出題 キー/かな/ことば/文章, 問題 the question
+// (the asked key's character in a キー run, the kana, the word or the sentence's written form
+// otherwise), 求めたキー the character of the key the press was asked for, 入力 what the pressed
+// key typed (empty for a space, tab or enter), 正誤 ○ or ×, 時間 the answer seconds with three
+// decimals. A run belongs to the period when it began at or after the period's first midnight
+// under the offset of now, whatever the offset it was made under; with a kind given, only runs of that kind are
+// written.
 //
 // Meant for a worker thread: it reads the history through its own read-only connection, a few
 // hundred runs per read transaction, so the program can still write a run meanwhile. The rows

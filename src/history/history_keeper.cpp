@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "history/best_exam.h"
 #include "history/history_export.h"
 #include "history/history_messages.h"
 #include "history/history_queries.h"
@@ -262,6 +263,27 @@ Status HistoryKeeper::exportCsv(const std::string& path, HistoryPeriod period, s
         return progress(total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0);
     };
     return exportHistoryCsv(request, files_, share).status();
+}
+
+// While the opening goes on the store is the opening thread's: the file is read as it is (a step
+// under way holds its old tables till it commits), with the runs that wait for the opening.
+std::optional<RunFigures> HistoryKeeper::bestExam(int minutes) const {
+    BestExamRequest request;
+    request.minutes = minutes;
+    {
+        const std::lock_guard queue(queueLock_);
+        if (stage_ != Stage::Taken && !outcome_) {
+            request.history = store_.path();
+            request.pendingRuns = queued_;
+        }
+    }
+    if (request.history) return readBestExam(request);
+    {
+        const std::lock_guard lock(storeLock_);
+        request.history = store_.readableFile();
+        request.pendingRuns = store_.pendingRuns();
+    }
+    return readBestExam(request);
 }
 
 void HistoryKeeper::tell(const Status& message) {

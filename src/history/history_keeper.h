@@ -82,6 +82,11 @@ public:
     Status exportCsv(const std::string& path, HistoryPeriod period, std::optional<QuestionKind> kind,
                      const std::function<bool(double fraction)>& progress) override;
 
+    // The figures of the best 検定 of `minutes` that ran to the end (the most net characters),
+    // over the file and this start's runs not yet in it, those waiting for the opening too; none
+    // when there is none. Reads the file on a connection of its own.
+    std::optional<RunFigures> bestExam(int minutes) const;
+
 private:
     enum class Stage { NotStarted, Going, Taken };
     // What the opening's thread leaves for the keeper's own.
@@ -112,12 +117,12 @@ private:
     std::function<WallTime()> now_;
     std::function<void(const std::string& message)> tell_;
     Post post_;
-    std::mutex storeLock_;  // held by every use of the store, on any thread
+    mutable std::mutex storeLock_;  // held by every use of the store, on any thread
     HistoryStore store_;
     RunRecorder recorder_;
     Stage stage_ = Stage::NotStarted;  // of the keeper's own thread
     std::thread opener_;
-    std::mutex queueLock_;  // held by every use of the three below, on either thread
+    mutable std::mutex queueLock_;  // held by every use of the three below, on either thread
     std::condition_variable openingEndedSignal_;
     std::vector<RecordedRun> queued_;        // runs that ended while the opening went on, oldest first, till stored
     std::optional<OpeningOutcome> outcome_;  // set as the opening's thread ends, once every queued run is handed over

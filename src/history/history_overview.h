@@ -4,6 +4,7 @@
 // data, filled by the history store.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "practice/per_key.h"
 #include "practice/practice_mode.h"
 #include "practice/question_kind.h"
+#include "practice/run_figures.h"
 
 namespace yubimaru {
 
@@ -36,7 +38,19 @@ struct RunSummary {
     std::int64_t presses = 0;
     std::int64_t hits = 0;
     QuestionKind kind = QuestionKind::Keys;
+    int examMinutes = 0;  // a 検定's time chosen; 0 for any other run
+    // The characters of the written text completed and the run clock at the end, seconds; none
+    // for a run kept before the history measured them.
+    std::optional<std::int64_t> characters{};
+    std::optional<double> seconds{};
 };
+
+// A run's figures, when its characters and seconds were measured.
+inline std::optional<RunFigures> figuresOf(const RunSummary& run) {
+    if (!run.characters || !run.seconds) return std::nullopt;
+    return RunFigures{static_cast<int>(run.presses), static_cast<int>(run.hits), static_cast<int>(*run.characters),
+                      *run.seconds};
+}
 
 // An asked key and what was pressed instead, with how often: pressed is the drill key, or 0
 // with typed holding what a key outside the drill types. In かな and ことば runs the same pair may

@@ -27,7 +27,8 @@ constexpr const char* keyFiguresSql =
     "SELECT asked, SUM(presses), SUM(hits), SUM(timed_hits), SUM(timed_hit_seconds) FROM key_days "
     "WHERE day >= ?2 AND (?1 < 0 OR kind = ?1) GROUP BY asked";
 constexpr const char* runsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind FROM runs "
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind, "
+    "exam_minutes, characters, seconds FROM runs "
     "WHERE day >= ?2 AND started_ms >= ?3 AND (?1 < 0 OR kind = ?1) ORDER BY day, started_ms, id";
 constexpr const char* runCountSql =
     "SELECT count(*) FROM runs WHERE day >= ?2 AND started_ms >= ?3 AND (?1 < 0 OR kind = ?1)";
@@ -46,7 +47,8 @@ constexpr const char* runPressesSql =
 constexpr const char* allKeyFiguresSql =
     "SELECT asked, presses, hits, timed_hits, timed_hit_seconds FROM key_totals WHERE ?1 < 0 OR kind = ?1";
 constexpr const char* allRunsSql =
-    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind FROM runs "
+    "SELECT id, started_ms, utc_offset_minutes, mode, question_count, finished, time, presses, hits, kind, "
+    "exam_minutes, characters, seconds FROM runs "
     "WHERE ?1 < 0 OR kind = ?1";
 constexpr const char* allMistakesSql =
     "SELECT asked, pressed, typed, kana, count FROM mistake_totals WHERE ?1 < 0 OR kind = ?1";
@@ -115,6 +117,26 @@ std::optional<SqlFailure> addLatestPresses(SqliteStatement& statement, std::int6
         presses.push_back(
             {row.integer(0) != 0, keepsTime(modeOfCode(row.integer(2))), row.real(1), ageDays(nowMs, row.integer(3))});
     });
+}
+
+// A row of runsSql or allRunsSql.
+RunSummary runSummaryOf(const SqliteStatement& row) {
+    RunSummary run{row.integer(0),
+                   row.integer(1),
+                   static_cast<int>(row.integer(2)),
+                   modeOfCode(row.integer(3)),
+                   static_cast<int>(row.integer(4)),
+                   row.integer(5) != 0,
+                   row.real(6),
+                   row.integer(7),
+                   row.integer(8),
+                   kindOfCode(row.integer(9)),
+                   static_cast<int>(row.integer(10))};
+    if (!row.isNull(11) && !row.isNull(12)) {
+        run.characters = row.integer(11);
+        run.seconds = row.real(12);
+    }
+    return run;
 }
 
 std::int64_t kindParameter(std::optional<QuestionKind> kind) { return kind ? kindCode(*kind) : everyKind; }
@@ -234,12 +256,8 @@ std::optional<SqlFailure> readOverview(SqliteDatabase& db, OverviewTally& tally)
         overview.runs.reserve(overview.runs.size() + static_cast<std::size_t>(row.integer(0)));
     });
     if (failure) return failure;
-    failure = eachRowFrom(db, all ? allRunsSql : runsSql, moments, [&](const SqliteStatement& row) {
-        overview.runs.push_back(RunSummary{row.integer(0), row.integer(1), static_cast<int>(row.integer(2)),
-                                           modeOfCode(row.integer(3)), static_cast<int>(row.integer(4)),
-                                           row.integer(5) != 0, row.real(6), row.integer(7), row.integer(8),
-                                           kindOfCode(row.integer(9))});
-    });
+    failure = eachRowFrom(db, all ? allRunsSql : runsSql, moments,
+                          [&](const SqliteStatement& row) { overview.runs.push_back(runSummaryOf(row)); });
     if (failure) return failure;
     failure = eachRowFrom(db, all ? allMistakesSql : mistakesSql, days, [&](const SqliteStatement& row) {
         tally.mistakes[{static_cast<KeyIndex>(row.integer(0)), static_cast<KeyIndex>(row.integer(1)), row.text(2),
@@ -256,7 +274,8 @@ void addRunToOverview(const RecordedRun& run, OverviewTally& tally) {
     addTally(runTally, tally, 1);
     tally.overview.runs.push_back(RunSummary{0, run.startedMs, run.utcOffsetMinutes, run.opening.mode,
                                              run.opening.questionCount, run.closing.finished, run.closing.time,
-                                             runTally.presses, runTally.hits, run.opening.kind});
+                                             runTally.presses, runTally.hits, run.opening.kind, run.opening.examMinutes,
+                                             run.closing.figures.characters, run.closing.figures.seconds});
 }
 
 HistoryOverview finishOverview(OverviewTally tally) {

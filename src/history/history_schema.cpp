@@ -10,12 +10,16 @@ namespace {
 // What the current version's tables hold:
 // runs          one row per kept run: its start (Unix ms and the local offset from UTC in
 //               minutes), its local day, mode, question count, questions asked, finished or
-//               not, its time, its presses and hits (so the run list needs no press), and
-//               its kind (キー, かな, ことば).
+//               not (a 検定 ended with 中断 is not), its time, its presses and hits (so the run
+//               list needs no press), its kind (キー, かな, ことば, 文章), a 検定's time chosen
+//               in minutes (0 for any other run), the characters of the written text completed
+//               and the run clock at its end in seconds (both NULL in runs kept before version
+//               3, which did not measure them).
 // presses       one row per judged press, keyed by (run, order): the asked key, the drill key
 //               pressed or 0, what it typed, hit, answer seconds, ms since the run's start,
-//               whether the miss sound played; in a かな or ことば run also the question (the
-//               kana or word), the place in it and the kana at that place.
+//               whether the miss sound played; in a かな, ことば or 文章 run also the question
+//               (the kana, the word or the sentence's written form), the place in it (in a
+//               sentence, in its reading) and the kana at that place.
 // key_days      per local day (of the run's start), kind and asked key: presses, hits, timed
 //               hits and their seconds added up; written in the run's own transaction.
 // mistake_days  per local day and kind: how often each (asked, pressed, typed) miss happened
@@ -155,10 +159,21 @@ DROP TABLE mistake_days_version1;
 DROP TABLE mistake_totals_version1;
 )sql";
 
-// Version 1 read as version 2: what its step would make of each table, without writing.
+// Version 3: runs of sentences and the 検定. A run keeps a 検定's time and the figures its
+// characters per minute need; runs kept before have no such figures, which stay NULL rather
+// than be guessed from their presses. runs_of_exams serves a 検定's best of each time without
+// a scan of the runs. Adding columns rewrites no row, so the step takes a moment on any file.
+constexpr const char* createVersion3 = R"sql(
+ALTER TABLE runs ADD COLUMN exam_minutes INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE runs ADD COLUMN characters INTEGER;
+ALTER TABLE runs ADD COLUMN seconds REAL;
+CREATE INDEX runs_of_exams ON runs (exam_minutes, mode) WHERE exam_minutes > 0;
+)sql";
+
+// Version 1 read as the current version: what its steps would make of each table, without writing.
 constexpr const char* version1AsCurrent = R"sql(
 CREATE TEMP VIEW runs AS SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
-    presses, hits, 0 AS kind FROM main.runs;
+    presses, hits, 0 AS kind, 0 AS exam_minutes, NULL AS characters, NULL AS seconds FROM main.runs;
 CREATE TEMP VIEW presses AS SELECT run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms,
     miss_sounded, '' AS question, 0 AS place, '' AS kana FROM main.presses;
 CREATE TEMP VIEW key_days AS SELECT day, 0 AS kind, asked, presses, hits, timed_hits, timed_hit_seconds
@@ -171,8 +186,17 @@ CREATE TEMP VIEW mistake_totals AS SELECT 0 AS kind, asked, pressed, typed, '' A
     FROM main.mistake_totals;
 )sql";
 
+// Version 2 read as the current version: its runs without a 検定 or measured figures.
+constexpr const char* version2AsCurrent = R"sql(
+CREATE TEMP VIEW runs AS SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
+    presses, hits, kind, 0 AS exam_minutes, NULL AS characters, NULL AS seconds FROM main.runs;
+)sql";
+
 // Step n creates version n + 1 from version n.
-constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1, createVersion2};
+constexpr std::array<const char*, historySchemaVersion> steps = {createVersion1, createVersion2, createVersion3};
+
+// What stands in front of an older version's tables, by version (0 and the current have none).
+constexpr std::array<const char*, historySchemaVersion> asCurrent = {nullptr, version1AsCurrent, version2AsCurrent};
 
 // Every entry of sqlite_master, in name order, its SQL with each run of white space made one
 // space (a file written by an earlier build of this version may differ in layout only).
@@ -242,8 +266,9 @@ std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::p
     db.setBusyTimeout(busyMs);
     auto version = db.queryInteger("PRAGMA user_version");
     if (auto* failure = std::get_if<SqlFailure>(&version)) return std::move(*failure);
-    if (std::get<std::int64_t>(version) == 1) {
-        if (auto failure = db.execute(version1AsCurrent)) return std::move(*failure);
+    const std::int64_t v = std::get<std::int64_t>(version);
+    if (v > 0 && v < historySchemaVersion) {
+        if (auto failure = db.execute(asCurrent[static_cast<std::size_t>(v)])) return std::move(*failure);
     }
     return opened;
 }

@@ -17,13 +17,13 @@ namespace yubimaru {
 
 // "YUBI" in ASCII, at offset 68 of the file's header.
 inline constexpr std::int32_t historyApplicationId = 0x59554249;
-inline constexpr int historySchemaVersion = 2;
+inline constexpr int historySchemaVersion = 3;
 
-// How the mode is stored: its row's historyCode (0 sequential, 1 timed, 2 weak keys). A number
+// How the mode is stored: its row's historyCode (0 sequential, 1 timed, 2 weak keys, 3 検定). A number
 // this version does not know reads as a timed run.
 std::int64_t modeCode(PracticeMode mode);
 PracticeMode modeOfCode(std::int64_t code);
-// How the kind is stored: its row's historyCode (0 キー, 1 かな, 2 ことば). A number this version
+// How the kind is stored: its row's historyCode (0 キー, 1 かな, 2 ことば, 3 文章). A number this version
 // does not know reads as キー.
 std::int64_t kindCode(QuestionKind kind);
 QuestionKind kindOfCode(std::int64_t code);
@@ -46,9 +46,10 @@ inline constexpr int historyLastChanceBusyMs = 1000;
 std::variant<bool, SqlFailure> hasSchemaOf(SqliteDatabase& db, int version);
 
 // A read-only connection to `file` that reads it as the current version, waiting `busyMs` at
-// most for another program's lock. A version-1 file is read through TEMP views named and shaped
-// like the current tables (every run a キー run, no press in a kana), which stand in front of its
-// own tables for every unqualified name: the current queries read it unchanged, and nothing is
+// most for another program's lock. An older file is read through TEMP views named and shaped
+// like the current tables (version 1: every run a キー run, no press in a kana; versions 1 and 2:
+// no run a 検定, none with its characters and seconds measured), which stand in front of its own
+// tables for every unqualified name: the current queries read it unchanged, and nothing is
 // written to it. A file of another version is read as it is.
 [[nodiscard]] std::variant<SqliteDatabase, SqlFailure> openForReading(const std::filesystem::path& file, int busyMs);
 

@@ -166,8 +166,9 @@ std::optional<std::uintmax_t> missingRoom(const fs::path& file, std::uintmax_t n
 // The room the step from version 1 to 2 needs: its journal holds every page it changes and the
 // file grows by the summaries it builds anew. Measured on 40,000 runs of 60 presses (a 130 MB
 // file): the journal took 18 MB and the file grew by 20 MB. The file's own size bounds both
-// with room to spare.
-std::uintmax_t migrationRoom(const fs::path& file) { return sizeOf(file); }
+// with room to spare. The step from 2 to 3 adds columns and an index of no rows: it rewrites
+// the schema's pages only, within the margin kept anyway.
+std::uintmax_t migrationRoom(const fs::path& file, int fromVersion) { return fromVersion < 2 ? sizeOf(file) : 0; }
 
 // An older file that cannot be brought up now is read as it is, as the current version.
 std::optional<SqliteDatabase> readerOfOlder(const fs::path& file) {
@@ -379,7 +380,7 @@ HistoryStore::Connection HistoryStore::connectExisting(Attempt attempt, std::int
     }
     // A step that would run out of room half-way is not begun: the file stays as it is.
     if (found.contents == Contents::Older) {
-        if (const auto missing = missingRoom(file_, migrationRoom(file_))) {
+        if (const auto missing = missingRoom(file_, migrationRoom(file_, found.version))) {
             return {HistoryState::Waiting,
                     readerOfOlder(file_),
                     historyNoRoomToUpdate(file_, *missing, folderOf(file_)),

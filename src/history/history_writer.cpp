@@ -11,7 +11,8 @@ namespace {
 
 constexpr const char* insertRunSql =
     "INSERT INTO runs (started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time, "
-    "presses, hits, kind) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING id";
+    "presses, hits, kind, exam_minutes, characters, seconds) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+    "RETURNING id";
 constexpr const char* insertPressSql =
     "INSERT INTO presses (run_id, seq, asked, pressed, typed, hit, answer_seconds, since_start_ms, miss_sounded, "
     "question, place, kana) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
@@ -67,7 +68,10 @@ private:
             .bind(8, run_.closing.time)
             .bind(9, tally_.presses)
             .bind(10, tally_.hits)
-            .bind(11, kindCode(run_.opening.kind));
+            .bind(11, kindCode(run_.opening.kind))
+            .bind(12, std::int64_t{run_.opening.examMinutes})
+            .bind(13, std::int64_t{run_.closing.figures.characters})
+            .bind(14, run_.closing.figures.seconds);
         auto stepped = statement.step();
         if (auto* failure = std::get_if<SqlFailure>(&stepped)) return std::move(*failure);
         const std::int64_t id = statement.integer(0);

@@ -100,6 +100,8 @@ std::int64_t SqliteStatement::integer(int column) const { return sqlite3_column_
 
 double SqliteStatement::real(int column) const { return sqlite3_column_double(statement_.get(), column); }
 
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(statement_.get(), column) == SQLITE_NULL; }
+
 std::string SqliteStatement::text(int column) const {
     const auto* bytes = sqlite3_column_text(statement_.get(), column);
     const int size = sqlite3_column_bytes(statement_.get(), column);

@@ -20,6 +20,8 @@ public:
     JudgedPress judge(const Keystroke& key, std::string typed, double now, double askedAt) override;
     bool answered() const override { return answered_; }
     int index() const override { return key_ - 1; }
+    // A key types one character.
+    int charactersDone() const override { return answered_ ? 1 : 0; }
 
 private:
     KeyWeights weights_{};  // a 苦手克服 run's, taken as it started

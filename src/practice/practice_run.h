@@ -18,10 +18,11 @@
 #include "practice/question.h"
 #include "practice/question_kind.h"
 #include "practice/random_source.h"
+#include "practice/run_figures.h"
 #include "practice/run_log.h"
+#include "practice/sentence.h"
 #include "practice/sound_player.h"
 #include "practice/weak_key_source.h"
-#include "practice/sentence.h"
 #include "practice/word_list.h"
 
 namespace yubimaru {
@@ -42,6 +43,10 @@ struct RunState {
     double runStartedAt = 0;                  // clock readings, seconds
     double questionAskedAt = 0;
     double quietUntil = 0;  // misses before this moment play no sound (see missSounds)
+    int examMinutes = 0;    // a 検定's time; 0 for any other run
+    // The run's presses and hits so far, the characters of the questions answered so far, and
+    // its time once it ended; the question asked as the run ends adds its characters then.
+    RunFigures figures{};
 };
 
 class PracticeRun {
@@ -62,12 +67,15 @@ public:
     void setWords(const WordList& words);
     // The sentences a 文章 run asks from, in their order; without one, a 文章 run does not start.
     void setSentences(const SentenceList& sentences);
-    // The next 文章 run is a 検定 of `minutes` (one of examMinutes), whatever the mode; 0 for none.
+    // The next 文章 run is a 検定 of `minutes` (one of examMinutes), whatever the mode and the
+    // count: sentences drawn until the time is up, the run clock showing the time left as m:ss.
+    // 0 for none; runs of other kinds are not changed by it.
     void setExamMinutes(int minutes);
     void start(const std::string& countText);
     void keystroke(const Keystroke& key);
     // Shows the clocks as they read now, each only when its text changed. The window calls
-    // it as often as the screen can show a change; how often does not change the time.
+    // it as often as the screen can show a change; how often does not change the time. A 検定
+    // whose time is up ends here, finished.
     void refreshClocks();
     void abort();
     // Ends a run in progress as aborted, as abort() does, but shows no message: the program is
@@ -87,6 +95,9 @@ private:
     enum class Ending { Finished, Aborted };
 
     bool timed() const { return keepsTime(state_.mode); }
+    bool exam() const { return state_.mode == PracticeMode::Exam; }
+    double examSeconds() const { return state_.examMinutes * 60.0; }
+    bool examTimeUp() const;
     std::int16_t questionsInRun() const;
     void nextQuestion();
     void moveGuide();
@@ -95,6 +106,7 @@ private:
     bool missSounds(double now);
     bool lastQuestionAnswered() const;
     void readRunClock();
+    double runSeconds() const;
     void showRunClock();
     void endRun(Ending ending);
     void closeRun(Ending ending);

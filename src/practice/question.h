@@ -19,6 +19,7 @@
 #include "practice/question_kind.h"
 #include "practice/random_source.h"
 #include "practice/run_log.h"
+#include "practice/sentence.h"
 #include "practice/weak_key_source.h"
 #include "practice/word_list.h"
 
@@ -48,10 +49,14 @@ public:
     virtual bool answered() const = 0;
     // Which of the list's questions is asked now (a key's: the key - 1); -1 before the first.
     virtual int index() const = 0;
+    // The characters of the written text the question has completed so far (run_figures.h): a
+    // key once hit, a kana's characters once answered, a word's kana typed in full, a
+    // sentence's written characters whose reading is typed in full.
+    virtual int charactersDone() const = 0;
 };
 
-// The questions of a run of `kind`; ことば ones from `words`. None when the kind has nothing to
-// ask (ことば without a word the romaji judge can ask).
-std::unique_ptr<Question> questionsOf(QuestionKind kind, const WordList& words);
+// The questions of a run of `kind`; ことば ones from `words`, 文章 ones from `sentences`. None when
+// the kind has nothing to ask (ことば or 文章 without one the romaji judge can ask).
+std::unique_ptr<Question> questionsOf(QuestionKind kind, const WordList& words, const SentenceList& sentences);
 
 }  // namespace yubimaru

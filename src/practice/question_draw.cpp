@@ -21,4 +21,11 @@ std::size_t chooseQuestion(PracticeMode mode, std::size_t inTurn, std::size_t co
     return i;
 }
 
+int nextInList(PracticeMode mode, int number, std::size_t count, std::span<const double> weights, int current,
+               RandomSource& random) {
+    const auto previous = current >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(current)) : std::nullopt;
+    const std::size_t inTurn = std::min(static_cast<std::size_t>(std::max(number - 1, 0)), count - 1);
+    return static_cast<int>(chooseQuestion(mode, inTurn, count, weights, previous, random));
+}
+
 }  // namespace yubimaru

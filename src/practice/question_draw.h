@@ -19,4 +19,10 @@ namespace yubimaru {
 std::size_t chooseQuestion(PracticeMode mode, std::size_t inTurn, std::size_t count, std::span<const double> weights,
                            std::optional<std::size_t> previous, RandomSource& random);
 
+// The index of a list's question asked as a run's `number`-th (1 for the first) after question
+// `current` (-1 before the first): in turn the list's order, staying on its last question once
+// past it; drawn as chooseQuestion draws, never `current`.
+int nextInList(PracticeMode mode, int number, std::size_t count, std::span<const double> weights, int current,
+               RandomSource& random);
+
 }  // namespace yubimaru

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "practice/question_draw.h"
+#include "practice/romaji_press.h"
 #include "practice/weak_kana.h"
 
 namespace yubimaru {
@@ -22,10 +23,7 @@ void RomajiQuestion::takeWeights(WeakKeySource& source) {
 // The question's judge guides from here on: the key it shows next is the key asked.
 void RomajiQuestion::next(PracticeMode mode, int number, RandomSource& random, KeyIndex shown) {
     static_cast<void>(shown);
-    const std::size_t count = questions_.size();
-    const auto previous = index_ >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(index_)) : std::nullopt;
-    const std::size_t inTurn = std::min(static_cast<std::size_t>(std::max(number - 1, 0)), count - 1);
-    index_ = static_cast<int>(chooseQuestion(mode, inTurn, count, weights_, previous, random));
+    index_ = nextInList(mode, number, questions_.size(), weights_, index_, random);
     judge_ = RomajiJudge::forQuestion(asked().kana);  // romajiQuestions() kept only such questions
     lastPressAt_.reset();
 }
@@ -34,34 +32,22 @@ void RomajiQuestion::show(PracticeView& view, KeyIndex shown) const { view.textQ
 
 void RomajiQuestion::showProgress(PracticeView& view, KeyIndex shown) const { view.guideMoved(guide(shown)); }
 
-RomajiGuide RomajiQuestion::guide(KeyIndex shown) const {
-    return RomajiGuide{judge_->typed(), judge_->rest(), judge_->nextKey(), shown};
+RomajiGuide RomajiQuestion::guide(KeyIndex shown) const { return romajiGuide(*judge_, shown); }
+
+// A かな question is one kana however many characters it has (しゃ), counted once answered; a
+// word counts its kana typed in full.
+int RomajiQuestion::charactersDone() const {
+    if (!judge_) return 0;
+    if (kind_ == QuestionKind::Kana) return judge_->answered() ? static_cast<int>(judge_->kana().size()) : 0;
+    return judge_->nextPlace();
 }
 
-// The kana a press belongs to: a かな question is one kana however many characters it has
-// (しゃ); in a word it is the character at the press's place, katakana as hiragana.
-std::string RomajiQuestion::kanaAt(int place) const {
-    if (kind_ == QuestionKind::Kana) return asked().kana;
-    const std::vector<std::string>& kana = judge_->kana();
-    if (place < 0 || static_cast<std::size_t>(place) >= kana.size()) return {};
-    return kana[static_cast<std::size_t>(place)];
-}
-
+// A press in a かな question belongs to the kana asked, however many characters it has (しゃ).
 JudgedPress RomajiQuestion::judge(const Keystroke& key, std::string typed, double now, double askedAt) {
-    const bool accepted = key.key != 0 && judge_->accepts(key.key);
-    const int place = judge_->nextPlace();
-    JudgedPress press{accepted ? key.key : judge_->nextKey(),
-                      key.key,
-                      std::move(typed),
-                      accepted,
-                      now - lastPressAt_.value_or(askedAt),
-                      now,
-                      false,
-                      asked().kana,
-                      place,
-                      kanaAt(place)};
+    JudgedPress press =
+        judgeRomajiPress(*judge_, key, std::move(typed), now, lastPressAt_.value_or(askedAt), asked().kana);
+    if (kind_ == QuestionKind::Kana) press.kana = asked().kana;
     lastPressAt_ = now;
-    if (accepted) judge_->press(key.key);
     return press;
 }
 

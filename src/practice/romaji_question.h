@@ -30,11 +30,11 @@ public:
     JudgedPress judge(const Keystroke& key, std::string typed, double now, double askedAt) override;
     bool answered() const override { return judge_->answered(); }
     int index() const override { return index_; }
+    int charactersDone() const override;
 
 private:
     const Word& asked() const { return questions_[static_cast<std::size_t>(index_)]; }
     RomajiGuide guide(KeyIndex shown) const;
-    std::string kanaAt(int place) const;
 
     QuestionKind kind_;
     WordList questions_;

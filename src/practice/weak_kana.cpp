@@ -102,4 +102,13 @@ std::vector<double> weakQuestionWeights(QuestionKind kind, const WordList& quest
     return questionWeights;
 }
 
+std::vector<double> weakQuestionWeights(const SentenceList& questions, const KanaWeights& weights) {
+    const double untried = untriedWeight(weights);
+    std::vector<double> questionWeights;
+    questionWeights.reserve(questions.size());
+    for (const Sentence& question : questions)
+        questionWeights.push_back(wordWeight(weights, question.reading(), untried));
+    return questionWeights;
+}
+
 }  // namespace yubimaru

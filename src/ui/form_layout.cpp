@@ -230,6 +230,11 @@ void showInsideScreen(QWidget* window) {
     repaintOnFrameChange(window);
 }
 
+void fitInsideScreen(QWidget* window) {
+    shrinkToScreen(window);
+    keepOnScreen(window);
+}
+
 void showOnTop(QWidget* window) {
     showInsideScreen(window);
     window->raise();

@@ -78,6 +78,8 @@ double fittingFactor(QSize windowSize, QSize frameExtra, QSize area);
 // Wayland, where the area reported is the whole output, room is kept for a panel and for a
 // title bar the compositor draws.
 void showInsideScreen(QWidget* window);
+// Keeps a window that is showing inside the screen as showInsideScreen does, after it has grown.
+void fitInsideScreen(QWidget* window);
 
 // Shows a window inside the screen and brings it to the front with the keyboard, also where
 // no window manager hands the focus over.

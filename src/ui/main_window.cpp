@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "ui/message_box.h"
 #include "ui/no_input_method_box.h"
 #include "ui/plain_text.h"
+#include "ui/sentence_strip.h"
 
 namespace yubimaru {
 namespace {
@@ -74,6 +76,9 @@ MainWindow::MainWindow(QWidget* parent)
     historyUpdatingLabel_->setPalette(noticePalette);
     historyUpdatingLabel_->hide();
 
+    // At the foot of the window, which grows by it while 文章 is chosen.
+    strip_ = new SentenceStrip(this, height());
+
     buildClockTimer();
     connectEvents();
 }
@@ -91,9 +96,9 @@ void MainWindow::buildClockFrame() {
                                       QStringLiteral("0"), clockLook);
 }
 
-// In the corner left of the question, as tall as the モード frame and built like it.
+// In the corner left of the question, built like the モード frame, and taller for its fourth option.
 void MainWindow::buildKindFrame() {
-    auto* frame7 = frame(this, QStringLiteral("Frame7"), twipRect(180, 180, 1215, 1275), QStringLiteral("出題"));
+    auto* frame7 = frame(this, QStringLiteral("Frame7"), twipRect(180, 180, 1215, 1575), QStringLiteral("出題"));
     for (const QuestionKindRow& row : questionKinds) {
         const int i = static_cast<int>(row.kind);
         kindOptions_[i] = control<QRadioButton>(frame7, QStringLiteral("kindRadio_%1").arg(i),
@@ -195,6 +200,12 @@ void MainWindow::connectEvents() {
         connect(kindOptions_[static_cast<int>(kind)], &QRadioButton::clicked, this,
                 [this, kind] { emit kindPicked(kind); });
     }
+    connect(kindOptions_[static_cast<int>(QuestionKind::Sentences)], &QRadioButton::toggled, this, [this](bool on) {
+        showStrip(on);
+        examChoiceChanged();
+    });
+    connect(strip_, &SentenceStrip::examChanged, this, &MainWindow::examChoiceChanged);
+    connect(strip_, &SentenceStrip::optionsPicked, this, &MainWindow::stripOptionsPicked);
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
     connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
     connect(clockTimer_, &QTimer::timeout, this, &MainWindow::clocksDue);
@@ -237,7 +248,9 @@ void MainWindow::modeOptionToggled() {
 }
 
 void MainWindow::showKind(QuestionKind kind) {
-    if (kind == QuestionKind::Words && wordsRefused_) kind = QuestionKind::Keys;
+    if ((kind == QuestionKind::Words && wordsRefused_) || (kind == QuestionKind::Sentences && sentencesRefused_)) {
+        kind = QuestionKind::Keys;
+    }
     kindOptions_[static_cast<int>(kind)]->setChecked(true);
 }
 
@@ -246,6 +259,13 @@ void MainWindow::refuseWords() {
     QRadioButton* words = kindOptions_[static_cast<int>(QuestionKind::Words)];
     words->setEnabled(false);
     if (words->isChecked()) kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
+}
+
+void MainWindow::refuseSentences() {
+    sentencesRefused_ = true;
+    QRadioButton* sentences = kindOptions_[static_cast<int>(QuestionKind::Sentences)];
+    sentences->setEnabled(false);
+    if (sentences->isChecked()) kindOptions_[static_cast<int>(QuestionKind::Keys)]->setChecked(true);
 }
 
 void MainWindow::endClicked() {
@@ -264,12 +284,44 @@ void MainWindow::showFingerLabels(bool shown) {
     for (QLabel* label : fingerLabels_) label->setVisible(shown);
 }
 
+// A 検定 has neither a mode nor a count: their options stand still while it is chosen.
 void MainWindow::setChoicesEnabled(bool enabled) {
     for (QRadioButton* option : modeOptions_) {
-        if (option != nullptr) option->setEnabled(enabled);
+        if (option != nullptr) option->setEnabled(enabled && !examApplies());
     }
+    countBox_->setEnabled(!examApplies());
+    strip_->lockExam(!enabled);
     for (QRadioButton* option : kindOptions_) option->setEnabled(enabled);
     if (wordsRefused_) kindOptions_[static_cast<int>(QuestionKind::Words)]->setEnabled(false);
+    if (sentencesRefused_) kindOptions_[static_cast<int>(QuestionKind::Sentences)]->setEnabled(false);
+}
+
+void MainWindow::showStripOptions(const StripOptions& options) { strip_->showOptions(options); }
+
+StripOptions MainWindow::stripOptions() const { return strip_->options(); }
+
+// The strip stands below the finger row, the window growing by its height; the answer box keeps
+// below the window's foot, where it is never seen.
+void MainWindow::showStrip(bool shown) {
+    if (strip_->isHidden() != shown) return;
+    const int belowFoot = answerBox_->y() - height();
+    const int newHeight = shown ? strip_->geometry().bottom() + 1 : strip_->y();
+    strip_->setVisible(shown);
+    setFixedSize(width(), newHeight);
+    answerBox_->move(answerBox_->x(), newHeight + belowFoot);
+    if (isVisible()) fitInsideScreen(this);
+}
+
+bool MainWindow::examApplies() const {
+    return kindOptions_[static_cast<int>(QuestionKind::Sentences)]->isChecked() && strip_->options().exam;
+}
+
+void MainWindow::examChoiceChanged() {
+    setChoicesEnabled(!runInProgress_);
+    const int minutes = examApplies() ? strip_->options().examMinutes : 0;
+    if (minutes == examMinutesTold_) return;
+    examMinutesTold_ = minutes;
+    emit examChosen(minutes);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) { event->ignore(); }
@@ -311,6 +363,28 @@ void MainWindow::guideMoved(const RomajiGuide& guide) {
     questionArea_.showRomaji(guide.typed, guide.rest);
 }
 
+// The strip shows the whole sentence; the question box the part being typed, as a word.
+void MainWindow::sentenceAsked(const Sentence& sentence, const SentenceGuide& guide) {
+    sentence_ = sentence;
+    partShown_ = -1;
+    strip_->showSentence(sentence, guide);
+    sentenceGuideMoved(guide);
+    questionArea_.showTyped("", false);  // the typed box shows keys now, none yet
+}
+
+void MainWindow::sentenceGuideMoved(const SentenceGuide& guide) {
+    guideNext_ = guide.romaji.next;
+    highlightKey(guide.romaji.next, guide.romaji.shown);
+    strip_->moveGuide(guide);
+    // A part no key types is passed over: the box shows the next one that is typed.
+    int part = guide.partsDone;
+    const int parts = static_cast<int>(sentence_.parts.size());
+    while (part < parts && sentence_.parts[static_cast<std::size_t>(part)].reading.empty()) ++part;
+    if (part == partShown_ || part >= parts) return;
+    partShown_ = part;
+    questionArea_.showSentencePart(sentence_.parts[static_cast<std::size_t>(part)]);
+}
+
 void MainWindow::highlightKey(KeyIndex asked, KeyIndex previous) {
     const FingerIndex previousFinger = fingerOf(previous);
     paintKey(previous, black, fingerColors[previousFinger]);
@@ -346,6 +420,8 @@ void MainWindow::showResults() {
     hide();
     emit resultsReady();
 }
+
+void MainWindow::showExamResult(const ExamResult& result) { emit examResultReady(result); }
 
 void MainWindow::paintKey(KeyIndex k, Color fore, Color back) {
     if (!isDrillKey(k)) return;

@@ -4,7 +4,8 @@
 // commands. It shows the drill (it is the run
 // engine's view) and reports the user's commands as signals; the program owns the run and
 // the records. Its End command, when no run is in progress, is the only way out of the
-// program, which saves the records first.
+// program, which saves the records first. While 文章 is chosen the window grows by the sentence
+// strip at its foot (sentence_strip.h), which also holds the 文章 options and the 検定 choice.
 
 #include <QWidget>
 #include <array>
@@ -18,6 +19,7 @@
 #include "practice/question_kind.h"
 #include "ui/later_messages.h"
 #include "ui/question_area.h"
+#include "ui/strip_options.h"
 
 class QCloseEvent;
 class QLabel;
@@ -30,6 +32,7 @@ class QTimer;
 namespace yubimaru {
 
 class AnswerBox;
+class SentenceStrip;
 
 class MainWindow : public QWidget, public PracticeView {
     Q_OBJECT
@@ -52,6 +55,12 @@ public:
     // The word list cannot be used: "ことば" can no longer be chosen, and キー is chosen if it was
     // (kindChosen, not kindPicked: the learner did not choose it).
     void refuseWords();
+    // The same for the sentence list and "文章".
+    void refuseSentences();
+
+    // The sentence strip's options, as remembered from the last start; stripOptionsPicked is not told.
+    void showStripOptions(const StripOptions& options);
+    StripOptions stripOptions() const;
 
     // The history is being opened and it takes a while: a line says so, above the typed
     // character, while `shown`.
@@ -67,11 +76,14 @@ public:
     void questionAsked(KeyIndex asked, KeyIndex previous) override;
     void textQuestionAsked(const Word& question, const RomajiGuide& guide) override;
     void guideMoved(const RomajiGuide& guide) override;
+    void sentenceAsked(const Sentence& sentence, const SentenceGuide& guide) override;
+    void sentenceGuideMoved(const SentenceGuide& guide) override;
     void keyTyped(const std::string& text) override;
     void showRunClock(const std::string& text) override;
     void showQuestionClock(const std::string& text) override;
     void runEnded() override;
     void showResults() override;
+    void showExamResult(const ExamResult& result) override;
 
 signals:
     // "練習開始" was clicked, with the question-count box's text (countText).
@@ -83,10 +95,15 @@ signals:
     void abortRequested();
     // A mode option was chosen (also at start-up, for the timed mode).
     void modeChosen(yubimaru::PracticeMode mode);
-    // A kind of question was chosen (also at start-up, for キー, and by showKind and refuseWords).
+    // A kind of question was chosen (also at start-up, for キー, and by showKind, refuseWords and refuseSentences).
     void kindChosen(yubimaru::QuestionKind kind);
-    // The learner chose a kind of question (a click, an arrow key): never showKind nor refuseWords.
+    // The learner chose a kind of question (a click, an arrow key): never showKind nor a refusal.
     void kindPicked(yubimaru::QuestionKind kind);
+    // The minutes of the 検定 the next run is to be, 0 for none: told whenever that changes, by the
+    // 検定 choice, its time, or the kind (a 検定 is a 文章 run).
+    void examChosen(int minutes);
+    // The learner changed an option of the sentence strip.
+    void stripOptionsPicked(const yubimaru::StripOptions& options);
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
     // "成績一覧" was clicked; the window stays shown.
@@ -96,6 +113,8 @@ signals:
     // The engine asked for a finished run's results and the window has hidden itself: the
     // statistics window is to show them.
     void resultsReady();
+    // The engine asked for a 検定's result: the result window is to show it. This window stays.
+    void examResultReady(const yubimaru::ExamResult& result);
     // End with no run in progress: the program is to save and end.
     void endRequested();
 
@@ -121,16 +140,23 @@ private:
     void showKeyLabels(bool shown);
     void showFingerLabels(bool shown);
     void setChoicesEnabled(bool enabled);
+    void showStrip(bool shown);
+    void examChoiceChanged();
+    bool examApplies() const;
     void highlightKey(KeyIndex asked, KeyIndex previous);
     void paintKey(KeyIndex k, Color fore, Color back);
     void paintFinger(FingerIndex f, Color fore, Color back);
 
     bool runInProgress_ = false;
-    bool wordsRefused_ = false;  // the word list could not be used: ことば stays off
+    bool wordsRefused_ = false;      // the word list could not be used: ことば stays off
+    bool sentencesRefused_ = false;  // the sentence list could not be used: 文章 stays off
     LaterMessages laterMessages_{*this};
     QuestionArea questionArea_;
     KeyIndex pressedKey_ = 0;  // the drill key of the press being handled, 0 for another key
     KeyIndex guideNext_ = 0;   // the key the romaji guide shows next
+    Sentence sentence_;        // the 文章 question asked
+    int partShown_ = -1;       // the part of it the question box shows
+    int examMinutesTold_ = 0;  // as examChosen last told it
 
     QLabel* runClockLabel_ = nullptr;                                // timelabel
     QLabel* questionClockLabel_ = nullptr;                           // timeLabel2
@@ -148,6 +174,7 @@ private:
     AnswerBox* answerBox_ = nullptr;                   // InBox
     QTimer* clockTimer_ = nullptr;                     // brings the clocks on screen up to date
     QLabel* historyUpdatingLabel_ = nullptr;
+    SentenceStrip* strip_ = nullptr;  // sentenceStrip
 };
 
 }  // namespace yubimaru

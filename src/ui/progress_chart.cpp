@@ -44,24 +44,27 @@ void ProgressChart::showSeries(ProgressSeries series) {
     timeRange_ = {};
     accuracyRange_ = {0.8, 1.0};
     if (!series_.points.empty()) {
-        double low = series_.points.front().secondsPerQuestion;
+        double low = series_.points.front().value;
         double high = low;
         for (const ProgressPoint& p : series_.points) {
-            low = std::min({low, p.secondsPerQuestion, p.movingAverage});
-            high = std::max({high, p.secondsPerQuestion, p.movingAverage});
+            low = std::min({low, p.value, p.movingAverage});
+            high = std::max({high, p.value, p.movingAverage});
             if (p.accuracy) accuracyRange_.low = std::min(accuracyRange_.low, std::floor(*p.accuracy * 10) / 10);
         }
-        timeRange_ = {std::max(0.0, std::floor(low * 10) / 10 - 0.1), std::ceil(high * 10) / 10 + 0.1};
+        // Seconds a question to a tenth, characters a minute to a whole one.
+        const double unit = inSeconds() ? 0.1 : 1.0;
+        timeRange_ = {std::max(0.0, std::floor(low / unit) * unit - unit), std::ceil(high / unit) * unit + unit};
     }
     // A screen reader hears what the picture says: how many runs, the last average, the best.
     QString summary = QStringLiteral("まだ記録がありません");
     if (!series_.points.empty()) {
         const ProgressPoint& best = series_.points[*series_.best];
-        summary = QStringLiteral("%1回。直近%2回の平均 1問 %3秒。最高 1問 %4秒（%5）")
+        const QString each = inSeconds() ? QStringLiteral("1問 ") : QString();
+        summary = QStringLiteral("%1回。直近%2回の平均 %3%4。最高 %3%5（%6）")
                       .arg(series_.points.size())
                       .arg(movingAverageRuns)
-                      .arg(qText(secondsText(series_.points.back().movingAverage)),
-                           qText(secondsText(best.secondsPerQuestion)),
+                      .arg(each, qText(measureText(series_.measure, series_.points.back().movingAverage)),
+                           qText(measureText(series_.measure, best.value)),
                            qText(dateTimeText(localTimeOf(best.run.startedMs, best.run.utcOffsetMinutes))));
     }
     setAccessibleDescription(summary);
@@ -91,7 +94,7 @@ double ProgressChart::yOf(const QRectF& panel, const Range& range, double value)
 }
 
 QPointF ProgressChart::pointCenter(std::size_t i) const {
-    return {xOf(i), yOf(timePanel(), timeRange_, series_.points.at(i).secondsPerQuestion)};
+    return {xOf(i), yOf(timePanel(), timeRange_, series_.points.at(i).value)};
 }
 
 std::optional<std::size_t> ProgressChart::pointNear(const QPoint& place) const {
@@ -115,7 +118,7 @@ std::optional<std::size_t> ProgressChart::pointNear(const QPoint& place) const {
 QString ProgressChart::toolTipAt(const QPoint& place) const {
     const auto i = pointNear(place);
     if (!i) return {};
-    QString text = qText(pointTooltip(series_.points[*i]));
+    QString text = qText(pointTooltip(series_.points[*i], series_.measure));
     if (series_.best == i) text += QStringLiteral("\n最高記録");
     return text;
 }
@@ -145,7 +148,7 @@ void ProgressChart::paintEvent(QPaintEvent*) {
         return;
     }
     drawKey(painter);
-    drawPanelFrame(painter, timePanel(), timeRange_, 2);
+    drawPanelFrame(painter, timePanel(), timeRange_, inSeconds() ? 2 : 0);
     drawPanelFrame(painter, accuracyPanel(), accuracyRange_, 2);
     drawTimes(painter);
     drawAccuracy(painter);
@@ -161,7 +164,7 @@ void ProgressChart::drawKey(QPainter& painter) const {
     painter.setBrush(pointColor);
     painter.drawEllipse(QPointF(x + 4, middle), pointRadius, pointRadius);
     painter.setPen(palette().color(QPalette::WindowText));
-    const QString points = QStringLiteral("1問あたりの秒数");
+    const QString points = inSeconds() ? QStringLiteral("1問あたりの秒数") : QStringLiteral("1分あたりの文字数");
     painter.drawText(QPointF(x + 11, middle + metrics.ascent() / 2 - 1), points);
     x += 11 + metrics.horizontalAdvance(points) + 12;
 
@@ -230,8 +233,8 @@ void ProgressChart::drawTimes(QPainter& painter) const {
     const QFontMetricsF metrics(font());
     const double labelX = std::clamp(best.x() - metrics.horizontalAdvance(label) / 2, panel.left() + 2,
                                      panel.right() - metrics.horizontalAdvance(label) - 2);
-    // Below the ring: the best run is the lowest point, so there is room under it only if
-    // the panel's floor is far enough; otherwise above.
+    // Below the ring when the panel's floor is far enough (the best seconds are the lowest
+    // point, so there may be no room under it); otherwise above.
     const double below = best.y() + pointRadius + 4 + metrics.ascent();
     const double labelY = below < panel.bottom() - 2 ? below : best.y() - pointRadius - 6;
     painter.drawText(QPointF(labelX, labelY), label);

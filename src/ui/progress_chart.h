@@ -1,9 +1,9 @@
 #pragma once
-// The progress chart, drawn with QPainter: the seconds per question of each finished timed or
-// weak-key run as a point, in time order and evenly spaced, with the moving average over the
-// last runs as a line and the best run ringed; under it a smaller panel of each run's accuracy
-// on the same time axis, dated where a new day begins. Hovering a point shows its run as a
-// tooltip. A period without such runs says "まだ記録がありません".
+// The progress chart, drawn with QPainter: the figure of each charted run (seconds per question
+// or characters per minute, see progress_series.h) as a point, in time order and evenly
+// spaced, with the moving average over the last runs as a line and the best run ringed; under it a smaller panel of
+// each run's accuracy on the same time axis, dated where a new day begins. Hovering a point shows its run as a tooltip.
+// A period without such runs says "まだ記録がありません".
 
 #include <QString>
 #include <QWidget>
@@ -37,6 +37,7 @@ private:
         double low = 0;
         double high = 1;
     };
+    bool inSeconds() const { return series_.measure == ProgressMeasure::SecondsPerQuestion; }
     QRectF timePanel() const;
     QRectF accuracyPanel() const;
     std::size_t drawStep(const QRectF& panel) const;

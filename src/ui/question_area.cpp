@@ -10,15 +10,12 @@
 #include "ui/fitted_font.h"
 #include "ui/form_layout.h"
 #include "ui/plain_text.h"
+#include "ui/typed_colors.h"
 
 namespace yubimaru {
 namespace {
 
 constexpr Color questionColor = 0xFFFF00;
-// The romaji typed so far in the typed character's own colour, the rest of the spelling after
-// it in a lighter one.
-constexpr Color typedColor = 0x0000FF;
-constexpr Color restColor = 0x8080FF;
 
 // A word's written form takes the top of the question box, its kana the rest.
 constexpr double writtenShare = 0.36;
@@ -44,6 +41,7 @@ QuestionArea::QuestionArea(QWidget* window) {
 
 void QuestionArea::showKey(const std::string& key) {
     if (textShown_) showKeyFaces();
+    sentenceShown_ = false;
     questionLabel_->setText(toQString(key));
     showTyped("", false);
 }
@@ -88,6 +86,13 @@ void QuestionArea::showText(const Word& question) {
         questionLabel_->setFont(kanaFont);
     }
     questionLabel_->setText(kana);
+    sentenceShown_ = false;
+}
+
+void QuestionArea::showSentencePart(const SentencePart& part) {
+    showText({part.reading, part.written});
+    sentenceShown_ = true;
+    typedLabel_->setFont(keyTypedFont_);
 }
 
 // What is typed of the spelling, then the rest of it in the lighter colour, together as large
@@ -104,12 +109,12 @@ void QuestionArea::showRomaji(const std::string& typedText, const std::string& r
     typedLabel_->setTextFormat(Qt::RichText);
     typedLabel_->setText(
         QStringLiteral("<span style=\"color:%1\">%2</span><span style=\"color:%3\">%4</span>")
-            .arg(toQColor(typedColor).name(), typed.toHtmlEscaped(), toQColor(restColor).name(), rest.toHtmlEscaped()));
+            .arg(toQColor(typedColor).name(), typed.toHtmlEscaped(), toQColor(romajiRestColor).name(), rest.toHtmlEscaped()));
     typedLabel_->repaint();
 }
 
 void QuestionArea::showTyped(const std::string& text, bool guideKey) {
-    if (textShown_) {
+    if (textShown_ && !sentenceShown_) {
         if (guideKey && !romajiRest_.empty()) showRomaji(romajiTyped_ + romajiRest_[0], romajiRest_.substr(1));
         return;
     }

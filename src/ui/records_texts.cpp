@@ -5,6 +5,7 @@
 
 #include "common/number_format.h"
 #include "practice/keyboard_model.h"
+#include "practice/run_figures.h"
 
 namespace yubimaru {
 
@@ -57,6 +58,51 @@ std::string pressedKeyText(const MistakePair& pair) {
         return text;
     }
     return typed;
+}
+
+std::string percentText(std::int64_t part, std::int64_t whole) {
+    if (whole < 1) return "---";
+    return formatNumber(100.0 * static_cast<double>(part) / static_cast<double>(whole), "##0.0") + "%";
+}
+
+TextFigureTexts textFigureTexts(const std::vector<RunSummary>& runs) {
+    std::int64_t presses = 0;
+    std::int64_t hits = 0;
+    std::int64_t measuredHits = 0;
+    std::int64_t characters = 0;
+    double seconds = 0;
+    for (const RunSummary& run : runs) {
+        presses += run.presses;
+        hits += run.hits;
+        if (!run.characters || !run.seconds) continue;
+        measuredHits += run.hits;
+        characters += *run.characters;
+        seconds += *run.seconds;
+    }
+    TextFigureTexts texts{std::to_string(presses), std::to_string(presses - hits), percentText(hits, presses), "---",
+                          "---"};
+    if (seconds > 0) {
+        texts.hitsPerSecond = formatNumber(static_cast<double>(measuredHits) / seconds, "####0.00");
+        texts.charactersPerMinute = formatNumber(static_cast<double>(characters) * 60.0 / seconds, "####0.0");
+    }
+    return texts;
+}
+
+std::vector<ExamRow> examRows(const std::vector<RunSummary>& runs) {
+    std::vector<ExamRow> rows;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const std::optional<RunFigures> figures = figuresOf(*run);
+        if (run->mode != PracticeMode::Exam || !figures) continue;
+        const ExamResult result{run->examMinutes, run->finished, *figures};
+        const std::optional<ExamGrade> grade = gradeOf(result);
+        rows.push_back({dateTimeText(localTimeOf(run->startedMs, run->utcOffsetMinutes)),
+                        std::to_string(run->examMinutes) + "分", std::to_string(netCharacters(*figures)),
+                        formatNumber(charactersPerMinute(*figures), "####0.0"),
+                        !run->finished ? std::string("中断")
+                        : grade        ? std::string(grade->name)
+                                       : std::string("—")});
+    }
+    return rows;
 }
 
 }  // namespace yubimaru

@@ -14,11 +14,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QThreadPool>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "history/records_source.h"
 #include "platform/time_of_day.h"
@@ -109,15 +111,26 @@ QSize fitted(const QSize& wanted, const QScreen* screen) {
     return wanted.boundedTo(room).expandedTo(QSize(200, 150));
 }
 
+// The figures of runs of text, captioned, in the order shown.
+constexpr std::array<std::pair<const char*, const char*>, 5> textFigureNames{{
+    {"textPresses", "打鍵数"},
+    {"textMisses", "ミス"},
+    {"textAccuracy", "正確率"},
+    {"textHitsPerSecond", "打鍵/秒"},
+    {"textCharactersPerMinute", "文字/分"},
+}};
+
+constexpr std::array<const char*, 5> examColumns{"日時", "時間", "純字数", "文字/分", "級"};
+
 // Gathers a period's figures and works out the chart's points on the shared pool; the future
 // carries them back.
-QFuture<PeriodFigures> onWorkerThread(std::function<HistoryOverview()> work) {
+QFuture<PeriodFigures> onWorkerThread(std::function<HistoryOverview()> work, std::optional<QuestionKind> kind) {
     auto promise = std::make_shared<QPromise<PeriodFigures>>();
     QFuture<PeriodFigures> future = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        PeriodFigures figures{work(), {}};
-        figures.series = progressSeries(figures.overview.runs);
+    QThreadPool::globalInstance()->start([promise, work = std::move(work), kind] {
+        PeriodFigures figures{work(), {}, kind};
+        figures.series = progressSeries(figures.overview.runs, progressMeasureOf(kind));
         promise->addResult(std::move(figures));
         promise->finish();
     });
@@ -151,10 +164,8 @@ RecordsWindow::RecordsWindow(RecordsSource& source, QWidget* parent) : QWidget(p
     waitingLabel_->hide();
     layout->addWidget(waitingLabel_);
 
-    figureRows_ = {buildTotalsRow(), buildMapRow(), buildChartRow()};
-    layout->addWidget(figureRows_[0]);
-    layout->addWidget(figureRows_[1]);
-    layout->addWidget(figureRows_[2], 1);
+    figureRows_ = {buildTotalsRow(), buildTextFiguresRow(), buildExamRow(), buildMapRow(), buildChartRow()};
+    for (QWidget* row : figureRows_) layout->addWidget(row, row == figureRows_.back() ? 1 : 0);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("recordsScroll"));
@@ -220,6 +231,48 @@ QWidget* RecordsWindow::buildTotalsRow() {
     return row;
 }
 
+QWidget* RecordsWindow::buildTextFiguresRow() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("textFigures"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = 0; i < textFigureNames.size(); ++i) {
+        auto* caption = new PlainLabel(QString::fromUtf8(textFigureNames[i].second), row);
+        auto* figure = new PlainLabel(row);
+        figure->setObjectName(QString::fromLatin1(textFigureNames[i].first));
+        figure->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        caption->setBuddy(figure);
+        textFigureLabels_[i] = {caption, figure};
+        layout->addWidget(caption);
+        layout->addWidget(figure);
+        layout->addSpacing(16);
+    }
+    layout->addStretch(1);
+    row->hide();
+    return row;
+}
+
+QWidget* RecordsWindow::buildExamRow() {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("examResults"));
+    auto* layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading(QStringLiteral("検定の結果"), row));
+    examResults_ = new QTreeWidget(row);
+    examResults_->setObjectName(QStringLiteral("examResultsList"));
+    examResults_->setAccessibleName(QStringLiteral("検定の結果"));
+    examResults_->setRootIsDecorated(false);
+    examResults_->setSelectionMode(QAbstractItemView::NoSelection);
+    QStringList headers;
+    for (const char* column : examColumns) headers << QString::fromUtf8(column);
+    examResults_->setHeaderLabels(headers);
+    examResults_->setMinimumHeight(90);
+    examResults_->setMaximumHeight(160);
+    layout->addWidget(examResults_);
+    row->hide();
+    return row;
+}
+
 QWidget* RecordsWindow::buildMapRow() {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -252,7 +305,9 @@ QWidget* RecordsWindow::buildChartRow() {
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto* chartColumn = new QVBoxLayout;
-    chartColumn->addWidget(heading(QStringLiteral("推移（実践・苦手克服）"), row));
+    chartHeading_ = heading(QStringLiteral("推移（実践・苦手克服）"), row);
+    chartHeading_->setObjectName(QStringLiteral("chartHeading"));
+    chartColumn->addWidget(chartHeading_);
     chart_ = new ProgressChart(row);
     chartColumn->addWidget(chart_, 1);
     layout->addLayout(chartColumn, 3);
@@ -293,7 +348,7 @@ void RecordsWindow::askOverview() {
         watcher->deleteLater();
         if (asked == overviewsAsked_) showOverview(watcher->future().takeResult());
     });
-    watcher->setFuture(onWorkerThread(source_.overview(period_, kind_)));
+    watcher->setFuture(onWorkerThread(source_.overview(period_, kind_), kind_));
 }
 
 void RecordsWindow::showOverview(PeriodFigures figures) {
@@ -304,7 +359,12 @@ void RecordsWindow::showOverview(PeriodFigures figures) {
     emptyLabel_->setVisible(overview_.totals.runs == 0);
 
     showTotals();
+    showTextFigures(figures.kind);
+    showExams(figures.kind);
     showHeatMap();
+    chartHeading_->setText(figures.series.measure == ProgressMeasure::CharactersPerMinute
+                               ? QStringLiteral("推移（文字/分）")
+                               : QStringLiteral("推移（実践・苦手克服）"));
     chart_->showSeries(std::move(figures.series));
     mistakes_->showPairs(overview_.pairs);
 }
@@ -316,6 +376,45 @@ void RecordsWindow::showTotals() {
     totalLabels_[2]->setText(QStringLiteral("正解率 %1").arg(qText(ratioText(totals.hits, totals.presses))));
     totalLabels_[3]->setText(QStringLiteral("練習時間 %1").arg(qText(durationText(totals.practiceSeconds))));
     for (QLabel* label : totalLabels_) label->setAccessibleName(label->text());
+}
+
+// For runs of text only: キー runs have no characters, and every kind together mixes them in.
+void RecordsWindow::showTextFigures(std::optional<QuestionKind> kind) {
+    const bool ofText = kind && *kind != QuestionKind::Keys;
+    figureRows_[1]->setVisible(ofText);
+    if (!ofText) return;
+    const TextFigureTexts texts = textFigureTexts(overview_.runs);
+    const std::array<const std::string*, 5> figures{&texts.presses, &texts.misses, &texts.accuracy,
+                                                    &texts.hitsPerSecond, &texts.charactersPerMinute};
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        auto [caption, figure] = textFigureLabels_[i];
+        figure->setText(qText(*figures[i]));
+        figure->setAccessibleName(caption->text() + QLatin1Char(' ') + figure->text());
+    }
+}
+
+// A 検定 is a 文章 run: listed under 文章, and under every kind when there is one.
+void RecordsWindow::showExams(std::optional<QuestionKind> kind) {
+    const std::vector<ExamRow> exams =
+        !kind || *kind == QuestionKind::Sentences ? examRows(overview_.runs) : std::vector<ExamRow>();
+    const bool shown = kind ? *kind == QuestionKind::Sentences : !exams.empty();
+    figureRows_[2]->setVisible(shown);
+    examResults_->clear();
+    if (!shown) return;
+    for (const ExamRow& exam : exams) {
+        auto* item = new QTreeWidgetItem(examResults_, {qText(exam.date), qText(exam.minutes), qText(exam.net),
+                                                        qText(exam.perMinute), qText(exam.grade)});
+        const QString spoken = QStringLiteral("%1 %2 純字数 %3 %4文字/分 %5")
+                                   .arg(item->text(0), item->text(1), item->text(2), item->text(3), item->text(4));
+        for (int column = 0; column < item->columnCount(); ++column) {
+            item->setData(column, Qt::AccessibleTextRole, spoken);
+        }
+    }
+    if (examResults_->topLevelItemCount() == 0) {
+        auto* none = new QTreeWidgetItem(examResults_, {QStringLiteral("まだ検定の記録がありません")});
+        none->setFirstColumnSpanned(true);
+    }
+    for (int column = 0; column < examResults_->columnCount(); ++column) examResults_->resizeColumnToContents(column);
 }
 
 void RecordsWindow::showHeatMap() {

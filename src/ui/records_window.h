@@ -1,10 +1,13 @@
 #pragma once
 // "これまでの記録": where the learner stands, from the history. A period choice at the top
 // (今日 / 7日間 / 30日間 / すべて) and below it a choice of the runs' kind (キー / かな / ことば /
-// すべて) that every part follows: the totals, the keyboard heat map with its figure chosen
-// beside it, the progress chart and the keys hit by mistake (for かな and ことば, in which kana);
-// the CSV export of the period's presses; the history's problem, when it has one. The choices
-// stay while the program runs; the kind starts at すべて.
+// 文章 / すべて) that every part follows: the totals, for runs of text their figures (打鍵数,
+// ミス, 正確率, 打鍵/秒, 文字/分), for 文章 (and every kind, when there are any) the 検定 results
+// with their grades, the keyboard heat map with its figure chosen beside it, the progress chart
+// (seconds per question for キー and every kind, 文字/分 for runs of text) and the keys hit by
+// mistake (for runs of text, in which kana); the CSV export of the period's presses; the
+// history's problem, when it has one. The choices stay while the program runs; the kind starts
+// at すべて.
 //
 // The figures are gathered on a worker thread, so the window answers meanwhile: until they come
 // it says "集計しています…" above the former figures, greyed; the latest choice of period wins,
@@ -21,6 +24,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <utility>
 
 #include "history/history_overview.h"
 #include "practice/keyboard_model.h"
@@ -30,6 +34,7 @@
 class QButtonGroup;
 class QLabel;
 class QPushButton;
+class QTreeWidget;
 
 namespace yubimaru {
 
@@ -42,6 +47,7 @@ class RecordsSource;
 struct PeriodFigures {
     HistoryOverview overview;
     ProgressSeries series;
+    std::optional<QuestionKind> kind;  // the kind they were gathered for
 };
 
 class RecordsWindow : public QWidget {
@@ -71,6 +77,8 @@ private:
     QWidget* buildPeriodRow();
     QWidget* buildKindRow();
     QWidget* buildTotalsRow();
+    QWidget* buildTextFiguresRow();
+    QWidget* buildExamRow();
     QWidget* buildMapRow();
     QWidget* buildChartRow();
     void choosePeriod(int option);
@@ -79,6 +87,8 @@ private:
     void showOverview(PeriodFigures figures);
     void showHeatMap();
     void showTotals();
+    void showTextFigures(std::optional<QuestionKind> kind);
+    void showExams(std::optional<QuestionKind> kind);
     void exportClicked();
     void returnFocus();
 
@@ -95,8 +105,13 @@ private:
     QLabel* problemLabel_ = nullptr;
     QLabel* emptyLabel_ = nullptr;
     QLabel* waitingLabel_ = nullptr;
-    std::array<QWidget*, 3> figureRows_{};  // totals, map, chart and mistakes
+    // totals, figures of text, 検定 results, map, chart and mistakes
+    std::array<QWidget*, 5> figureRows_{};
     std::array<QLabel*, 4> totalLabels_{};  // runs, presses, accuracy, practice time
+    // 打鍵数, ミス, 正確率, 打鍵/秒, 文字/分: caption and figure
+    std::array<std::pair<QLabel*, QLabel*>, 5> textFigureLabels_{};
+    QTreeWidget* examResults_ = nullptr;
+    QLabel* chartHeading_ = nullptr;
     QLabel* exportStatus_ = nullptr;
     QPushButton* exportButton_ = nullptr;
     KeyHeatMap* heatMap_ = nullptr;

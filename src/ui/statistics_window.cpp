@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/fonts.h"
+#include "ui/run_figure_texts.h"
 
 namespace yubimaru {
 
@@ -36,10 +37,29 @@ void addColumnHeads(QWidget* window) {
     }
 }
 
+// The band below OK with the last text run's figures, in a row of captions and figures.
+constexpr int lastRunTop = 5280;
+constexpr int lastRunFiguresTop = 5640;
+constexpr int lastRunPairWidth = 1545;
+constexpr int lastRunCaptionWidth = 660;
+constexpr int lastRunFigureWidth = 780;
+
+struct LastRunFigure {
+    const char* name;
+    const char* caption;
+};
+constexpr std::array<LastRunFigure, 5> lastRunFigureRows{{
+    {"lastPressesLabel", "打鍵数"},
+    {"lastMissesLabel", "ミス"},
+    {"lastAccuracyLabel", "正確率"},
+    {"lastHitsPerSecondLabel", "打鍵/秒"},
+    {"lastCharactersPerMinuteLabel", "文字/分"},
+}};
+
 }  // namespace
 
 StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
-    : FixedWindow("Form2", "成績一覧", twipRect(1620, 1860, 7965, 5400), parent), stats_(stats) {
+    : FixedWindow("Form2", "成績一覧", twipRect(1620, 1860, 7965, 6300), parent), stats_(stats) {
     auto* ok = control<QPushButton>(this, "OKButton", twipRect(3180, 4860, 1575, 315), "OK");
     connect(ok, &QPushButton::clicked, this, &StatisticsWindow::confirm);
 
@@ -72,6 +92,34 @@ StatisticsWindow::StatisticsWindow(const KeyStats& stats, QWidget* parent)
         timeLabels_[key] = placedLabel(this, QString("timeLabel_%1").arg(i), twipRect(timeLeft[column], top, 975, 255),
                                        "10.00", timeLook);
     }
+
+    lastRunLabel_ = placedLabel(this, "lastRunLabel", twipRect(180, lastRunTop, 7620, 315), QString(),
+                                {designFont(msGothic, 11.25, true), Qt::AlignLeft, {}, {}});
+    const LabelLook lastRunLook{figureFont, Qt::AlignRight, toQColor(0xFFFF00), Qt::black};
+    for (int i = 0; i < int(lastRunFigureRows.size()); ++i) {
+        const int left = 180 + lastRunPairWidth * i;
+        lastRunFigures_[i] = captionedFigure(
+            this, lastRunFigureRows[i].name, lastRunFigureRows[i].caption, left,
+            twipRect(left + lastRunCaptionWidth, lastRunFiguresTop, lastRunFigureWidth, 315), lastRunLook);
+    }
+    setLastRun(std::nullopt);
+}
+
+void StatisticsWindow::setLastRun(const std::optional<RunClosing>& closing) {
+    const bool textRun = closing && closing->kind != QuestionKind::Keys;
+    for (const CaptionedFigure& figure : lastRunFigures_) setFigureVisible(figure, textRun);
+    if (!textRun) {
+        lastRunLabel_->setText("かな・ことば・文章の練習の後、その成績がここに出ます");
+        return;
+    }
+    QString heading = "前回の練習：" + toQString(kindName(closing->kind));
+    if (closing->mode == PracticeMode::Exam) heading += "（検定）";
+    lastRunLabel_->setText(heading);
+    const RunFigures& figures = closing->figures;
+    const QString texts[] = {QString::number(figures.presses), QString::number(misses(figures)),
+                             toQString(accuracyPercentText(figures)), toQString(hitsPerSecondText(figures)),
+                             toQString(charactersPerMinuteText(figures))};
+    for (int i = 0; i < int(lastRunFigures_.size()); ++i) showFigure(lastRunFigures_[i], texts[i]);
 }
 
 void StatisticsWindow::fillStatistics() {

@@ -77,6 +77,49 @@ TEST_F(OptionsFileTest, AChosenKindIsWrittenAndReadBackAtTheNextStart) {
     EXPECT_EQ(next.load(), QuestionKind::Words);
 }
 
+// The sentence strip's options, each from its own line; a file of an older version, or a value
+// this program does not write, gives that option its default.
+TEST_F(OptionsFileTest, TheStripOptionsAreReadFromTheirLinesAndAnythingElseIsTheirDefault) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        StripOptions options;
+    } cases[] = {
+        {"a file with the kind alone", "kind=sentences\n", {}},
+        {"every option changed", "reading=no\nromaji=no\nexam=yes\nexamMinutes=10\n", {false, false, true, 10}},
+        {"blanks and CR LF", " exam = yes \r\n examMinutes = 5\r\n", {true, true, true, 5}},
+        {"a time not offered", "exam=yes\nexamMinutes=7\n", {true, true, true, 1}},
+        {"a time not a number", "examMinutes=3分\n", {}},
+        {"a time of none", "examMinutes=\n", {}},
+        {"words this program does not write", "reading=off\nromaji=0\nexam=true\n", {}},
+        {"the first line of each counts", "romaji=no\nromaji=yes\n", {true, false, false, 1}},
+    };
+    for (const auto& c : cases) {
+        writeFile(c.bytes);
+        OptionsFile options(path_, files_);
+        options.load();
+        EXPECT_EQ(options.stripOptions(), c.options) << c.what;
+    }
+}
+
+TEST_F(OptionsFileTest, StripOptionsAreWrittenBesideTheKindAndReadBackAtTheNextStart) {
+    writeFile("kind=sentences\r\n# mine\n");
+    OptionsFile first(path_, files_);
+    ASSERT_EQ(first.load(), QuestionKind::Sentences);
+    EXPECT_TRUE(first.remember(StripOptions{}).ok()) << "nothing changed";
+    EXPECT_EQ(readFile(), "kind=sentences\r\n# mine\n") << "the defaults are not written";
+
+    EXPECT_TRUE(first.remember(StripOptions{false, true, true, 5}).ok());
+    EXPECT_EQ(readFile(), "kind=sentences\r\n# mine\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\n");
+    EXPECT_TRUE(first.remember(StripOptions{false, true, false, 5}).ok());
+    EXPECT_TRUE(first.remember(QuestionKind::Kana).ok());
+    EXPECT_EQ(readFile(), "kind=kana\r\n# mine\nreading=no\nromaji=yes\nexam=no\nexamMinutes=5\n");
+
+    OptionsFile next(path_, files_);
+    EXPECT_EQ(next.load(), QuestionKind::Kana);
+    EXPECT_EQ(next.stripOptions(), (StripOptions{false, true, false, 5}));
+}
+
 TEST_F(OptionsFileTest, OtherLinesAndTheirLineEndsAreKept) {
     const struct {
         std::string before;
@@ -124,6 +167,8 @@ TEST_F(OptionsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
         OptionsFile options(path_, files_);
         EXPECT_EQ(options.load(), QuestionKind::Keys) << c.what;
         EXPECT_TRUE(options.remember(QuestionKind::Words).ok()) << c.what;
+        EXPECT_EQ(options.stripOptions(), StripOptions{}) << c.what;
+        EXPECT_TRUE(options.remember(StripOptions{false, false, true, 10}).ok()) << c.what;
         EXPECT_EQ(fs::last_write_time(path_), before) << c.what;
         EXPECT_EQ(fs::is_directory(path_), std::string(c.what) == "a folder") << c.what;
     }
@@ -179,6 +224,40 @@ TEST_F(OptionsFileTest, ALinkAndWhatItPointsToAreNeverWritten) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(target)));
         }
         EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2) << "nothing left beside";
+    }
+}
+
+// Other lines by name, as the kind's: set where they were, added at the end, taken out by an
+// empty value; the rest of the file, the kind's line included, kept as it was.
+TEST_F(OptionsFileTest, ANamedValueIsSetAddedAndTakenOutLeavingTheRest) {
+    const struct {
+        const char* what;
+        std::string before;
+        const char* value;
+        std::string after;
+    } cases[] = {
+        {"added", "kind=kana\n", "told", "kind=kana\nown_words=told\n"},
+        {"added to no file", "", "told", "own_words=told\n"},
+        {"changed in its place, CR LF kept", "own_words=no\r\nkind=kana\r\n", "told",
+         "own_words=told\r\nkind=kana\r\n"},
+        {"taken out", "kind=kana\nown_words=told\nsize=2\n", "", "kind=kana\nsize=2\n"},
+        {"taken out, the last line", "kind=kana\nown_words=told", "", "kind=kana\n"},
+        {"no line to take out", "kind=kana", "", "kind=kana"},
+        {"a name that only ends alike", "my_own_words=told\n", "told", "my_own_words=told\nown_words=told\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(path_);
+        if (!c.before.empty()) writeFile(c.before);
+        OptionsFile options(path_, files_);
+        const QuestionKind kind = options.load();
+        EXPECT_TRUE(options.set("own_words", c.value).ok());
+        EXPECT_EQ(options.value("own_words"), c.value);
+        EXPECT_EQ(readFile(), c.after);
+
+        OptionsFile next(path_, files_);
+        EXPECT_EQ(next.load(), kind);
+        EXPECT_EQ(next.value("own_words"), c.value) << "read back at the next start";
     }
 }
 

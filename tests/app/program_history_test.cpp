@@ -312,7 +312,7 @@ protected:
     // typed meanwhile, newest, with every press.
     void expectEveryRunAfterTheOld(const std::vector<Press>& typed) {
         const std::filesystem::path file = folder.file("History.db");
-        EXPECT_EQ(integerOf(file, "PRAGMA user_version"), 2);
+        EXPECT_EQ(integerOf(file, "PRAGMA user_version"), historySchemaVersion);
         EXPECT_EQ(integerOf(file, "SELECT count(*) FROM runs"), runs_ + 1);
         EXPECT_EQ(integerOf(file, "SELECT count(*) FROM presses"),
                   std::int64_t{runs_} * pressesPerRun + static_cast<std::int64_t>(typed.size()));

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,6 +216,39 @@ TEST(ProgramTest, TheKindChosenIsTheNextStartsToo) {
     EXPECT_TRUE(asksKana()) << testing::firstQuestion().toStdString();
 }
 
+// 文章 with its strip's options as the learner left them: the window at the next start shows the
+// strip, the reading hidden, and a 検定 of 5 minutes, the modes and the count standing still.
+TEST(ProgramTest, TheSentenceStripsOptionsAreTheNextStartsToo) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    {
+        Program first(sound);
+        ASSERT_EQ(first.start(), 0);
+        child<QRadioButton>(mainWindow(), "kindRadio_3").click();
+        child<QCheckBox>(mainWindow(), "readingCheck").click();
+        child<QCheckBox>(mainWindow(), "examCheck").click();
+        auto& minutes = child<QComboBox>(mainWindow(), "examMinutesBox");
+        minutes.setFocus();
+        QTest::keyClick(&minutes, Qt::Key_Down);
+        QTest::keyClick(&minutes, Qt::Key_Down);
+        EXPECT_EQ(folder.read("Options.conf"), "kind=sentences\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\n");
+    }
+    Program second(sound);
+    ASSERT_EQ(second.start(), 0);
+    EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_3").isChecked());
+    EXPECT_TRUE(child<QWidget>(mainWindow(), "sentenceStrip").isVisible());
+    EXPECT_FALSE(child<QWidget>(mainWindow(), "sentenceReadingLabel").isVisible());
+    EXPECT_TRUE(child<QWidget>(mainWindow(), "sentenceRomajiLabel").isVisible());
+    EXPECT_TRUE(child<QCheckBox>(mainWindow(), "examCheck").isChecked());
+    EXPECT_EQ(child<QComboBox>(mainWindow(), "examMinutesBox").currentText(), "5分");
+    EXPECT_FALSE(child<QRadioButton>(mainWindow(), "modeRadio_1").isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(mainWindow(), "MondaisuTextBox").isEnabled());
+    EXPECT_TRUE(mainWindow().screen()->availableGeometry().contains(mainWindow().frameGeometry()));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
 // A kind that cannot be read is キー, without a word; a file that could not be read is left as it is.
 TEST(ProgramTest, AnOptionsFileThatCannotBeReadMeansKeys) {
     const Unreadable cases[] = {
@@ -246,53 +281,185 @@ TEST(ProgramTest, AnOptionsFileThatCannotBeReadMeansKeys) {
     }
 }
 
-// ことば needs the word list: one message naming the file and why, ことば off, キー chosen, no run.
-// The キー is for this start only: "Options.conf" keeps ことば until the learner chooses a kind.
-TEST(ProgramTest, AWordListThatCannotBeUsedTurnsTheWordsOptionOff) {
+// ことば and 文章 need their lists: one message naming the file and why (the line, for a damaged
+// list), the kind off, キー chosen, no run, the file left as it was. The キー is for this start
+// only: "Options.conf" keeps the kind until the learner chooses another.
+TEST(ProgramTest, AListThatCannotBeUsedTurnsItsKindOff) {
     const struct {
         const char* what;
-        const char* words;  // nullptr: no file
+        const char* file;
+        const char* bytes;  // nullptr: no file
+        const char* radio;
+        const char* kind;  // in "Options.conf"
         QString said;
+        QString refused;
     } cases[] = {
-        {"missing", nullptr, QStringLiteral("ことばの一覧「words.txt」を開けません（No such file or directory）。")},
-        {"damaged", "がっこう\t学校\nasa\t朝\n", QStringLiteral("「words.txt」を読み込めません。ことばの一覧の2行目")},
+        {"words missing", "words.txt", nullptr, "kindRadio_2", "words",
+         QStringLiteral("ことばの一覧「words.txt」を開けません（No such file or directory）。"),
+         QStringLiteral("「ことば」は選べません。")},
+        {"words damaged", "words.txt", "がっこう\t学校\nasa\t朝\n", "kindRadio_2", "words",
+         QStringLiteral("「words.txt」を読み込めません。ことばの一覧の2行目"),
+         QStringLiteral("「ことば」は選べません。")},
+        {"sentences missing", "sentences.txt", nullptr, "kindRadio_3", "sentences",
+         QStringLiteral("文章の一覧「sentences.txt」を開けません（No such file or directory）。"),
+         QStringLiteral("「文章」は選べません。")},
+        {"sentences damaged", "sentences.txt", "# 二つ目の文章が読めない\nそら が あおい 。\n\n天気|tenki です 。\n",
+         "kindRadio_3", "sentences", QStringLiteral("「sentences.txt」を読み込めません。文章の一覧の4行目"),
+         QStringLiteral("「文章」は選べません。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WorkingFolder folder;
         folder.write("Key.conf", testing::keyConf({}, " 30 "));
-        if (c.words) folder.write("words.txt", c.words);
+        if (c.bytes) folder.write(c.file, c.bytes);
         RecordingSound sound;
         MessageBoxHand boxes;
         Program program(sound);
         ASSERT_EQ(program.start(), 0);
         MainWindow& main = mainWindow();
-        child<QRadioButton>(main, "kindRadio_2").click();
+        child<QRadioButton>(main, c.radio).click();
+        const std::string chosen = std::string("kind=") + c.kind + "\n";
 
         child<QPushButton>(main, "StartButton").click();
 
         ASSERT_EQ(boxes.seen.size(), 1U);
         EXPECT_EQ(boxes.seen[0].title, "ゆびまる");
         EXPECT_TRUE(boxes.seen[0].text.startsWith(c.said)) << boxes.seen[0].text.toStdString();
-        EXPECT_TRUE(boxes.seen[0].text.endsWith(QStringLiteral("「ことば」は選べません。")))
-            << boxes.seen[0].text.toStdString();
+        EXPECT_TRUE(boxes.seen[0].text.endsWith(c.refused)) << boxes.seen[0].text.toStdString();
         EXPECT_FALSE(runGoing());
-        EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
+        EXPECT_FALSE(child<QRadioButton>(main, c.radio).isEnabled());
         EXPECT_TRUE(child<QRadioButton>(main, "kindRadio_0").isChecked());
-        EXPECT_EQ(folder.read("Options.conf"), "kind=words\n");
+        EXPECT_EQ(folder.read("Options.conf"), chosen);
         EXPECT_TRUE(main.isVisible());
+        if (c.bytes) {
+            EXPECT_EQ(folder.read(c.file), c.bytes) << "never written";
+        }
 
         // The program goes on: a キー run starts as ever.
         child<QPushButton>(main, "StartButton").click();
         EXPECT_TRUE(runGoing());
         EXPECT_EQ(testing::askedText().size(), 1) << "a key: " << testing::askedText().toStdString();
         child<QPushButton>(main, "EndButton").click();
-        EXPECT_FALSE(child<QRadioButton>(main, "kindRadio_2").isEnabled());
-        EXPECT_EQ(folder.read("Options.conf"), "kind=words\n");
+        EXPECT_FALSE(child<QRadioButton>(main, c.radio).isEnabled());
+        EXPECT_EQ(folder.read("Options.conf"), chosen);
 
         // キー clicked, though shown chosen already, is the learner's choice.
         child<QRadioButton>(main, "kindRadio_0").click();
         EXPECT_EQ(folder.read("Options.conf"), "kind=keys\n");
+    }
+}
+
+// A folder of shipped data, as the launcher names it: a word list of its own, newer than the one
+// of this checkout, which stands for what an older launcher copied into the working folder.
+class ShippedFolder {
+public:
+    ShippedFolder() {
+        std::filesystem::create_directory(path_);
+        std::ofstream(path_ / "words.txt", std::ios::binary) << "# a later version's list\nそら\t空\nうみ\t海\n";
+    }
+    ~ShippedFolder() { std::filesystem::remove_all(path_); }
+    ShippedFolder(const ShippedFolder&) = delete;
+    ShippedFolder& operator=(const ShippedFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() / ("yubimaru-shipped-" + std::to_string(getpid()));
+};
+
+std::string shippedBefore() {
+    std::ifstream in(std::filesystem::path(YUBIMARU_DATA_DIR) / "words.txt", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The messages that say the learner's own list is used.
+std::vector<QString> ownListMessages(const MessageBoxHand& boxes) {
+    std::vector<QString> said;
+    for (const auto& seen : boxes.seen) {
+        if (seen.text.contains(QStringLiteral("付属の"))) said.push_back(seen.text);
+    }
+    return said;
+}
+
+// The shipped word list is read where the launcher says the shipped data lies, in place of
+// nothing and of an older launcher's unchanged copy; the learner's own list is read instead of
+// it and said once, and "Options.conf" remembers it was said. No list is ever written.
+TEST(ProgramTest, TheShippedWordListIsUsedUnlessTheLearnerHasAListOfTheirOwn) {
+    const std::string learners = "# mine\nきって\t切手\n";
+    const struct {
+        const char* what;
+        std::optional<std::string> inFolder;
+        QString firstWord;
+        bool said;
+    } cases[] = {
+        {"no list in the working folder", std::nullopt, QStringLiteral("そら"), false},
+        {"an older launcher's copy", shippedBefore(), QStringLiteral("そら"), false},
+        {"the learner's own list", learners, QStringLiteral("きって"), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShippedFolder shipped;
+        WorkingFolder folder;
+        folder.write("Key.conf", testing::keyConf({}, " 30 "));
+        if (c.inFolder) folder.write("words.txt", *c.inFolder);
+        RecordingSound sound;
+        MessageBoxHand boxes;
+        Program program(sound, shipped.path());
+        ASSERT_EQ(program.start(), 0);
+        child<QRadioButton>(mainWindow(), "modeRadio_0").click();
+        child<QRadioButton>(mainWindow(), "kindRadio_2").click();
+
+        EXPECT_EQ(testing::firstQuestion(), c.firstWord);
+
+        const std::vector<QString> said = ownListMessages(boxes);
+        ASSERT_EQ(said.size(), c.said ? 1U : 0U);
+        EXPECT_EQ(folder.read("Options.conf"), c.said ? "kind=words\nown_words=told\n" : "kind=words\n");
+        if (c.said) {
+            EXPECT_TRUE(said[0].contains(QString::fromStdString(folder.file("words.txt").string())))
+                << said[0].toStdString();
+        }
+        if (c.inFolder) {
+            EXPECT_EQ(folder.read("words.txt"), *c.inFolder) << "never written";
+        }
+        EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_2").isEnabled());
+    }
+}
+
+// Said once: not at the next start's first ことば run, while the list is the learner's; said
+// again once the shipped list was used in between and the learner has a list again.
+TEST(ProgramTest, TheLearnersOwnListIsSaidOnceNotAtEveryStart) {
+    ShippedFolder shipped;
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    folder.write("Options.conf", "kind=words\n");
+    const std::string learners = "きって\t切手\n";
+    folder.write("words.txt", learners);
+    RecordingSound sound;
+    const struct {
+        const char* start;
+        bool own;  // the learner has a list in the working folder
+        bool said;
+    } starts[] = {
+        {"first start", true, true},
+        {"second start", true, false},
+        {"the list taken away", false, false},
+        {"the list put back", true, true},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.start);
+        if (!start.own) std::filesystem::remove(folder.file("words.txt"));
+        if (start.own) folder.write("words.txt", learners);
+        MessageBoxHand boxes;
+        Program program(sound, shipped.path());
+        ASSERT_EQ(program.start(), 0);
+        child<QRadioButton>(mainWindow(), "modeRadio_0").click();
+        EXPECT_EQ(testing::firstQuestion(), start.own ? QStringLiteral("きって") : QStringLiteral("そら"));
+        EXPECT_EQ(ownListMessages(boxes).size(), start.said ? 1U : 0U);
+        EXPECT_EQ(testing::firstQuestion(), start.own ? QStringLiteral("きって") : QStringLiteral("そら"));
+        EXPECT_EQ(ownListMessages(boxes).size(), start.said ? 1U : 0U) << "the list is read once a start";
+        if (start.own) {
+            EXPECT_EQ(folder.read("words.txt"), learners) << "never written";
+        }
     }
 }
 
@@ -366,12 +533,44 @@ TEST_F(ProgramRunTest, AKanaTimedRunShowsItsStatisticsAndEntersNoRanking) {
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
     ASSERT_TRUE(testing::statisticsWindow().isVisible());
     EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "kindLabel").text(), "出題：かな");
+    // Below the keys, the run's own figures, from its closing in the run's log.
+    EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "lastRunLabel").text(), "前回の練習：かな");
+    EXPECT_TRUE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+    EXPECT_EQ(child<QLabel>(testing::statisticsWindow(), "lastMissesLabel").text(), "0");
     child<QPushButton>(testing::statisticsWindow(), "OKButton").click();
 
     EXPECT_FALSE(testing::statisticsWindow().isVisible());
     EXPECT_FALSE(testing::windowShows(QStringLiteral("Form3")));
     EXPECT_TRUE(mainWindow().isVisible());
     EXPECT_EQ(folder.read("Key.conf"), testing::keyConf({}, " 1 "));
+}
+
+// The statistics from the command after a run of keys show no run's own figures: they are a run
+// of text's.
+TEST_F(ProgramRunTest, AfterARunOfKeysTheStatisticsShowNoRunsOwnFigures) {
+    testing::playOneQuestionRun();
+    ASSERT_TRUE(testing::statisticsWindow().isVisible());
+    EXPECT_FALSE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+    backToTheMainWindow();
+    child<QPushButton>(mainWindow(), "showSeisekiButton").click();
+    EXPECT_FALSE(child<QLabel>(testing::statisticsWindow(), "lastPressesLabel").isVisible());
+}
+
+// A 検定's result, as the engine hands it to the main window after the end message, opens the
+// 検定結果 window in front of the main window, which stays; OK closes it.
+TEST_F(ProgramRunTest, AnExamsResultOpensTheResultWindow) {
+    EXPECT_EQ(testing::builtWindow<ExamResultWindow>(QStringLiteral("examResultWindow")), nullptr)
+        << "built on first use only";
+    mainWindow().showExamResult(ExamResult{3, true, {120, 110, 110, 180}});
+    ExamResultWindow& result = testing::examResultWindow();
+    ASSERT_TRUE(result.isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
+    EXPECT_EQ(child<QLabel>(result, "netCharactersLabel").text(), "100");
+    EXPECT_EQ(child<QLabel>(result, "netIn10MinutesLabel").text(), "333");
+    EXPECT_EQ(child<QLabel>(result, "gradeLabel").text(), "4級");
+    child<QPushButton>(result, "OKButton").click();
+    EXPECT_FALSE(result.isVisible());
+    EXPECT_TRUE(mainWindow().isVisible());
 }
 
 TEST_F(ProgramRunTest, ATimedRunLeadsThroughStatisticsAndRankingBackToTheMainWindow) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <stdexcept>
 
+#include "ui/exam_result_window.h"
 #include "ui/main_window.h"
 #include "ui/ranking_window.h"
 #include "ui/records_window.h"
@@ -41,6 +42,9 @@ inline MainWindow& mainWindow() { return programWindow<MainWindow>(QStringLitera
 inline StatisticsWindow& statisticsWindow() { return programWindow<StatisticsWindow>(QStringLiteral("Form2")); }
 inline RankingWindow& rankingWindow() { return programWindow<RankingWindow>(QStringLiteral("Form3")); }
 inline RecordsWindow& recordsWindow() { return programWindow<RecordsWindow>(QStringLiteral("recordsWindow")); }
+inline ExamResultWindow& examResultWindow() {
+    return programWindow<ExamResultWindow>(QStringLiteral("examResultWindow"));
+}
 
 // Whether the window of this object name is built and shows.
 inline bool windowShows(const QString& name) {

@@ -178,6 +178,11 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
                                                {romaji("がっこう", 0, "が", 'G', 'G', 0.5, 500),
                                                 romaji("がっこう", 1, "っ", 'K', 'J', 0.25, 750),
                                                 romaji("がっこう", 1, "っ", 'K', 'K', 0.25, 1000)})),
+        // A sentence by its written form, each press at its place in the reading; a 検定 by its mode.
+        runOfKind(QuestionKind::Sentences, makeRun(PracticeMode::Sequential, at + 240'000, tokyo,
+                                                   {romaji("雨、\"大雨\"", 0, "あ", 'A', 'A', 0.5, 500),
+                                                    romaji("雨、\"大雨\"", 1, "め", 'M', 'N', 0.25, 750)})),
+        examRun(at + 300'000, 1, true, {romaji("今日は晴れ。", 0, "き", 'K', 'K', 0.5, 500)}),
     };
     const std::vector<RecordedRun> pending = {
         runOfKind(QuestionKind::Kana,
@@ -205,13 +210,19 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
         {"2026-12-14 00:02:01.000", "苦手克服", "ことば", "がっこう", "K", "K", "○", "0.250"},
     };
     const Rows waiting = {{"2026-12-14 00:03:02.000", "練習", "かな", "あ", "A", "A", "○", "2.000"}};
+    const Rows sentences = {
+        {"2026-12-14 00:04:00.500", "練習", "文章", "雨、\"大雨\"", "A", "A", "○", "0.500"},
+        {"2026-12-14 00:04:00.750", "練習", "文章", "雨、\"大雨\"", "M", "N", "×", "0.250"},
+        {"2026-12-14 00:05:00.500", "検定", "文章", "今日は晴れ。", "K", "K", "○", "0.500"},
+    };
     auto join = [&header](std::initializer_list<Rows> parts) {
         Rows all = {header};
         for (const Rows& part : parts) all.insert(all.end(), part.begin(), part.end());
         return all;
     };
     const Case cases[] = {
-        {std::nullopt, join({kana, keys, words, waiting})},
+        {std::nullopt, join({kana, keys, words, sentences, waiting})},
+        {QuestionKind::Sentences, join({sentences})},
         {QuestionKind::Keys, join({keys})},
         {QuestionKind::Kana, join({kana, waiting})},
         {QuestionKind::Words, join({words})},
@@ -231,6 +242,9 @@ TEST_F(HistoryExportTest, RowsSayTheirKindAndAKindChoosesTheRuns) {
         EXPECT_EQ(total, static_cast<std::int64_t>(c.rows.size() - 1));
         if (c.kind == QuestionKind::Kana) {
             EXPECT_NE(bytes.find(",、,\",\",\",\","), std::string::npos) << "a comma key is quoted";
+        }
+        if (c.kind == QuestionKind::Sentences) {
+            EXPECT_NE(bytes.find(",\"雨、\"\"大雨\"\"\","), std::string::npos) << "a sentence's quotes are doubled";
         }
     }
 }

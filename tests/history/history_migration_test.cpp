@@ -1,6 +1,7 @@
-// A "History.db" of version 1 opened by this version: brought up in one step that keeps every
-// run, press and summary figure (all as キー), or, when the step cannot be written, left as it
-// was, byte for byte.
+// A "History.db" of an older version (1: キー runs only; 2: キー, かな and ことば runs) opened by
+// this version: brought up, one transaction a step, keeping every run, press and summary figure
+// (a version-1 run as キー, every older run without a 検定's time or measured characters), or,
+// when the step cannot be written, left as it was, byte for byte, and read as it is.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,7 +12,10 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <span>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "history/history_export.h"
 #include "history/history_runs.h"
@@ -19,6 +23,7 @@
 #include "history/history_store.h"
 #include "history/overview_reader.h"
 #include "history/version1_history.h"
+#include "history/version2_history.h"
 #include "platform/posix_file_access.h"
 
 namespace yubimaru {
@@ -26,6 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace testing;
+using ::testing::Combine;
 using ::testing::ExitedWithCode;
 using ::testing::ValuesIn;
 using ::testing::WithParamInterface;
@@ -34,8 +40,8 @@ using ::testing::WithParamInterface;
 constexpr std::int64_t now = dec13Utc + 14 * hourMs;
 
 // Runs of every mode over three weeks in two time zones, with misses on drill keys and on keys
-// outside the drill, some silenced, some runs aborted.
-std::vector<RecordedRun> threeWeeksOfRuns() {
+// outside the drill, some silenced, some runs aborted; all キー runs, or some of kana and words.
+std::vector<RecordedRun> threeWeeksOfRuns(bool ofEveryKind) {
     std::mt19937 random(22);
     const std::string outside[] = {";", " ", "^"};
     std::vector<RecordedRun> runs;
@@ -51,10 +57,35 @@ std::vector<RecordedRun> threeWeeksOfRuns() {
         const auto mode = static_cast<PracticeMode>(r % 3);
         const std::int64_t started =
             now - 21 * dayMs + std::int64_t{r} * 12 * hourMs + static_cast<std::int64_t>(random() % 1000);
-        runs.push_back(makeRun(mode, started, r % 4 == 0 ? -300 : tokyo, presses, r % 5 != 0, 10.0 + r));
+        const QuestionKind kind = !ofEveryKind ? QuestionKind::Keys : static_cast<QuestionKind>(r % 3);
+        if (kind != QuestionKind::Keys) {
+            const std::string question = kind == QuestionKind::Kana ? "か" : "かさ";
+            for (std::size_t p = 0; p < presses.size(); ++p) {
+                const int place = kind == QuestionKind::Kana ? 0 : static_cast<int>(p % 2);
+                presses[p] = inKana(presses[p], question, place, place == 0 ? "か" : "さ");
+            }
+        }
+        runs.push_back(
+            runOfKind(kind, makeRun(mode, started, r % 4 == 0 ? -300 : tokyo, presses, r % 5 != 0, 10.0 + r)));
     }
     return runs;
 }
+
+struct OlderVersion {
+    const char* name;
+    int version;
+    bool ofEveryKind;  // it kept runs of kana and words
+    std::optional<SqlFailure> (*write)(const fs::path& file, std::span<const RecordedRun> runs);
+};
+
+const OlderVersion olderVersions[] = {
+    {"Version1", 1, false, writeVersion1},
+    {"Version2", 2, true, writeVersion2},
+};
+
+// The columns of the runs as every version keeps them; the rest came with version 3.
+constexpr const char* olderRunColumns =
+    "id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time, presses, hits, kind";
 
 // An overview as text, every figure of it, for comparing two of them whole.
 std::string figuresOf(const HistoryOverview& overview) {
@@ -95,12 +126,13 @@ std::string figuresOfOwnConnection(const HistoryStore& store, HistoryPeriod peri
 constexpr HistoryPeriod periods[] = {HistoryPeriod::Today, HistoryPeriod::SevenDays, HistoryPeriod::ThirtyDays,
                                      HistoryPeriod::All};
 
-class HistoryMigrationTest : public HistoryFolder {
+class OlderHistoryTest : public HistoryFolder {
 protected:
-    void SetUp() override {
-        HistoryFolder::SetUp();
-        ASSERT_FALSE(writeVersion1(path_, runs_));
-        ASSERT_EQ(integerIn(path_, "PRAGMA user_version"), 1);
+    void writeOlder(const OlderVersion& older) {
+        older_ = older;
+        runs_ = threeWeeksOfRuns(older.ofEveryKind);
+        ASSERT_FALSE(older.write(path_, runs_));
+        ASSERT_EQ(integerIn(path_, "PRAGMA user_version"), older.version);
     }
 
     // The same runs as this version writes them.
@@ -112,18 +144,31 @@ protected:
         return file;
     }
 
-    const std::vector<RecordedRun> runs_ = threeWeeksOfRuns();
+    OlderVersion older_{};
+    std::vector<RecordedRun> runs_;
 };
 
-TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
+class HistoryMigrationTest : public OlderHistoryTest, public WithParamInterface<OlderVersion> {
+protected:
+    void SetUp() override {
+        OlderHistoryTest::SetUp();
+        writeOlder(GetParam());
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Versions, HistoryMigrationTest, ValuesIn(olderVersions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(HistoryMigrationTest, AnOlderFileKeepsEveryRunPressAndFigure) {
     const fs::path expected = writtenByThisVersion();
     HistoryStore store(path_);
     const HistoryOpening opening = store.open(now, tokyo);
     EXPECT_EQ(opening.state, HistoryState::Keeping);
     EXPECT_TRUE(opening.message.ok()) << opening.message.failure().words();
 
-    // Every table holds, row for row, what this version writes for the same runs: the runs as
-    // キー runs, the presses without a kana, the summaries under キー.
+    // Every table holds, row for row, what this version writes for the same runs (a version-1
+    // file: the runs as キー runs, the presses without a kana, the summaries under キー), but
+    // for what no older version measured: no run a 検定, none with characters or seconds.
     auto opened = SqliteDatabase::open(path_, SqliteDatabase::Access::ReadOnly);
     auto& db = std::get<SqliteDatabase>(opened);
     EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("PRAGMA user_version")), historySchemaVersion);
@@ -133,8 +178,9 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
     ASSERT_FALSE(attach.bind(1, expected.string()).run());
     for (const char* table : {"runs", "presses", "key_days", "key_totals", "mistake_days", "mistake_totals"}) {
         SCOPED_TRACE(table);
-        const std::string rows = std::string("SELECT * FROM main.") + table;
-        const std::string same = std::string("SELECT * FROM expected.") + table;
+        const std::string columns = std::string_view(table) == "runs" ? olderRunColumns : "*";
+        const std::string rows = "SELECT " + columns + " FROM main." + table;
+        const std::string same = "SELECT " + columns + " FROM expected." + table;
         const auto count = [&](const std::string& query) {
             return std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM (" + query + ")"));
         };
@@ -145,7 +191,15 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
         EXPECT_EQ(count(except(rows, same)), 0);
         EXPECT_EQ(count(except(same, rows)), 0);
     }
-    EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM runs WHERE kind <> 0")), 0);
+    if (older_.version == 1) {
+        EXPECT_EQ(std::get<std::int64_t>(db.queryInteger("SELECT count(*) FROM runs WHERE kind <> 0")), 0);
+    } else {
+        EXPECT_GT(std::get<std::int64_t>(db.queryInteger("SELECT count(DISTINCT kind) FROM runs")), 2);
+    }
+    EXPECT_EQ(
+        std::get<std::int64_t>(db.queryInteger(
+            "SELECT count(*) FROM runs WHERE exam_minutes <> 0 OR characters IS NOT NULL OR seconds IS NOT NULL")),
+        0);
 
     // What the learner sees of them: every period's overview and the weak-key weights' input.
     HistoryStore current(expected);
@@ -155,7 +209,9 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
         SCOPED_TRACE(static_cast<int>(period));
         EXPECT_EQ(figuresOf(store.overview(period, now, tokyo)), figuresOf(current.overview(period, now, tokyo)));
     }
-    EXPECT_EQ(store.overview(HistoryPeriod::All, now, tokyo).totals.runs, 40);
+    const HistoryOverview all = store.overview(HistoryPeriod::All, now, tokyo);
+    EXPECT_EQ(all.totals.runs, 40);
+    for (const RunSummary& run : all.runs) EXPECT_FALSE(run.characters || run.seconds || run.examMinutes != 0);
     EXPECT_EQ(recentOf(store), recentOf(current));
 
     // The next run goes in after them.
@@ -163,9 +219,9 @@ TEST_F(HistoryMigrationTest, AVersion1FileKeepsEveryRunPressAndFigureAsKeys) {
     EXPECT_EQ(integerIn(path_, "SELECT count(*) FROM runs"), 41);
 }
 
-// A version-1 file exported as it is, without being brought up, gives the rows the same runs
-// give in a file of this version: the export reads through the same stand-in tables.
-TEST_F(HistoryMigrationTest, AVersion1FileIsExportedAsItIs) {
+// An older file exported as it is, without being brought up, gives the rows the same runs give
+// in a file of this version: the export reads through the same stand-in tables.
+TEST_P(HistoryMigrationTest, AnOlderFileIsExportedAsItIs) {
     const fs::path expected = writtenByThisVersion();
     const auto exported = [&](const fs::path& file, const fs::path& target) {
         auto result =
@@ -173,13 +229,13 @@ TEST_F(HistoryMigrationTest, AVersion1FileIsExportedAsItIs) {
         EXPECT_TRUE(result.ok());
         return bytesOf(target);
     };
-    const std::string fromVersion1 = exported(path_, folder_ / "version1.csv");
-    EXPECT_EQ(fromVersion1, exported(expected, folder_ / "current.csv"));
-    EXPECT_GT(std::count(fromVersion1.begin(), fromVersion1.end(), '\n'), 40 * 12);
-    EXPECT_EQ(integerIn(path_, "PRAGMA user_version"), 1);
+    const std::string fromOlder = exported(path_, folder_ / "older.csv");
+    EXPECT_EQ(fromOlder, exported(expected, folder_ / "current.csv"));
+    EXPECT_GT(std::count(fromOlder.begin(), fromOlder.end(), '\n'), 40 * 12);
+    EXPECT_EQ(integerIn(path_, "PRAGMA user_version"), older_.version);
 }
 
-// ---- The step cannot be written: the file stays at version 1, byte for byte ---------------
+// ---- The step cannot be written: the file stays at its version, byte for byte --------------
 
 struct Refusal {
     const char* name;
@@ -221,10 +277,17 @@ const Refusal refusals[] = {
      [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_all); }},
 };
 
-class HistoryMigrationDeathTest : public HistoryMigrationTest, public WithParamInterface<Refusal> {};
+class HistoryMigrationDeathTest : public OlderHistoryTest,
+                                  public WithParamInterface<std::tuple<OlderVersion, Refusal>> {
+protected:
+    void SetUp() override {
+        OlderHistoryTest::SetUp();
+        writeOlder(std::get<0>(GetParam()));
+    }
+};
 
-TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
-    const Refusal& refusal = GetParam();
+TEST_P(HistoryMigrationDeathTest, LeavesTheOlderFileAsItWasAndTriesAgainLater) {
+    const Refusal& refusal = std::get<1>(GetParam());
     const std::string before = bytesOf(path_);
     // What the learner sees of the same runs in a file of this version.
     std::vector<std::string> expectedFigures;
@@ -264,7 +327,7 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
             expectInChild(store.pendingRuns().size() == 1, "the run waits");
             expectInChild(bytesOf(path_) == before, "the file is as it was");
             expectInChild(folderEntries() == std::set<std::string>{"History.db"}, "no journal left");
-            expectInChild(integerIn(path_, "PRAGMA user_version") == 1, "still version 1");
+            expectInChild(integerIn(path_, "PRAGMA user_version") == older_.version, "still the older version");
 
             refusal.lift(folder_);
             expectInChild(store.flush().ok() && store.pendingRuns().empty(), "written once the file takes it");
@@ -275,8 +338,10 @@ TEST_P(HistoryMigrationDeathTest, LeavesVersion1AsItWasAndTriesAgainLater) {
         ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HistoryMigrationDeathTest, ValuesIn(refusals),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryMigrationDeathTest, Combine(ValuesIn(olderVersions), ValuesIn(refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace yubimaru

@@ -68,6 +68,26 @@ inline RecordedRun makeRun(PracticeMode mode, std::int64_t startedMs, int utcOff
     return run;
 }
 
+// The run with its figures measured: its presses and hits, `characters` completed and its clock
+// at `seconds` at the end.
+inline RecordedRun measured(RecordedRun run, int characters, double seconds) {
+    int hits = 0;
+    for (const RecordedPress& press : run.presses) hits += press.judged.hit ? 1 : 0;
+    run.closing.figures = RunFigures{static_cast<int>(run.presses.size()), hits, characters, seconds};
+    return run;
+}
+
+// A 検定 of `minutes`, a 文章 run in Tokyo, that ran to its end (its clock at the whole time) or
+// was ended with 中断 half-way, with `characters` completed.
+inline RecordedRun examRun(std::int64_t startedMs, int minutes, bool ranToEnd, std::vector<RecordedPress> presses,
+                           int characters = 1) {
+    RecordedRun run = runOfKind(QuestionKind::Sentences, makeRun(PracticeMode::Exam, startedMs, tokyo,
+                                                                 std::move(presses), ranToEnd, minutes * 60.0));
+    run.opening.examMinutes = minutes;
+    run.closing.examMinutes = minutes;
+    return measured(std::move(run), characters, ranToEnd ? minutes * 60.0 : minutes * 30.0);
+}
+
 // The one number `sql` reads from `file` (a count, a PRAGMA), or -1 with a failure added.
 inline std::int64_t integerIn(const std::filesystem::path& file, const std::string& sql) {
     auto opened = SqliteDatabase::open(file, SqliteDatabase::Access::ReadOnly);

@@ -16,20 +16,28 @@
 
 namespace yubimaru::testing {
 
-// Every row of the current version's file `from` into a new version-1 file `to`, written without
-// waiting for the disk. A run of kana or words becomes a キー run of the same presses, its
-// summaries added to those of the キー runs (the five-year file of the bench holds such runs).
-[[nodiscard]] inline std::optional<SqlFailure> copyAsVersion1(const std::filesystem::path& from,
-                                                              const std::filesystem::path& to) {
+// A new file `to` of `version`'s tables, made by its own steps, filled by `fill` from the
+// current version's file `from` (attached as "newer"), written without waiting for the disk.
+[[nodiscard]] inline std::optional<SqlFailure> copyAsOlder(const std::filesystem::path& from,
+                                                           const std::filesystem::path& to, int version,
+                                                           const char* fill) {
     auto opened = SqliteDatabase::open(to, SqliteDatabase::Access::ReadWriteCreate);
     if (auto* failure = std::get_if<SqlFailure>(&opened)) return *failure;
     auto& db = std::get<SqliteDatabase>(opened);
     if (auto failure = db.execute("PRAGMA synchronous = OFF; PRAGMA cache_size = -200000")) return failure;
-    if (auto failure = migrateHistory(db, 0, 1)) return failure;
+    if (auto failure = migrateHistory(db, 0, version)) return failure;
     auto attach = db.prepare("ATTACH DATABASE ?1 AS newer");
     if (auto* failure = std::get_if<SqlFailure>(&attach)) return *failure;
     if (auto failure = std::get<SqliteStatement>(attach).bind(1, from.string()).run()) return failure;
-    return db.execute(R"sql(
+    return db.execute(fill);
+}
+
+// Every row of the current version's file `from` into a new version-1 file `to`. A run of kana
+// or words becomes a キー run of the same presses, its summaries added to those of the キー runs
+// (the five-year file of the bench holds such runs).
+[[nodiscard]] inline std::optional<SqlFailure> copyAsVersion1(const std::filesystem::path& from,
+                                                              const std::filesystem::path& to) {
+    return copyAsOlder(from, to, 1, R"sql(
 BEGIN;
 INSERT INTO runs SELECT id, started_ms, utc_offset_minutes, day, mode, question_count, asked, finished, time,
     presses, hits FROM newer.runs;
@@ -48,9 +56,11 @@ DETACH DATABASE newer;
 )sql");
 }
 
-// `runs` (キー runs only) in a new version-1 file.
-[[nodiscard]] inline std::optional<SqlFailure> writeVersion1(const std::filesystem::path& file,
-                                                             std::span<const RecordedRun> runs) {
+// `runs` written by the current writer into a file beside `file`, then copied into `file` as an
+// older version by `copy` (from, to); the file beside is removed.
+using CopyAsOlder = std::optional<SqlFailure> (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+[[nodiscard]] inline std::optional<SqlFailure> writeAsOlder(const std::filesystem::path& file,
+                                                            std::span<const RecordedRun> runs, CopyAsOlder copy) {
     const std::filesystem::path current = std::filesystem::path(file) += ".current";
     {
         auto opened = SqliteDatabase::open(current, SqliteDatabase::Access::ReadWriteCreate);
@@ -59,9 +69,15 @@ DETACH DATABASE newer;
         if (auto failure = migrateHistory(db, 0)) return failure;
         if (auto failure = writeRuns(db, runs)) return failure;
     }
-    auto failure = copyAsVersion1(current, file);
+    auto failure = copy(current, file);
     std::filesystem::remove(current);
     return failure;
+}
+
+// `runs` (キー runs only) in a new version-1 file.
+[[nodiscard]] inline std::optional<SqlFailure> writeVersion1(const std::filesystem::path& file,
+                                                             std::span<const RecordedRun> runs) {
+    return writeAsOlder(file, runs, copyAsVersion1);
 }
 
 // A version-1 file of `runs` timed キー runs of `pressesPerRun` presses each (a miss in every

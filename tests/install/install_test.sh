@@ -16,7 +16,11 @@ build=$1 source=$2 cmake=$3 cpack=$4
 
 app_id=org.yubimaru.Yubimaru
 icon_sizes=(16 32 48 64 128 256)
-shipped_data=(Key.conf failed.wav newrecord.wav words.txt)
+shipped_data=(Key.conf failed.wav newrecord.wav words.txt sentences.txt)
+# What the launcher copies into the working folder; the lists of questions are read where they
+# are installed.
+copied_data=(Key.conf failed.wav newrecord.wav)
+shipped_lists=(words.txt sentences.txt)
 # Debian packages the program cannot start or work without.
 needed_packages=(libqt6widgets6 libqt6gui6 libqt6core6 libsndfile1 libpulse0
     fonts-ipafont-gothic fonts-liberation)
@@ -129,8 +133,8 @@ check_desktop_files() {
 
 # Starts the installed launcher the way the desktop entry does (by name, through PATH, from
 # another folder) with the program replaced by a stand-in that writes down the folder it
-# started in. The real program runs until the user ends it, so it cannot stand here. A fourth
-# argument is a folder of stand-in tools, put first in PATH.
+# started in, then its arguments, one a line. The real program runs until the user ends it, so
+# it cannot stand here. A fourth argument is a folder of stand-in tools, put first in PATH.
 start_launcher() {
     local prefix=$1 home=$2 data_home=$3 tools=${4:-}
     (
@@ -146,6 +150,7 @@ use_stand_in_program() {
     cat >"$1/libexec/yubimaru/yubimaru" <<'EOF'
 #!/bin/sh
 pwd -P >"$YUBIMARU_TEST_REPORT"
+printf '%s\n' "$@" >>"$YUBIMARU_TEST_REPORT"
 EOF
 }
 
@@ -169,13 +174,20 @@ check_launcher() {
 
         start_launcher "$prefix" "$home" "$data_home" ||
             { fail "$where ($case): the launcher failed"; continue; }
-        if [ ! -f "$scratch/started-in" ] || [ "$(cat "$scratch/started-in")" != "$(cd "$work" && pwd -P)" ]; then
+        if [ ! -f "$scratch/started-in" ] || [ "$(head -n1 "$scratch/started-in")" != "$(cd "$work" && pwd -P)" ]; then
             fail "$where ($case): the program did not start in $work"
         fi
+        # The program is told where the shipped data lies, and reads the lists of questions there.
+        if [ "$(tail -n+2 "$scratch/started-in" 2>/dev/null)" != "--data"$'\n'"$(cd "$prefix/share/yubimaru/defaults" && pwd -P)" ]; then
+            fail "$where ($case): the program was started with \"$(tail -n+2 "$scratch/started-in" | tr '\n' ' ')\", not --data and the shipped folder"
+        fi
         local file
-        for file in "${shipped_data[@]}"; do
+        for file in "${copied_data[@]}"; do
             cmp -s "$source/data/$file" "$work/$file" ||
                 fail "$where ($case): $file was not copied to the working folder"
+        done
+        for file in "${shipped_lists[@]}"; do
+            [ ! -e "$work/$file" ] || fail "$where ($case): $file was copied to the working folder"
         done
     done
 
@@ -195,13 +207,13 @@ check_launcher() {
     mkdir -p "$planter"
     cat >"$planter/cp" <<EOF
 #!/bin/sh
-ln -s "$target" "$work/words.txt" 2>/dev/null
+ln -s "$target" "$work/newrecord.wav" 2>/dev/null
 exec $(command -v cp) "\$@"
 EOF
     chmod +x "$planter/cp"
-    rm "$work/words.txt"
+    rm "$work/newrecord.wav"
     start_launcher "$prefix" "$home" "" "$planter" || fail "$where: the launcher failed on a link planted"
-    [ "$(readlink "$work/words.txt")" = "$target" ] || fail "$where: the planted link was replaced"
+    [ "$(readlink "$work/newrecord.wav")" = "$target" ] || fail "$where: the planted link was replaced"
     [ ! -e "$target" ] || fail "$where: the copy was written where the planted link leads"
     ! compgen -G "$work/.yubimaru-copy*" >/dev/null || fail "$where: the copy left its temporary file"
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "practice/clock.h"
+#include "practice/keystroke.h"
 #include "practice/practice_view.h"
 #include "practice/random_source.h"
 #include "practice/run_log.h"
@@ -37,6 +38,12 @@ inline std::string secondsText(double seconds) {
     return text;
 }
 
+// "P presses H hits C characters S s".
+inline std::string figuresText(const RunFigures& figures) {
+    return std::to_string(figures.presses) + " presses " + std::to_string(figures.hits) + " hits " +
+           std::to_string(figures.characters) + " characters " + secondsText(figures.seconds) + " s";
+}
+
 class RecordingView : public PracticeView {
 public:
     std::vector<std::string> calls;
@@ -50,15 +57,32 @@ public:
         calls.push_back("textQuestionAsked " + question.kana + " " + question.written + " " + guideText(guide));
     }
     void guideMoved(const RomajiGuide& guide) override { calls.push_back("guideMoved " + guideText(guide)); }
+    void sentenceAsked(const Sentence& sentence, const SentenceGuide& guide) override {
+        calls.push_back("sentenceAsked " + sentence.written() + " " + guideText(guide));
+    }
+    void sentenceGuideMoved(const SentenceGuide& guide) override {
+        calls.push_back("sentenceGuideMoved " + guideText(guide));
+    }
     void keyTyped(const std::string& text) override { calls.push_back("keyTyped " + text); }
     void showRunClock(const std::string& text) override { calls.push_back("showRunClock " + text); }
     void showQuestionClock(const std::string& text) override { calls.push_back("showQuestionClock " + text); }
     void runEnded() override { calls.emplace_back("runEnded"); }
     void showResults() override { calls.emplace_back("showResults"); }
+    void showExamResult(const ExamResult& result) override {
+        calls.push_back("showExamResult " + std::to_string(result.minutes) +
+                        (result.ranToEnd ? " ran to end " : " ended early ") + figuresText(result.figures));
+    }
 
     // "typed|rest N after M": the romaji typed and to type, the key shown next and the one before.
     static std::string guideText(const RomajiGuide& guide) {
         return guide.typed + "|" + guide.rest + " " + charOfKey(guide.next) + " after " + charOfKey(guide.shown);
+    }
+
+    // "typed|rest N after M, R read P parts": the romaji guide, the reading's characters and the
+    // parts typed in full.
+    static std::string guideText(const SentenceGuide& guide) {
+        return guideText(guide.romaji) + ", " + std::to_string(guide.readingDone) + " read " +
+               std::to_string(guide.partsDone) + " parts";
     }
 
     // The calls whose text starts with prefix, in order.
@@ -172,6 +196,14 @@ public:
     int asked = 0;
     int kanaAsked = 0;
 };
+
+// The press of the key that types letter or sign c ('a' and 'A' alike); '!' is a key outside
+// the drill.
+inline Keystroke pressOf(char c) {
+    if (c == '!') return Keystroke{0, "!"};
+    const std::string letter(1, c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    return Keystroke{keyOfChar(letter), letter};
+}
 
 // The draw that makes the timed mode ask key k.
 inline double drawFor(KeyIndex k) { return (k - 1 + 0.5) / keyCount; }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -13,24 +12,21 @@
 #include "practice/kana_walk.h"
 #include "practice/practice_run.h"
 #include "practice/recording_view.h"
+#include "practice/run_rig.h"
 
 namespace yubimaru {
 namespace {
 
+using testing::answerByGuide;
 using ::testing::ElementsAre;
 using testing::FixedWeights;
 using testing::RecordingLog;
 using testing::RecordingView;
 using testing::ScriptedClock;
-using testing::ScriptedRandom;
 using testing::TimedSound;
 
 // The press of the key that types letter c; '!' is a key outside the drill.
-Keystroke press(char c) {
-    if (c == '!') return Keystroke{0, "!"};
-    const std::string letter(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
-    return Keystroke{keyOfChar(letter), letter};
-}
+Keystroke press(char c) { return testing::pressOf(c); }
 
 // The draw that makes a timed run ask question `index` of `count`.
 double drawFor(std::size_t index, std::size_t count) {
@@ -57,35 +53,14 @@ std::string pressLog(const std::vector<JudgedPress>& presses) {
     return text;
 }
 
-// Answers the question now as the guide spells it.
-void answerByGuide(PracticeRun& run) {
-    const auto question = run.state().askedInRun;
-    while (run.running() && run.state().askedInRun == question) run.keystroke(Keystroke{run.state().currentKey, ""});
-}
-
-class RomajiRunTest : public ::testing::Test {
+class RomajiRunTest : public ::testing::Test, protected testing::RunRig {
 protected:
-    RecordingView view;
-    RecordingLog log;
-    KeyStats stats;
-    ScriptedRandom random{{}};
-    ScriptedClock clock;
-    TimedSound sound{clock, 0.25};
-    FixedWeights weights;
-    PracticeRun run{view, log, stats, random, sound, clock, weights};
-
     void start(QuestionKind kind, PracticeMode mode, const char* count, std::vector<double> draws) {
         random.script(std::move(draws));
         run.setKind(kind);
         run.setMode(mode);
         run.setWords(words);
         run.start(count);
-    }
-    void type(const std::string& keys) {
-        for (const char c : keys) {
-            clock.advance(1.0);  // far apart: every miss sounds
-            run.keystroke(press(c));
-        }
     }
     std::vector<std::string> questionsAsked() const {
         std::vector<std::string> asked;

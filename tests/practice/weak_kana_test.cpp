@@ -135,6 +135,29 @@ TEST(WeakQuestionWeights, AKanaWeighsItsOwnAndAWordTheMeanOfItsWeighedKana) {
         << "without weights every question weighs 1";
 }
 
+// A sentence weighs by its whole reading, as a word of it would; what is written, and parts
+// passed over, do not count.
+TEST(WeakQuestionWeights, ASentenceWeighsTheMeanOfItsReadingsWeighedKana) {
+    const KanaWeights weights = {{"が", 1}, {"こ", 7}, {"う", 1}, {"ひ", 3}, {"し", 2}};
+    const struct {
+        Sentence sentence;
+        double weight;
+    } cases[] = {
+        {{{{"学校", "がっこう"}}}, 3},
+        {{{{"「", ""}, {"学校", "がっこう"}, {"。", "。"}, {"」", ""}}}, 3},  // 。 has no weight
+        {{{{"学校", "がっこう"}, {"コーヒー", "コーヒー"}}}, (1 + 7 + 1 + 7 + 3) / 5.0},
+        {{{{"♪", ""}, {"、", "、"}}}, 1},  // nothing weighed: as the lightest kana
+    };
+    for (const auto& c : cases) {
+        const auto got = weakQuestionWeights(SentenceList{c.sentence}, weights);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_DOUBLE_EQ(got[0], c.weight) << c.sentence.written();
+    }
+    EXPECT_EQ(weakQuestionWeights(SentenceList{{{{"犬", "いぬ"}}}, {{{"猫", "ねこ"}}}}, {}),
+              (std::vector<double>{1, 1}))
+        << "without weights every sentence weighs 1";
+}
+
 // A 苦手克服 run drawn after a 30-kana 実践 run: the run asked `missed` (each missed
 // `missesEach` times before its hit) and 27 kana spread over the walk, each answered right at
 // once; `walkedBefore` adds a flawless walk of every kana a day earlier. The next run's 30

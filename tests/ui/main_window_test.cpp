@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include "support/sound_fakes.h"
 #include "ui/answer_box.h"
 #include "ui/form_layout.h"
+#include "ui/sentence_strip.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"
@@ -181,8 +184,9 @@ TEST_F(MainWindowTest, ControlsStandWhereTheDesignPutsThem) {
     // clang-format off
     const Place places[] = {
         {"MondaiLabel", {104, 28, 133, 101}},      {"kaitoLabel", {268, 76, 77, 53}},
-        {"Frame7", {12, 12, 81, 85}},              {"kindRadio_0", {8, 20, 65, 17}},
+        {"Frame7", {12, 12, 81, 105}},             {"kindRadio_0", {8, 20, 65, 17}},
         {"kindRadio_1", {8, 40, 65, 17}},          {"kindRadio_2", {8, 60, 65, 17}},
+        {"kindRadio_3", {8, 80, 65, 17}},
         {"Frame2", {416, 12, 257, 85}},            {"timelabel", {160, 20, 77, 21}},
         {"timeLabel2", {160, 52, 77, 21}},         {"Frame5", {416, 104, 101, 85}},
         {"modeRadio_0", {8, 20, 85, 17}},          {"modeRadio_1", {8, 40, 85, 17}},
@@ -420,10 +424,12 @@ TEST_F(MainWindowTest, FullWidthDigitsPastedInTheCountBoxAreTheCount) {
 }
 
 TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
-    const QString options[] = {"modeRadio_0", "modeRadio_1", "modeRadio_2",
-                               "kindRadio_0", "kindRadio_1", "kindRadio_2"};
+    const QString options[] = {"modeRadio_0", "modeRadio_1", "modeRadio_2", "kindRadio_0",
+                               "kindRadio_1", "kindRadio_2", "kindRadio_3"};
     start(PracticeMode::Timed);
     for (const QString& option : options) EXPECT_FALSE(child<QRadioButton>(option).isEnabled()) << option.toStdString();
+    EXPECT_FALSE(child<QCheckBox>("examCheck").isEnabled()) << "the 検定 choice stands still too";
+    EXPECT_FALSE(child<QComboBox>("examMinutesBox").isEnabled());
     child<QRadioButton>("modeRadio_0").click();
     child<QRadioButton>("modeRadio_2").click();
     child<QRadioButton>("kindRadio_1").click();
@@ -435,6 +441,7 @@ TEST_F(MainWindowTest, TheModeOptionsStandStillDuringARun) {
 
     child<QPushButton>("EndButton").click();
     for (const QString& option : options) EXPECT_TRUE(child<QRadioButton>(option).isEnabled()) << option.toStdString();
+    EXPECT_TRUE(child<QCheckBox>("examCheck").isEnabled());
 }
 
 TEST_F(MainWindowTest, EachModeOptionChoosesItsMode) {
@@ -464,6 +471,7 @@ TEST_F(MainWindowTest, EachKindOptionChoosesItsKind) {
     } cases[] = {
         {"kindRadio_1", "かな", QuestionKind::Kana},
         {"kindRadio_2", "ことば", QuestionKind::Words},
+        {"kindRadio_3", "文章", QuestionKind::Sentences},
         {"kindRadio_0", "キー", QuestionKind::Keys},
     };
     for (const auto& c : cases) {
@@ -722,6 +730,327 @@ TEST_F(MainWindowTest, AnswerBoxReportsAHeldKeyOnce) {
     send(QEvent::KeyPress, 1900);  // pressed again
     ASSERT_EQ(keyDowns.count(), 2);
     EXPECT_EQ(keyDowns.at(1).at(0).value<Keystroke>().key, keyOfChar("6"));
+}
+
+
+// 今日は雨。 as the sentence file gives it, and the guide at its first key.
+Sentence rainyDay() { return {{{"今日", "きょう"}, {"は", "は"}, {"雨", "あめ"}, {"。", "。"}}}; }
+
+SentenceGuide guideAt(const std::string& typed, const std::string& rest, int readingDone, int partsDone) {
+    const KeyIndex next = rest.empty() ? 0 : keyOfChar(std::string(1, static_cast<char>(std::toupper(rest[0]))));
+    const KeyIndex shown = typed.empty() ? 0 : keyOfChar(std::string(1, static_cast<char>(std::toupper(typed.back()))));
+    return {{typed, rest, next, shown}, readingDone, partsDone};
+}
+
+// The pixels of a label drawn in the typed colour (blue, or nearly, where the glyphs' edges blend).
+int typedPixels(QWidget& label) {
+    const QImage image = label.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 200 && c.red() < 80 && c.green() < 80) ++count;
+        }
+    }
+    return count;
+}
+
+class SentenceStripTest : public MainWindowTest {
+protected:
+    StripLine& line(const char* name) { return child<StripLine>(QString::fromLatin1(name)); }
+    StripLine& writtenLine() { return line("sentenceWrittenLabel"); }
+    StripLine& readingLine() { return line("sentenceReadingLabel"); }
+    StripLine& romajiLine() { return line("sentenceRomajiLabel"); }
+    QWidget& strip() { return child<QWidget>("sentenceStrip"); }
+    void chooseSentences() { child<QRadioButton>("kindRadio_3").click(); }
+
+    // Every line shown draws inside its label, and every label stands inside the strip's room.
+    void expectNothingCut() {
+        const QRect room = child<QWidget>("sentencePanel").rect();
+        for (StripLine* label : {&writtenLine(), &readingLine(), &romajiLine()}) {
+            if (label->isHidden()) continue;
+            const std::string name = label->objectName().toStdString();
+            EXPECT_TRUE(room.contains(label->geometry())) << name;
+            EXPECT_TRUE(label->rect().contains(label->inkRect())) << name;
+        }
+    }
+};
+
+// The strip stands below the finger row, across the window, only while 文章 is chosen; the window
+// grows by it, still fits a 1024 × 600 screen under a panel (32) and a title bar (30), and the
+// answer box stays out of sight below it.
+TEST_F(SentenceStripTest, TheStripStandsBelowTheFingersOnlyWhileSentencesAreChosen) {
+    const struct {
+        const char* option;
+        bool stripShown;
+    } cases[] = {
+        {"kindRadio_3", true}, {"kindRadio_1", false}, {"kindRadio_3", true},
+        {"kindRadio_2", false}, {"kindRadio_3", true}, {"kindRadio_0", false},
+    };
+    EXPECT_FALSE(strip().isVisible());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        child<QRadioButton>(QString::fromLatin1(c.option)).click();
+        EXPECT_EQ(strip().isVisible(), c.stripShown);
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        EXPECT_EQ(window.width(), 690);
+        if (c.stripShown) {
+            EXPECT_EQ(strip().geometry(), QRect(0, 370, 690, window.height() - 370));
+            EXPECT_GT(strip().y(), child<QWidget>("Frame6").geometry().bottom());
+            EXPECT_LE(window.frameGeometry().width(), 1024);
+            EXPECT_LE(window.frameGeometry().height(), 600 - 32 - 30);
+            EXPECT_LE(window.height(), 600 - 32 - 30 - 30) << "room for a title bar the platform does not report";
+        } else {
+            EXPECT_EQ(window.size(), QSize(690, 370));
+            EXPECT_EQ(child<QWidget>("InBox").y(), 416);
+        }
+        EXPECT_GE(child<QWidget>("InBox").y(), window.height());
+    }
+}
+
+// A screen reader reads each line as a label's text, the line as it reads, never markup.
+TEST_F(SentenceStripTest, TheThreeLinesAreLabelsWithThePlainLine) {
+    chooseSentences();
+    window.sentenceAsked(rainyDay(), guideAt("", "kyouhaame.", 0, 0));
+    const struct {
+        const char* label;
+        const char* text;
+    } lines[] = {
+        {"sentenceWrittenLabel", "今日は雨。"},
+        {"sentenceReadingLabel", "きょうはあめ。"},
+        {"sentenceRomajiLabel", "kyouhaame."},
+    };
+    for (const auto& l : lines) {
+        StripLine& label = line(l.label);
+        EXPECT_TRUE(label.isVisible()) << l.label;
+        EXPECT_EQ(label.textFormat(), Qt::PlainText) << l.label;
+        EXPECT_EQ(label.text(), QString::fromUtf8(l.text)) << l.label;
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&label);
+        ASSERT_NE(heard, nullptr) << l.label;
+        EXPECT_EQ(heard->role(), QAccessible::StaticText) << l.label;
+        EXPECT_EQ(heard->text(QAccessible::Name), QString::fromUtf8(l.text)) << l.label;
+    }
+    // Markup in a sentence is text like any other.
+    window.sentenceAsked({{{"<b>雨</b>", "あめ"}}}, guideAt("", "ame", 0, 0));
+    EXPECT_EQ(writtenLine().text(), "<b>雨</b>");
+    expectNothingCut();
+}
+
+// Each step of 今日は雨。 as the learner types it: what each line marks as typed, the romaji line,
+// the part the question box shows with its written form above it, and the key shown next.
+TEST_F(SentenceStripTest, EachLineMarksWhatHasBeenTypedAsTheGuideMoves) {
+    const struct {
+        const char* typed;
+        const char* rest;
+        int readingDone;
+        int partsDone;
+        int writtenMarked;
+        const char* part;
+        const char* partWritten;
+    } steps[] = {
+        {"", "kyouhaame.", 0, 0, 0, "きょう", "今日"},
+        {"ky", "ouhaame.", 0, 0, 0, "きょう", "今日"},
+        {"kyo", "uhaame.", 2, 0, 0, "きょう", "今日"},
+        {"kyou", "haame.", 3, 1, 2, "は", ""},
+        {"kyouha", "ame.", 4, 2, 3, "あめ", "雨"},
+        {"kyouhaame", ".", 6, 3, 4, "。", ""},
+    };
+    chooseSentences();
+    int typedBefore = -1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        const SentenceGuide guide = guideAt(step.typed, step.rest, step.readingDone, step.partsDone);
+        if (typedBefore < 0) {
+            window.sentenceAsked(rainyDay(), guide);
+        } else {
+            window.sentenceGuideMoved(guide);
+        }
+        EXPECT_EQ(writtenLine().marked(), step.writtenMarked);
+        EXPECT_EQ(readingLine().marked(), step.readingDone);
+        EXPECT_EQ(romajiLine().marked(), static_cast<int>(std::string_view(step.typed).size()));
+        EXPECT_EQ(romajiLine().text().toStdString(), std::string(step.typed) + step.rest);
+        EXPECT_EQ(question().toStdString(), step.part);
+        auto& partWritten = child<QLabel>("writtenLabel");
+        EXPECT_EQ(partWritten.isVisible(), *step.partWritten != '\0');
+        if (partWritten.isVisible()) {
+            EXPECT_EQ(partWritten.text().toStdString(), step.partWritten);
+        }
+        expectHighlighted(guide.romaji.next);
+        if (guide.romaji.shown != 0 && guide.romaji.shown != guide.romaji.next) {
+            expectResting(guide.romaji.shown);
+        }
+        // What is marked is drawn marked: the typed colour spreads over each line as it fills in.
+        const int typedNow = typedPixels(writtenLine()) + typedPixels(readingLine()) + typedPixels(romajiLine());
+        EXPECT_GT(typedNow, typedBefore);
+        typedBefore = typedNow;
+        expectNothingCut();
+    }
+}
+
+// A part no key types (「) is shown and passed over: the question box shows the next part. The
+// typed box, which showed a word's romaji before, shows each key as typed.
+TEST_F(SentenceStripTest, APartNoKeyTypesIsPassedOverInTheQuestionBox) {
+    window.textQuestionAsked({"あめ", "雨"}, {"", "ame", keyOfChar("A"), 0});
+    chooseSentences();
+    window.sentenceAsked({{{"「", ""}, {"雨", "あめ"}, {"」", ""}}}, guideAt("", "ame", 0, 0));
+    EXPECT_EQ(question(), "あめ");
+    auto& typed = child<QLabel>("kaitoLabel");
+    EXPECT_EQ(typed.text(), "");
+    window.keyTyped("A");
+    EXPECT_EQ(typed.textFormat(), Qt::PlainText);
+    EXPECT_EQ(typed.text(), "A");
+    EXPECT_EQ(writtenLine().text(), "「雨」");
+    EXPECT_EQ(readingLine().text(), "あめ");
+    window.sentenceGuideMoved(guideAt("am", "e", 1, 1));
+    EXPECT_EQ(question(), "あめ") << "nothing after it is typed";
+    EXPECT_EQ(writtenLine().marked(), 1);
+}
+
+// A long sentence wraps, its parts whole under their readings and its romaji letter by letter,
+// in faces still read at a glance, with nothing cut whichever lines show; a longer spelling taken
+// on the way still fits.
+TEST_F(SentenceStripTest, ALongSentenceWrapsAndNothingIsCut) {
+    Sentence longOne;
+    std::string romaji;
+    for (int i = 0; i < 6; ++i) {
+        longOne.parts.push_back({"東京", "とうきょう"});
+        longOne.parts.push_back({"の", "の"});
+        longOne.parts.push_back({"新幹線", "しんかんせん"});
+        longOne.parts.push_back({"は", "は"});
+        longOne.parts.push_back({"速", "はや"});
+        longOne.parts.push_back({"い、", "い、"});
+        romaji += "toukyounosinkansenhahayai,";
+    }
+    const struct {
+        bool reading;
+        bool romaji;
+    } shown[] = {{true, true}, {false, true}, {true, false}, {false, false}};
+    chooseSentences();
+    window.sentenceAsked(longOne, guideAt("", romaji, 0, 0));
+    for (const auto& s : shown) {
+        SCOPED_TRACE(std::to_string(s.reading) + std::to_string(s.romaji));
+        window.showStripOptions({s.reading, s.romaji, false, 1});
+        EXPECT_EQ(readingLine().isVisible(), s.reading);
+        EXPECT_EQ(romajiLine().isVisible(), s.romaji);
+        EXPECT_GE(writtenLine().font().pixelSize(), 10);
+        EXPECT_GT(writtenLine().inkRect().height(), QFontMetrics(writtenLine().font()).height()) << "wrapped";
+        expectNothingCut();
+    }
+    window.showStripOptions({});
+    const int rowsBefore = romajiLine().height();
+    std::string longer;  // every し as "shi", and each ん as "nn"
+    for (int i = 0; i < 6; ++i) longer += "toukyounoshinnkannsennhahayai,";
+    window.sentenceGuideMoved(guideAt("t", longer.substr(1), 0, 0));
+    EXPECT_EQ(romajiLine().text().toStdString(), longer);
+    EXPECT_GE(romajiLine().height(), rowsBefore);
+    expectNothingCut();
+}
+
+// Drawn smaller on a small screen, the strip lays the sentence out anew in its smaller room.
+TEST_F(SentenceStripTest, AStripDrawnSmallerCutsNothing) {
+    chooseSentences();
+    window.sentenceAsked(rainyDay(), guideAt("", "kyouhaame.", 0, 0));
+    const int designed = writtenLine().font().pixelSize();
+    scaleForm(&window, 0.6);
+    QCoreApplication::processEvents();
+    EXPECT_LT(writtenLine().font().pixelSize(), designed);
+    expectNothingCut();
+    window.sentenceGuideMoved(guideAt("kyou", "haame.", 3, 1));
+    expectNothingCut();
+}
+
+// よみを表示 and ローマ字を表示 hide and show their lines, and each click is told to be remembered;
+// options remembered from the last start are shown without being told again.
+TEST_F(SentenceStripTest, TheReadingAndRomajiOptionsHideTheirLinesAndAreTold) {
+    QSignalSpy picked(&window, &MainWindow::stripOptionsPicked);
+    chooseSentences();
+    window.sentenceAsked(rainyDay(), guideAt("", "kyouhaame.", 0, 0));
+    EXPECT_EQ(window.stripOptions(), StripOptions{});
+    EXPECT_EQ(child<QCheckBox>("readingCheck").text(), "よみを表示");
+    EXPECT_EQ(child<QCheckBox>("romajiCheck").text(), "ローマ字を表示");
+    const int writtenSize = writtenLine().font().pixelSize();
+
+    const struct {
+        const char* option;
+        bool readingShown;
+        bool romajiShown;
+    } clicks[] = {
+        {"readingCheck", false, true},
+        {"romajiCheck", false, false},
+        {"readingCheck", true, false},
+        {"romajiCheck", true, true},
+    };
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.option);
+        child<QCheckBox>(QString::fromLatin1(click.option)).click();
+        EXPECT_EQ(readingLine().isVisible(), click.readingShown);
+        EXPECT_EQ(romajiLine().isVisible(), click.romajiShown);
+        EXPECT_TRUE(writtenLine().isVisible());
+        EXPECT_GE(writtenLine().font().pixelSize(), writtenSize) << "the written line keeps at least its face";
+        ASSERT_EQ(picked.size(), 1);
+        const auto told = picked.takeFirst().at(0).value<StripOptions>();
+        EXPECT_EQ(told.readingShown, click.readingShown);
+        EXPECT_EQ(told.romajiShown, click.romajiShown);
+        expectNothingCut();
+    }
+
+    window.showStripOptions({false, false, true, 5});
+    EXPECT_FALSE(readingLine().isVisible());
+    EXPECT_FALSE(romajiLine().isVisible());
+    EXPECT_TRUE(child<QCheckBox>("examCheck").isChecked());
+    EXPECT_EQ(child<QComboBox>("examMinutesBox").currentText(), "5分");
+    EXPECT_TRUE(picked.isEmpty());
+}
+
+// 検定 with 文章: the modes and the count do not apply and stand still, and the run is told the
+// test's minutes; another kind, or 検定 off, and it is told 0 again.
+TEST_F(SentenceStripTest, AnExamTurnsOffTheModesAndTheCountAndIsToldItsMinutes) {
+    QSignalSpy exam(&window, &MainWindow::examChosen);
+    QSignalSpy picked(&window, &MainWindow::stripOptionsPicked);
+    auto& examCheck = child<QCheckBox>("examCheck");
+    auto& minutesBox = child<QComboBox>("examMinutesBox");
+    EXPECT_EQ(examCheck.text(), "検定");
+    ASSERT_EQ(minutesBox.count(), 4);
+    for (int i = 0; i < minutesBox.count(); ++i) {
+        EXPECT_EQ(minutesBox.itemText(i).toStdString(), std::to_string(examMinutes[static_cast<std::size_t>(i)]) + "分");
+    }
+    const auto modesAndCountEnabled = [this](bool enabled) {
+        for (const char* mode : {"modeRadio_0", "modeRadio_1", "modeRadio_2"}) {
+            EXPECT_EQ(child<QRadioButton>(QString::fromLatin1(mode)).isEnabled(), enabled) << mode;
+        }
+        EXPECT_EQ(child<QLineEdit>("MondaisuTextBox").isEnabled(), enabled);
+    };
+    const auto told = [&exam] {
+        std::vector<int> minutes;
+        for (const QList<QVariant>& call : exam) minutes.push_back(call.at(0).toInt());
+        exam.clear();
+        return minutes;
+    };
+
+    chooseSentences();
+    EXPECT_FALSE(minutesBox.isEnabled()) << "no time without 検定";
+    examCheck.click();
+    modesAndCountEnabled(false);
+    EXPECT_TRUE(minutesBox.isEnabled());
+    EXPECT_EQ(told(), std::vector<int>{1});
+    // A time chosen with the keyboard, as a learner would.
+    minutesBox.setFocus();
+    QTest::keyClick(&minutesBox, Qt::Key_Down);
+    EXPECT_EQ(minutesBox.currentText(), "3分");
+    EXPECT_EQ(told(), std::vector<int>{3});
+    ASSERT_FALSE(picked.isEmpty());
+    EXPECT_EQ(picked.last().at(0).value<StripOptions>(), (StripOptions{true, true, true, 3}));
+
+    child<QRadioButton>("kindRadio_1").click();
+    modesAndCountEnabled(true);
+    EXPECT_EQ(told(), std::vector<int>{0}) << "a 検定 is a 文章 run";
+    chooseSentences();
+    modesAndCountEnabled(false);
+    EXPECT_EQ(told(), std::vector<int>{3});
+    examCheck.click();
+    modesAndCountEnabled(true);
+    EXPECT_EQ(told(), std::vector<int>{0});
+    EXPECT_FALSE(minutesBox.isEnabled());
 }
 
 }  // namespace

@@ -179,8 +179,10 @@ TEST_F(PlainTextTest, EveryLabelOfTheWindowsIsPlain) {
     child<QPushButton>(testing::mainWindow(), "showRankingButton").click();
     child<QPushButton>(testing::mainWindow(), "showSeisekiButton").click();
     child<QPushButton>(testing::statisticsWindow(), "recordsButton").click();
+    // The result window opens when the engine shows a 検定's result.
+    testing::mainWindow().showExamResult(ExamResult{1, true, {}});
     const QWidget* windows[] = {&testing::mainWindow(), &testing::statisticsWindow(), &testing::rankingWindow(),
-                                &testing::recordsWindow()};
+                                &testing::recordsWindow(), &testing::examResultWindow()};
     for (const QWidget* window : windows) {
         EXPECT_FALSE(window->findChildren<QLabel*>().isEmpty()) << window->objectName().toStdString();
         for (const QLabel* label : window->findChildren<QLabel*>()) {

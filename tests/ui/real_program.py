@@ -249,11 +249,12 @@ class Program:
     """The yubimaru binary started in a fresh working folder holding a prepared "Key.conf" and
     the two shipped sounds. Always stopped by stop(), whatever happened before."""
 
-    def __init__(self, binary, data_dir, key_conf, folder=None, env=None, preexec_fn=None):
+    def __init__(self, binary, data_dir, key_conf, folder=None, env=None, preexec_fn=None, args=()):
         """key_conf: the file's bytes, or a function that makes it given its path, or None to
         leave the folder as it is. folder: another program's working folder to start in, left
         to that program to remove. env: variables added to the environment. preexec_fn: run in
-        the child before the program starts (to set a resource limit, say)."""
+        the child before the program starts (to set a resource limit, say). args: the program's
+        arguments ("--data", the shipped data folder, as the launcher gives them)."""
         self._owns_folder = folder is None
         self.folder = folder or tempfile.mkdtemp(prefix="yubimaru-road.")
         self.logs = tempfile.mkdtemp(prefix="yubimaru-road-log.")
@@ -273,7 +274,7 @@ class Program:
         self.main = None
         self._main_size = None
         try:
-            self.process = subprocess.Popen([os.path.abspath(binary)], cwd=self.folder, env=environment,
+            self.process = subprocess.Popen([os.path.abspath(binary), *args], cwd=self.folder, env=environment,
                                             stdin=subprocess.DEVNULL, stdout=self._log,
                                             stderr=subprocess.STDOUT, preexec_fn=preexec_fn)
         except OSError:

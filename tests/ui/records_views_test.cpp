@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +48,7 @@ TEST(ProgressSeriesTest, OnePointPerFinishedTimedOrWeakKeyRunInTimeOrder) {
 
     struct Expected {
         std::int64_t startedMs;
-        double secondsPerQuestion;
+        double value;
         double movingAverage;
         double accuracy;
     };
@@ -59,7 +61,7 @@ TEST(ProgressSeriesTest, OnePointPerFinishedTimedOrWeakKeyRunInTimeOrder) {
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(series.points[i].run.startedMs, expected[i].startedMs);
-        EXPECT_DOUBLE_EQ(series.points[i].secondsPerQuestion, expected[i].secondsPerQuestion);
+        EXPECT_DOUBLE_EQ(series.points[i].value, expected[i].value);
         EXPECT_NEAR(series.points[i].movingAverage, expected[i].movingAverage, 1e-12);
         ASSERT_TRUE(series.points[i].accuracy.has_value());
         EXPECT_DOUBLE_EQ(*series.points[i].accuracy, expected[i].accuracy);
@@ -107,6 +109,146 @@ TEST(ProgressSeriesTest, TooltipNamesDateTimeModeQuestionsTimeAndAccuracy) {
     ASSERT_EQ(series.points.size(), 1u);
     EXPECT_EQ(pointTooltip(series.points[0]),
               "2026-12-13 21:05\n苦手克服・30問\nタイム 45.3秒（1問 1.51秒）\n正解率 0.94");
+}
+
+// A run of text with its characters and seconds measured, or none when `seconds` is negative.
+RunSummary textRun(std::int64_t startedMs, PracticeMode mode, bool finished, std::int64_t presses, std::int64_t hits,
+                   std::int64_t characters, double seconds) {
+    RunSummary r = run(startedMs, mode, 10, finished, seconds, presses, hits);
+    r.kind = QuestionKind::Sentences;
+    if (seconds >= 0) {
+        r.characters = characters;
+        r.seconds = seconds;
+    }
+    return r;
+}
+
+TEST(ProgressSeriesTest, EachKindByItsMeasure) {
+    const struct {
+        std::optional<QuestionKind> kind;
+        ProgressMeasure measure;
+    } cases[] = {
+        {QuestionKind::Keys, ProgressMeasure::SecondsPerQuestion},
+        {std::nullopt, ProgressMeasure::SecondsPerQuestion},
+        {QuestionKind::Kana, ProgressMeasure::CharactersPerMinute},
+        {QuestionKind::Words, ProgressMeasure::CharactersPerMinute},
+        {QuestionKind::Sentences, ProgressMeasure::CharactersPerMinute},
+    };
+    for (const auto& c : cases) EXPECT_EQ(progressMeasureOf(c.kind), c.measure) << (c.kind ? kindName(*c.kind) : "");
+}
+
+// 文字/分: every finished run with its figures measured, of any mode, the most characters a
+// minute the best; aborted runs, runs kept before the figures were measured and runs of no
+// time are left out.
+TEST(ProgressSeriesTest, CharactersPerMinuteOfEveryFinishedMeasuredRunTheMostTheBest) {
+    RunSummary exam = textRun(dayStartMs + 5 * hourMs, PracticeMode::Exam, true, 330, 300, 300, 180.0);
+    exam.examMinutes = 3;
+    const std::vector<RunSummary> runs{
+        textRun(dayStartMs + 1 * hourMs, PracticeMode::Sequential, true, 60, 50, 40, 30.0),  // 80 a minute
+        textRun(dayStartMs + 2 * hourMs, PracticeMode::Timed, false, 60, 50, 90, 30.0),      // aborted
+        textRun(dayStartMs + 3 * hourMs, PracticeMode::Timed, true, 60, 50, 90, -1),         // not measured
+        textRun(dayStartMs + 4 * hourMs, PracticeMode::WeakKeys, true, 0, 0, 0, 0.0),        // no time
+        exam,                                                                                // 100 a minute
+        textRun(dayStartMs + 6 * hourMs, PracticeMode::Timed, true, 40, 40, 45, 30.0),       // 90
+    };
+    const ProgressSeries series = progressSeries(runs, ProgressMeasure::CharactersPerMinute);
+    EXPECT_EQ(series.measure, ProgressMeasure::CharactersPerMinute);
+    const struct {
+        std::int64_t startedMs;
+        double value;
+        double movingAverage;
+    } expected[] = {
+        {dayStartMs + 1 * hourMs, 80.0, 80.0},
+        {dayStartMs + 5 * hourMs, 100.0, 90.0},
+        {dayStartMs + 6 * hourMs, 90.0, 90.0},
+    };
+    ASSERT_EQ(series.points.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(series.points[i].run.startedMs, expected[i].startedMs);
+        EXPECT_DOUBLE_EQ(series.points[i].value, expected[i].value);
+        EXPECT_DOUBLE_EQ(series.points[i].movingAverage, expected[i].movingAverage);
+    }
+    EXPECT_EQ(series.best, 1u);
+    // Its tooltip: the 検定 by its time, the figure with the characters and seconds it comes from.
+    EXPECT_EQ(pointTooltip(series.points[1], series.measure),
+              "2026-12-13 14:00\n検定・3分\n100.0文字/分（300文字 180.0秒）\n正解率 0.91");
+    EXPECT_EQ(pointTooltip(series.points[0], series.measure),
+              "2026-12-13 10:00\n練習・10問\n80.0文字/分（40文字 30.0秒）\n正解率 0.83");
+}
+
+// The figures of runs of text: presses, misses and accuracy over every run; hits a second and
+// characters a minute over the measured runs only.
+TEST(RecordsTextsTest, FiguresOfRunsOfText) {
+    const struct {
+        const char* what;
+        std::vector<RunSummary> runs;
+        TextFigureTexts texts;
+    } cases[] = {
+        {"none", {}, {"0", "0", "---", "---", "---"}},
+        {"measured",
+         {textRun(dayStartMs, PracticeMode::Timed, true, 200, 190, 95, 60.0),
+          textRun(dayStartMs + hourMs, PracticeMode::Exam, false, 100, 80, 35, 30.0)},
+         {"300", "30", "90.0%", "3.00", "86.7"}},
+        {"one kept before the figures",
+         {textRun(dayStartMs, PracticeMode::Timed, true, 200, 190, 95, 60.0),
+          textRun(dayStartMs + hourMs, PracticeMode::Timed, true, 100, 99, 0, -1)},
+         {"300", "11", "96.3%", "3.17", "95.0"}},
+        {"none measured",
+         {textRun(dayStartMs, PracticeMode::Timed, true, 8, 7, 0, -1)},
+         {"8", "1", "87.5%", "---", "---"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TextFigureTexts texts = textFigureTexts(c.runs);
+        EXPECT_EQ(texts.presses, c.texts.presses);
+        EXPECT_EQ(texts.misses, c.texts.misses);
+        EXPECT_EQ(texts.accuracy, c.texts.accuracy);
+        EXPECT_EQ(texts.hitsPerSecond, c.texts.hitsPerSecond);
+        EXPECT_EQ(texts.charactersPerMinute, c.texts.charactersPerMinute);
+    }
+}
+
+// The 検定 newest first, each with its time, net characters, characters a minute and grade:
+// "中断" when ended early, "—" below the lowest grade; a shorter test graded on its ten-minute
+// equivalent. Runs that are no 検定 are left out.
+TEST(RecordsTextsTest, ExamRowsNewestFirstWithTheirGrades) {
+    const auto exam = [](int hour, int minutes, bool ranToEnd, std::int64_t presses, std::int64_t hits,
+                         std::int64_t characters) {
+        RunSummary r = textRun(dayStartMs + hour * hourMs, PracticeMode::Exam, ranToEnd, presses, hits, characters,
+                               ranToEnd ? minutes * 60.0 : minutes * 30.0);
+        r.examMinutes = minutes;
+        return r;
+    };
+    const std::vector<RunSummary> runs{
+        exam(1, 10, true, 620, 610, 610),  // net 600: 2級
+        exam(2, 1, true, 40, 36, 40),      // net 36, 360 in ten minutes: 3級
+        textRun(dayStartMs + 3 * hourMs, PracticeMode::Timed, true, 50, 50, 50, 30.0),
+        exam(4, 3, false, 500, 500, 500),  // ended early
+        exam(5, 5, true, 30, 20, 20),      // net 10, 20 in ten minutes: none
+    };
+    const struct {
+        const char* date;
+        const char* minutes;
+        const char* net;
+        const char* perMinute;
+        const char* grade;
+    } expected[] = {
+        {"2026-12-13 14:00", "5分", "10", "4.0", "—"},
+        {"2026-12-13 13:00", "3分", "500", "333.3", "中断"},
+        {"2026-12-13 11:00", "1分", "36", "40.0", "3級"},
+        {"2026-12-13 10:00", "10分", "600", "61.0", "2級"},
+    };
+    const std::vector<ExamRow> rows = examRows(runs);
+    ASSERT_EQ(rows.size(), std::size(expected));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].date, expected[i].date);
+        EXPECT_EQ(rows[i].minutes, expected[i].minutes);
+        EXPECT_EQ(rows[i].net, expected[i].net);
+        EXPECT_EQ(rows[i].perMinute, expected[i].perMinute);
+        EXPECT_EQ(rows[i].grade, expected[i].grade);
+    }
 }
 
 TEST(RecordsTextsTest, LocalTimesAcrossDayAndYearEnds) {

@@ -254,13 +254,19 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
         {"kindOption_1", QuestionKind::Kana, 4, "し", "し: S → D"},
         {"kindOption_0", QuestionKind::Keys, 2, "", "S → D"},
         {"kindOption_2", QuestionKind::Words, 6, "っ", "っ: S → D"},
+        {"kindOption_3", QuestionKind::Sentences, 3, "め", "め: S → D"},
         {"kindOption_4", std::nullopt, 12, "し", "し: S → D"},
     };
     for (const auto& c : cases) {
         HistoryOverview overview;
         overview.totals.runs = c.runs;
         overview.keys[keyZ] = {c.runs, c.runs, 0, 0};
-        for (int hour = 0; hour < c.runs; ++hour) overview.runs.push_back(timedRun(hour, 20, 30.0, 20, 20));
+        for (int hour = 0; hour < c.runs; ++hour) {
+            RunSummary run = timedRun(hour, 20, 30.0, 20, 20);
+            run.characters = 20;
+            run.seconds = 30.0;
+            overview.runs.push_back(run);
+        }
         overview.pairs = {{keyS, keyD, "D", c.runs, c.kana}};
         source_.kindOverviews[{HistoryPeriod::SevenDays, c.kind}] = overview;
         source_.kindOverviews[{HistoryPeriod::All, c.kind}] = overview;
@@ -281,6 +287,13 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
         EXPECT_EQ(heatKey(keyZ).text(), "Z\n1.00");
         EXPECT_EQ(child<ProgressChart>(QStringLiteral("progressChart")).series().points.size(),
                   static_cast<std::size_t>(c.runs));
+        // Runs of text by their characters a minute, with their figures; a 検定 is a 文章 run.
+        const bool ofText = c.kind && *c.kind != QuestionKind::Keys;
+        EXPECT_EQ(child<ProgressChart>(QStringLiteral("progressChart")).series().measure,
+                  ofText ? ProgressMeasure::CharactersPerMinute : ProgressMeasure::SecondsPerQuestion);
+        EXPECT_EQ(text("chartHeading"), ofText ? "推移（文字/分）" : "推移（実践・苦手克服）");
+        EXPECT_EQ(child<QWidget>(QStringLiteral("textFigures")).isVisible(), ofText);
+        EXPECT_EQ(child<QWidget>(QStringLiteral("examResults")).isVisible(), c.kind == QuestionKind::Sentences);
         const QTreeWidgetItem* pair = mistakes().topLevelItem(0);
         EXPECT_EQ(pair->text(0), QString::fromUtf8(c.pair));
         EXPECT_EQ(pair->text(1), QString::number(c.runs));
@@ -292,6 +305,96 @@ TEST_F(RecordsWindowTest, EveryPartFollowsTheKindChosen) {
     EXPECT_EQ(source_.askedPeriods.back(), HistoryPeriod::All);
     EXPECT_EQ(source_.askedKinds.back(), QuestionKind::Kana);
     EXPECT_EQ(text("totalRuns"), "回数 4回");
+}
+
+// 文章 chosen: the figures of its runs under their captions, the chart by characters a minute,
+// and the 検定 newest first with their time, net characters, characters a minute and grade, or
+// 中断 for one ended early.
+TEST_F(RecordsWindowTest, SentencesShowTheirFiguresTheirChartAndTheExams) {
+    const auto textRun = [](int hour, PracticeMode mode, bool finished, std::int64_t presses, std::int64_t hits,
+                            std::int64_t characters, double seconds, int examMinutes = 0) {
+        RunSummary run = timedRun(hour, 5, seconds, presses, hits);
+        run.kind = QuestionKind::Sentences;
+        run.mode = mode;
+        run.finished = finished;
+        run.characters = characters;
+        run.seconds = seconds;
+        run.examMinutes = examMinutes;
+        return run;
+    };
+    HistoryOverview sentences;
+    sentences.runs = {
+        textRun(1, PracticeMode::Sequential, true, 100, 95, 50, 60.0),  // 50 a minute
+        textRun(2, PracticeMode::Exam, true, 420, 400, 380, 300.0, 5),  // net 360, 720 in ten minutes: 2級
+        textRun(3, PracticeMode::Exam, false, 80, 80, 75, 40.0, 10),    // ended early
+    };
+    sentences.totals = {3, 600, 575, 400.0};
+    source_.kindOverviews[{HistoryPeriod::SevenDays, QuestionKind::Sentences}] = sentences;
+    showRecords();
+    choose(QStringLiteral("kindOption_3"));
+
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* figure;
+    } figures[] = {
+        {"textPresses", "打鍵数", "600"},
+        {"textMisses", "ミス", "25"},
+        {"textAccuracy", "正確率", "95.8%"},
+        {"textHitsPerSecond", "打鍵/秒", "1.44"},
+        {"textCharactersPerMinute", "文字/分", "75.8"},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.name);
+        QLabel& figure = child(QString::fromLatin1(f.name));
+        EXPECT_TRUE(figure.isVisible());
+        EXPECT_EQ(figure.text(), QString::fromUtf8(f.figure));
+        EXPECT_EQ(figure.textFormat(), Qt::PlainText);
+        EXPECT_EQ(figure.accessibleName(), QString::fromUtf8(f.caption) + " " + QString::fromUtf8(f.figure));
+        QLabel* caption = nullptr;
+        for (QLabel* label : child<QWidget>(QStringLiteral("textFigures")).findChildren<QLabel*>()) {
+            if (label->buddy() == &figure) caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), QString::fromUtf8(f.caption));
+    }
+
+    auto& chart = child<ProgressChart>(QStringLiteral("progressChart"));
+    ASSERT_EQ(chart.series().points.size(), 2u);  // the 検定 ended early is not charted
+    EXPECT_EQ(chart.series().best, 1u);
+    EXPECT_TRUE(chart.toolTipAt(chart.pointCenter(1).toPoint()).contains("76.0文字/分"));
+    EXPECT_TRUE(chart.accessibleDescription().contains("最高 76.0文字/分"));
+
+    auto& exams = child<QTreeWidget>(QStringLiteral("examResultsList"));
+    EXPECT_TRUE(exams.isVisible());
+    const QStringList header{"日時", "時間", "純字数", "文字/分", "級"};
+    for (int column = 0; column < header.size(); ++column) EXPECT_EQ(exams.headerItem()->text(column), header[column]);
+    const QStringList rows[] = {
+        {"2026-12-13 12:00", "10分", "75", "112.5", "中断"},
+        {"2026-12-13 11:00", "5分", "360", "76.0", "2級"},
+    };
+    ASSERT_EQ(exams.topLevelItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        for (int column = 0; column < header.size(); ++column) {
+            EXPECT_EQ(exams.topLevelItem(row)->text(column), rows[row][column]);
+        }
+        EXPECT_TRUE(exams.topLevelItem(row)->data(0, Qt::AccessibleTextRole).toString().contains(rows[row][4]));
+    }
+
+    // キー has no characters: neither the figures of text nor the 検定. Every kind lists the 検定
+    // there are, and says nothing of them when there are none.
+    choose(QStringLiteral("kindOption_0"));
+    EXPECT_FALSE(child<QWidget>(QStringLiteral("textFigures")).isVisible());
+    EXPECT_FALSE(exams.isVisible());
+    source_.kindOverviews[{HistoryPeriod::SevenDays, std::nullopt}] = sentences;
+    choose(QStringLiteral("kindOption_4"));
+    EXPECT_TRUE(exams.isVisible());
+    EXPECT_EQ(exams.topLevelItemCount(), 2);
+    EXPECT_FALSE(child<QWidget>(QStringLiteral("textFigures")).isVisible());
+    source_.kindOverviews[{HistoryPeriod::SevenDays, std::nullopt}] = weekOverview();
+    choose(QStringLiteral("periodOption_1"));
+    EXPECT_FALSE(exams.isVisible());
 }
 
 // Gathering a long period takes a while on a worker thread: the window says so and answers

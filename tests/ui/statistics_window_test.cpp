@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -248,6 +249,90 @@ TEST_F(StatisticsWindowTest, ALineNamesTheKindsOfTheRunsCounted) {
     EXPECT_EQ(kinds->geometry().top(), ok->geometry().top());
     EXPECT_GT(kinds->geometry().left(), ok->geometry().right());
     EXPECT_LE(kinds->geometry().left() + kinds->sizeHint().width(), window_.width()) << "the line is cut";
+}
+
+// Below the keys, the last run's own figures when it was a run of text, from its closing in the
+// log; after a run of keys, or before any run, a line says where they will show.
+TEST_F(StatisticsWindowTest, TheLastRunOfTextShowsItsOwnFigures) {
+    const auto closing = [](QuestionKind kind, PracticeMode mode, const RunFigures& figures) {
+        RunClosing c;
+        c.kind = kind;
+        c.mode = mode;
+        c.figures = figures;
+        return std::optional<RunClosing>(c);
+    };
+    const QString hint = "かな・ことば・文章の練習の後、その成績がここに出ます";
+    struct Case {
+        const char* what;
+        std::optional<RunClosing> lastRun;
+        QString heading;
+        std::vector<QString> figures;  // 打鍵数, ミス, 正確率, 打鍵/秒, 文字/分; none: hidden
+    };
+    const Case cases[] = {
+        {"a かな run", closing(QuestionKind::Kana, PracticeMode::Timed, {50, 45, 20, 30}), "前回の練習：かな",
+         {"50", "5", "90.0%", "1.5", "40.0"}},
+        {"a ことば run with no time on its clock",
+         closing(QuestionKind::Words, PracticeMode::Sequential, {0, 0, 0, 0}), "前回の練習：ことば",
+         {"0", "0", "---", "0.0", "0.0"}},
+        {"a 文章 run", closing(QuestionKind::Sentences, PracticeMode::WeakKeys, {200, 199, 80, 40}),
+         "前回の練習：文章", {"200", "1", "99.5%", "5.0", "120.0"}},
+        {"a 検定", closing(QuestionKind::Sentences, PracticeMode::Exam, {3, 2, 1, 60}), "前回の練習：文章（検定）",
+         {"3", "1", "66.7%", "0.0", "1.0"}},
+        {"a run of keys", closing(QuestionKind::Keys, PracticeMode::Timed, {5, 5, 0, 3}), hint, {}},
+        {"no run yet", std::nullopt, hint, {}},
+    };
+    const char* const names[] = {"lastPressesLabel", "lastMissesLabel", "lastAccuracyLabel", "lastHitsPerSecondLabel",
+                                 "lastCharactersPerMinuteLabel"};
+    const char* const captions[] = {"打鍵数", "ミス", "正確率", "打鍵/秒", "文字/分"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window_.setLastRun(c.lastRun);
+        window_.showStatisticsFromCommand();
+        EXPECT_EQ(text("lastRunLabel"), c.heading);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(names[i]);
+            const auto& figure = testing::child<QLabel>(window_, names[i]);
+            const auto& caption = testing::child<QLabel>(window_, QString(names[i]) + "Caption");
+            EXPECT_EQ(figure.isVisible(), !c.figures.empty());
+            EXPECT_EQ(caption.isVisible(), !c.figures.empty());
+            if (c.figures.empty()) continue;
+            EXPECT_EQ(figure.text(), c.figures[i]);
+            EXPECT_EQ(caption.text(), captions[i]);
+            EXPECT_EQ(caption.buddy(), &figure);
+            EXPECT_EQ(figure.accessibleName(), QString("%1 %2").arg(captions[i], c.figures[i]));
+        }
+        clickOk();
+    }
+}
+
+// The band of the last run's figures lies below OK, in a window grown for it, each caption left of
+// its figure and neither cut, with figures far beyond any learner's.
+TEST_F(StatisticsWindowTest, TheLastRunsFiguresFitBelowOk) {
+    RunClosing closing;
+    closing.kind = QuestionKind::Sentences;
+    closing.figures = {99999, 49999, 9999, 60};  // 50.0%, 833.3 打鍵/秒, 9999.0 文字/分
+    window_.setLastRun(closing);
+    window_.showStatisticsFromCommand();
+    window_.grab();
+    const auto& ok = testing::child<QPushButton>(window_, "OKButton");
+    const auto& heading = testing::child<QLabel>(window_, "lastRunLabel");
+    EXPECT_GT(heading.geometry().top(), ok.geometry().bottom());
+    int previousRight = -1;
+    for (const char* name : {"lastPressesLabel", "lastMissesLabel", "lastAccuracyLabel", "lastHitsPerSecondLabel",
+                             "lastCharactersPerMinuteLabel"}) {
+        SCOPED_TRACE(name);
+        const auto& figure = testing::child<QLabel>(window_, name);
+        const auto& caption = testing::child<QLabel>(window_, QString(name) + "Caption");
+        EXPECT_GT(caption.geometry().top(), heading.geometry().bottom());
+        EXPECT_GT(caption.geometry().left(), previousRight);
+        EXPECT_LT(caption.geometry().right(), figure.geometry().left());
+        EXPECT_GE(caption.width(), caption.sizeHint().width()) << "the caption is cut";
+        EXPECT_GE(figure.width(), figure.sizeHint().width()) << "the figure is cut: " << figure.text().toStdString();
+        EXPECT_TRUE(window_.rect().contains(figure.geometry()));
+        previousRight = figure.geometry().right();
+    }
+    window_.setLastRun(std::nullopt);
+    EXPECT_LE(heading.sizeHint().width(), heading.width()) << "the line is cut";
 }
 
 // The road from the last hit to the ranking, wired as the program wires it.

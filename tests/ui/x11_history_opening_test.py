@@ -82,7 +82,7 @@ def write_large_version1(path, data_dir):
 
 
 def check_brought_up_whole(path):
-    expect(real_program.sqlite(path, "PRAGMA user_version")[0]["user_version"] == 2, "the file is not version 2")
+    expect(real_program.sqlite(path, "PRAGMA user_version")[0]["user_version"] == 3, "the file is not version 3")
     found = real_program.sqlite(path, "SELECT (SELECT count(*) FROM runs) AS runs, "
                                       "(SELECT count(*) FROM presses) AS presses")[0]
     expect(found == {"runs": RUNS, "presses": RUNS * PRESSES_PER_RUN}, "the file holds %s" % found)

@@ -3,8 +3,8 @@
 read from the question box as a screen reader hears it and answered with its second spelling
 where it has one (し "si", ち "ti", しゃ "sya", きゃ "kixya" …), one wrong key in the middle of a
 question. Before every key the keyboard picture and the finger row show the guide's next key.
-Then the statistics window's figures for every key, the sound the sink heard, and the run and
-each press as History.db keeps them.
+Then the statistics window's figures for every key and the run's own, the sound the sink heard,
+and the run and each press as History.db keeps them.
 
     x11_kana_run_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL [ibus]
 
@@ -16,6 +16,7 @@ Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and 
 
 import decimal
 import os
+import re
 import signal
 import subprocess
 import sys
@@ -139,6 +140,12 @@ def check_statistics(program, bus, presses, press_rows):
                                      expected_figures(presses, press_rows)):
         wrong = {c: (found[c], expected[c]) for c in KEY_CHARS if found[c] != expected[c]}
         expect(not wrong, "the statistics' %s (shown, typed): %s" % (name, wrong))
+    # Below the keys the run's own figures, each heard with its caption.
+    expect("前回の練習：かな" in texts, "the statistics do not name the last run: %s" % texts)
+    for caption, figure in (("打鍵数", r"\d+"), ("ミス", r"\d+"), ("正確率", r"(\d+\.\d%|---)"),
+                            ("打鍵/秒", r"\d+\.\d"), ("文字/分", r"\d+\.\d")):
+        heard = [text for text in texts if re.fullmatch(re.escape(caption) + " " + figure, text)]
+        expect(len(heard) == 1, "the statistics' %s is not heard with its figure: %s" % (caption, texts))
     program.click_in(program.wait_for_window(window.name), real_program.STATISTICS_OK)
     x11.wait_for("the main window back", program.main_visible)
 

@@ -32,7 +32,7 @@ RESET_NO = tuple(real_program.px(v) for v in (2940, 600, 2415, 375))
 RESET_TITLE = "Form4"
 
 # Each window's designed size in logical pixels.
-DESIGNED_SIZE = {"main": (690, 370), "statistics": (531, 360), "ranking": (348, 334), "reset": (369, 77)}
+DESIGNED_SIZE = {"main": (690, 370), "statistics": (531, 420), "ranking": (348, 334), "reset": (369, 77)}
 
 
 def expect(condition, message):
