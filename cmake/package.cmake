@@ -57,8 +57,10 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsndfile1 (>= 1.0.31), libpulse0 (>= 16.1), fonts-ipafont-gothic, fonts-liberation")
 # Sounds are played through a PulseAudio server; without one the program runs silently. Qt's
 # Wayland platform plugin lets the program run natively on a Wayland desktop (GNOME's default on
-# Debian 12); without it Qt falls back to X11 through XWayland.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland")
+# Debian 12); without it Qt falls back to X11 through XWayland. MeCab (libmecab2) with its UTF-8
+# dictionary gives a learner's own text its readings; it is loaded by name when a text is read,
+# and without it the learner types every reading.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio | pipewire-pulse, qt6-wayland, libmecab2, mecab-ipadic-utf8")
 
 # The `package_source` target: the sources without build folders and version control.
 set(CPACK_SOURCE_GENERATOR TGZ)

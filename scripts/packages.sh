@@ -1,9 +1,11 @@
 # Sourced by ./run and ./test: installs the Debian packages a task needs when any is missing.
 
-# What the program needs to build and to run.
+# What the program needs to build and to run; MeCab with its UTF-8 dictionary finds the readings of
+# a learner's own text (the program loads it when a text is read, and runs without it).
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libwayland-dev libsndfile1-dev
   libpulse-dev libsqlite3-dev libxkbcommon-dev libxkbcommon-x11-dev
-  fonts-ipafont-gothic fonts-liberation)
+  fonts-ipafont-gothic fonts-liberation
+  libmecab-dev mecab-ipadic-utf8)
 # What the tests need besides: GoogleTest, a virtual X server with a key sender and its keyboard-map
 # tools (setxkbmap, xset, xmodmap), a sound server with its tools, python3 for the real-window tests,
 # a private D-Bus session with the accessibility bus and python3-dbus to read what a screen reader

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The drill, the two stores and what they share use nothing but standard C++: everything the
-# system provides comes through the interfaces that platform/ implements. Compiling them for
-# another system (Windows, with Debian's mingw-w64) keeps it that way.
+# The drill, the two stores, the reading of a learner's text and what they share use nothing
+# but standard C++: everything the system provides comes through the interfaces that platform/
+# implements. Compiling them for another system (Windows, with Debian's mingw-w64) keeps it
+# that way.
 #
 #   scripts/portable_core.sh
 set -euo pipefail
@@ -21,8 +22,8 @@ for header in /usr/include/sqlite3.h /usr/include/sqlite3ext.h; do
 done
 
 status=0
-for source in src/common/*.cpp src/practice/*.cpp src/keyconf/*.cpp src/history/*.cpp; do
+for source in src/common/*.cpp src/practice/*.cpp src/keyconf/*.cpp src/owntext/*.cpp src/history/*.cpp; do
     "$compiler" -std=c++20 -Wall -Wextra -Werror -Isrc -I"$sqlite_headers" -fsyntax-only "$source" || { echo "not portable: $source" >&2; status=1; }
 done
-[ $status -eq 0 ] && echo "portable core: every source of src/common, src/practice, src/keyconf and src/history compiles for Windows"
+[ $status -eq 0 ] && echo "portable core: every source of src/common, src/practice, src/keyconf, src/owntext and src/history compiles for Windows"
 exit $status

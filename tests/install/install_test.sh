@@ -344,6 +344,12 @@ check_package_fields() {
     echo "Recommends: $recommends"
     echo "$recommends" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -qx qt6-wayland ||
         fail "Recommends does not name qt6-wayland"
+    # MeCab and its UTF-8 dictionary, loaded by name when a learner's text is read.
+    local package
+    for package in libmecab2 mecab-ipadic-utf8; do
+        echo "$recommends" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | grep -qx "$package" ||
+            fail "Recommends does not name $package"
+    done
 }
 
 # lintian's errors and warnings; its informational and pedantic notes are left to taste.
