@@ -22,8 +22,8 @@ x11 = real_program.display
 SENTENCES_RADIO = _main_rect(real_program.FRAME7, (120, 1200, 975, 255))
 STRIP_FRAME = (180, 5550)  # the strip's frame, at the foot of the window as it was
 READING_CHECK = _main_rect(STRIP_FRAME, (180, 300, 1635, 255))
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1500))
-WITH_STRIP = (px(10350), px(5550) + px(1950))
+SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))
+WITH_STRIP = (px(10350), px(5550) + px(2070))
 PANEL, TITLE_BAR = 32, 30
 
 
@@ -60,7 +60,7 @@ def main():
             check_on_screen(program)
             x11.wait_for("the strip's room painted", lambda: panel_painted(program))
             program.click_main(READING_CHECK)
-            expected = b"kind=sentences\nreading=no\nromaji=yes\nexam=no\nexamMinutes=1\n"
+            expected = b"kind=sentences\nreading=no\nromaji=yes\nexam=no\nexamMinutes=1\nsentences=bundled\n"
 
             def remembered():
                 with open(options, "rb") as f:
