@@ -566,7 +566,7 @@ def recorded_program(binary, data_dir, key_conf, **options):
 
 HISTORY = "History.db"
 MODE_CODES = {"sequential": 0, "timed": 1, "weak keys": 2}
-KIND_CODES = {"keys": 0, "kana": 1, "words": 2}
+KIND_CODES = {"keys": 0, "kana": 1, "words": 2, "sentences": 3}
 
 
 def sqlite(path, sql):
