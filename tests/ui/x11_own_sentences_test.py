@@ -21,16 +21,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accessibility  # noqa: E402
 import real_program  # noqa: E402
-from real_program import KEY_CHARS, _main_rect, expect  # noqa: E402
+from real_program import KEY_CHARS, LOAD_SENTENCES_BUTTON, OWN_SENTENCES_RADIO, SENTENCE_PANEL, expect  # noqa
 import romaji_answers  # noqa: E402
 
 x11 = real_program.display
-
-SENTENCES_RADIO = _main_rect(real_program.FRAME7, (120, 1200, 975, 255))
-STRIP_FRAME = (180, 5550)  # the strip's frame, at the foot of the window as it was
-OWN_SENTENCES_RADIO = _main_rect(STRIP_FRAME, (3360, 1590, 1335, 255))
-LOAD_SENTENCES_BUTTON = _main_rect(STRIP_FRAME, (4800, 1545, 2055, 345))
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))
 
 REVIEW_TITLE = "自分の文章"
 DIALOG_TITLE = "文章を読み込む"
@@ -171,20 +165,21 @@ def main():
         bus = accessibility.Bus()
         screen = romaji_answers.QuestionScreen(program, bus)
 
-        program.click_main(SENTENCES_RADIO)
+        program.click_main(real_program.SENTENCES_RADIO)
         program.wait_for_image("the strip's room painted", lambda image: image.pixel(
             *real_program.inside_corner((image.left, image.top), SENTENCE_PANEL)) == real_program.WHITE)
         program.click_main(OWN_SENTENCES_RADIO)
         load_and_mend(program, bus, text_file)
-        with open(os.path.join(program.folder, "Options.conf"), encoding="utf-8") as f:
-            expect("sentences=own\n" in f.read(), "自分の文章 is not kept in Options.conf")
 
         real_program.start_run(program, real_program.SEQUENTIAL_RADIO)
         presses = play_run(program, screen)
         program.wait_for_message()  # finished: the run is kept before it shows
         check_history(program.history_path, presses)
         program.dismiss_message()
+        with open(os.path.join(program.folder, "Options.conf"), encoding="utf-8") as f:
+            options = f.read()
         program.end()
+        expect("sentences=own\n" in options, "自分の文章 is not kept in Options.conf: %r" % options)
     finally:
         if program:
             program.stop()

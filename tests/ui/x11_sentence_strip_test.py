@@ -15,14 +15,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-from real_program import _main_rect, expect, inside_corner, px  # noqa: E402
+from real_program import SENTENCE_PANEL, SENTENCES_RADIO, STRIP_FRAME, _main_rect, expect, inside_corner, px  # noqa
 
 x11 = real_program.display
 
-SENTENCES_RADIO = _main_rect(real_program.FRAME7, (120, 1200, 975, 255))
-STRIP_FRAME = (180, 5550)  # the strip's frame, at the foot of the window as it was
 READING_CHECK = _main_rect(STRIP_FRAME, (180, 300, 1635, 255))
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))
 WITH_STRIP = (px(10350), px(5550) + px(2070))
 PANEL, TITLE_BAR = 32, 30
 
