@@ -27,11 +27,11 @@
 
 #include "app/program_windows.h"
 #include "common/number_format.h"
-#include "practice/sentence_list_reader.h"
-#include "ui/sentence_review_window.h"
 #include "platform/folder_owner.h"
+#include "practice/sentence_list_reader.h"
 #include "support/sound_fakes.h"
 #include "ui/form_layout.h"
+#include "ui/sentence_review_window.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"
@@ -374,9 +374,20 @@ TEST(ProgramTest, OwnSentencesAreAskedFromTheLearnersFile) {
         QString said;  // the start of the message; empty when the run starts
         QString saidToo;
     } cases[] = {
-        {"the learner's sentences", "# 自分の\n空|そら が 青い|あおい 。\n海|うみ 。\n", QStringLiteral("空が青い。"), {}, {}},
-        {"none yet", nullptr, {}, QStringLiteral("自分の文章はまだありません。"), QStringLiteral("「文章を読み込む…」")},
-        {"damaged by hand", "空|そら 。\n海|umi 。\n", {}, QStringLiteral("「MySentences.txt」を読み込めません。"),
+        {"the learner's sentences",
+         "# 自分の\n空|そら が 青い|あおい 。\n海|うみ 。\n",
+         QStringLiteral("空が青い。"),
+         {},
+         {}},
+        {"none yet",
+         nullptr,
+         {},
+         QStringLiteral("自分の文章はまだありません。"),
+         QStringLiteral("「文章を読み込む…」")},
+        {"damaged by hand",
+         "空|そら 。\n海|umi 。\n",
+         {},
+         QStringLiteral("「MySentences.txt」を読み込めません。"),
          QStringLiteral("2行目")},
     };
     for (const auto& c : cases) {
@@ -457,7 +468,8 @@ TEST(ProgramTest, SentencesSavedInTheReviewWindowAreAskedNext) {
 
     child<QRadioButton>(mainWindow(), "bundledSentencesRadio").click();
     testing::startRun();
-    const auto bundled = readSentenceList(std::filesystem::path(YUBIMARU_DATA_DIR) / "sentences.txt", PosixFileAccess());
+    const auto bundled =
+        readSentenceList(std::filesystem::path(YUBIMARU_DATA_DIR) / "sentences.txt", PosixFileAccess());
     ASSERT_TRUE(bundled.ok());
     EXPECT_EQ(sentenceShown().toStdString(), bundled.value().front().written());
     child<QPushButton>(mainWindow(), "EndButton").click();
