@@ -10,15 +10,12 @@ from romaji_answers import Question, QuestionScreen, hiragana, inside, key_char,
 
 x11 = real_program.display
 
-TYPED_COLOUR = 0x0000FF
-
 
 class Sentence:
     """One line of a sentence list: its parts as (written, reading), a reading of "" shown and
     passed over, a part without a bar plain kana typed as written."""
 
     def __init__(self, line):
-        self.line = line
         self.parts = []
         for part in line.split(" "):
             written, bar, reading = part.partition("|")
@@ -56,7 +53,7 @@ class SentenceReading(Question):
     """A sentence's reading as a question: the spellings that go on from what was typed are
     searched for as needed, in the guide's order, rather than listed."""
 
-    def __init__(self, text, table):  # noqa: super().__init__ would list every spelling
+    def __init__(self, text, table):  # Question's would list every spelling
         self.text = text
         self.kana = hiragana(text)
         self.table = table
@@ -99,7 +96,7 @@ class SentenceReading(Question):
 
 
 def is_typed_colour(colour):
-    """The typed colour, edges blended with white or black left out."""
+    """The typed colour (0x0000FF), edges blended with white or black left out."""
     return colour & 0xFF >= 0xC0 and colour >> 16 <= 0x40 and (colour >> 8) & 0xFF <= 0x40
 
 
@@ -209,13 +206,15 @@ class TypedSentence:
         self.finished = False
 
 
-def type_sentence(screen, sentence, table, what, miss_at=None, keys=None, check_ink=True):
-    """Types `sentence` as the guide spells it, only its first `keys` keys when given; before
-    the key at `miss_at` a wrong key first, after which the guide stands still. Before every key the guide is waited for (wait_for_guide); with
-    check_ink, where a part has just been typed in full, the typed colour has grown in each line
-    and the question box shows the next part to type. Returns a TypedSentence."""
+def type_sentence(screen, sentence, table, what, miss_at=None, half=False, check_ink=True):
+    """Types `sentence` as the guide spells it, only the first half of its keys with `half`;
+    before the key at `miss_at` a wrong key first, after which the guide stands still. Before
+    every key the guide is waited for (wait_for_guide); with check_ink, where a part has just
+    been typed in full, the typed colour has grown in each line and the question box shows the
+    next part to type. Returns a TypedSentence."""
     question = SentenceReading(sentence.reading, table)
     spelling = question.guide_spelling()
+    keys = len(spelling) // 2 if half else len(spelling)
     result = TypedSentence()
     ink_before = None
     parts_before = None

@@ -24,7 +24,7 @@ import accessibility  # noqa: E402
 import real_program  # noqa: E402
 from real_program import KEY_CHARS, expect  # noqa: E402
 import romaji_answers  # noqa: E402
-from sentence_answers import SentenceReading, StripScreen, read_sentence_list, type_sentence  # noqa: E402
+from sentence_answers import StripScreen, read_sentence_list, type_sentence  # noqa: E402
 
 x11 = real_program.display
 
@@ -111,7 +111,7 @@ def play_exam(program, screen, sentences, table):
         last = time.monotonic() > started + TYPING
         typed = type_sentence(screen, sentence, table, "sentence %d" % asked, check_ink=False,
                               miss_at=MISSED[1] if asked - 1 == MISSED[0] else None,
-                              keys=len(SentenceReading(sentence.reading, table).guide_spelling()) // 2 if last else None)
+                              half=last)
         presses += typed.presses
         characters += typed.characters
         previous = sentence
@@ -206,7 +206,8 @@ def main():
         x11.click(*node_named(window, "push button", "OK").centre())
         x11.wait_for("the 検定結果 window to close", lambda: bus.window(program.process.pid, "検定結果") is None)
         program.end()
-        print("%d sentences asked, %d keys typed, %d characters in a 1分 検定" % (asked, len(presses), characters))
+        print("%d sentences asked, %d keys typed, %d characters in a 1分 検定" % (
+            asked, len(presses), characters))
     finally:
         if program:
             program.stop()
