@@ -22,7 +22,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accessibility  # noqa: E402
 import real_program  # noqa: E402
-from real_program import KEY_CHARS, expect  # noqa: E402
+from real_program import expect  # noqa: E402
 import romaji_answers  # noqa: E402
 from sentence_answers import StripScreen, read_sentence_list, type_sentence  # noqa: E402
 
@@ -165,7 +165,7 @@ def check_result(program, bus, run, presses, characters):
 
 
 def check_history(path, presses, asked):
-    runs = real_program.history_runs(path)
+    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
     expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
     run = runs[0]
     expect((run["mode"], run["kind"], run["exam_minutes"], run["question_count"], run["asked"], run["finished"],
@@ -174,10 +174,7 @@ def check_history(path, presses, asked):
                SECONDS),
            "the 検定 is kept as mode %(mode)r, kind %(kind)r, %(exam_minutes)r minutes, %(question_count)r "
            "questions, %(asked)r asked, finished %(finished)r, time %(time)r, %(seconds)r seconds" % run)
-    kept = [(KEY_CHARS[r["asked"] - 1], KEY_CHARS[r["pressed"] - 1], r["typed"], bool(r["hit"]),
-             bool(r["miss_sounded"]), r["question"], r["place"], r["kana"]) for r in run["press_rows"]]
-    expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
-                                                                          "\n  ".join(map(str, presses))))
+    romaji_answers.check_kept_presses(path, run["id"], presses)
     return run
 
 

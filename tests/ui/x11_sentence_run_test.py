@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accessibility  # noqa: E402
 import real_program  # noqa: E402
-from real_program import KEY_CHARS, expect  # noqa: E402
+from real_program import expect  # noqa: E402
 import romaji_answers  # noqa: E402
 from sentence_answers import Sentence, StripScreen, type_sentence  # noqa: E402
 
@@ -85,11 +85,7 @@ def check_history(path, presses, characters):
                run["presses"], run["hits"], run["characters"], len(presses), hits, characters))
     expect(run["seconds"] is not None and run["seconds"] == run["time"] > 0,
            "the run's figures have %r seconds for a time of %r" % (run["seconds"], run["time"]))
-    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run["id"])
-    kept = [(KEY_CHARS[r["asked"] - 1], KEY_CHARS[r["pressed"] - 1], r["typed"], bool(r["hit"]),
-             bool(r["miss_sounded"]), r["question"], r["place"], r["kana"]) for r in rows]
-    expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
-                                                                          "\n  ".join(map(str, presses))))
+    romaji_answers.check_kept_presses(path, run["id"], presses)
 
 
 def main():
