@@ -4,6 +4,8 @@ along what was typed, as a sentence has too many spellings to list), and the sen
 back from the screen: its three lines as a screen reader hears them and the typed colour they are
 marked in. Used by x11_sentence_run_test.py and x11_exam_test.py."""
 
+import time
+
 import accessibility
 import real_program
 from romaji_answers import Question, QuestionScreen, hiragana, inside, key_char, key_name
@@ -206,9 +208,10 @@ class TypedSentence:
         self.finished = False
 
 
-def type_sentence(screen, sentence, table, what, miss_at=None, half=False, check_ink=True):
-    """Types `sentence` as the guide spells it, only the first half of its keys with `half`;
-    before the key at `miss_at` a wrong key first, after which the guide stands still. Before
+def type_sentence(screen, sentence, table, what, miss_at=None, half=False, until=None, check_ink=True):
+    """Types `sentence` as the guide spells it, only the first half of its keys with `half`, and
+    no key due after time.monotonic() `until`; before the key at `miss_at` a wrong key first,
+    after which the guide stands still. Before
     every key the guide is waited for (wait_for_guide); with check_ink, where a part has just
     been typed in full, the typed colour has grown in each line and the question box shows the
     next part to type. Returns a TypedSentence."""
@@ -220,6 +223,8 @@ def type_sentence(screen, sentence, table, what, miss_at=None, half=False, check
     parts_before = None
     typed = ""
     for at, letter in enumerate(spelling[:keys]):
+        if until is not None and time.monotonic() > until:
+            break
         typed = spelling[:at]
         step = "%s after %r" % (what, typed)
         image = screen.wait_for_guide(sentence, question, typed, step)

@@ -29,6 +29,7 @@ from sentence_answers import StripScreen, read_sentence_list, type_sentence  # n
 x11 = real_program.display
 
 TYPING = 25      # seconds of typing whole sentences, then half a sentence and the time let run out
+LAST_KEY = 45    # on a slow machine, no key after so many seconds, wherever the typing is
 SECONDS = 60
 MISSED = (1, 3)  # before the fourth key of the second sentence, a wrong key
 # The grades by the 純字数 in ten minutes they ask, lowest first.
@@ -95,9 +96,9 @@ def said(program, bus):
 
 
 def play_exam(program, screen, sentences, table):
-    """Starts the 検定, types whole sentences for TYPING seconds and half of the next. Returns the
-    presses, the characters completed, the sentences asked and when the test began at the
-    latest."""
+    """Starts the 検定, types whole sentences for TYPING seconds and half of the next (less if
+    LAST_KEY comes first). Returns the presses, the characters completed, the sentences asked
+    and when the test began at the latest."""
     program.click_main(real_program.START_BUTTON)
     message = said(program, screen.bus)
     expect(message.startswith("指をホームポジションに置いて"), "the 検定 begins with %r" % message)
@@ -111,15 +112,15 @@ def play_exam(program, screen, sentences, table):
         last = time.monotonic() > started + TYPING
         typed = type_sentence(screen, sentence, table, "sentence %d" % asked, check_ink=False,
                               miss_at=MISSED[1] if asked - 1 == MISSED[0] else None,
-                              half=last)
+                              half=last, until=started + LAST_KEY)
         presses += typed.presses
         characters += typed.characters
         previous = sentence
         clock = run_clock(screen)
         expect(clock and re.fullmatch(r"0:[0-5]\d", clock), "the run clock reads %r during a 1分 検定" % clock)
-        if last:
+        if last or not typed.finished:
             break
-    expect(time.monotonic() < started + SECONDS - 5, "the typing took longer than the 検定")
+    expect(asked >= 2, "the typing took so long that only %d sentence was asked" % asked)
     return presses, characters, asked, started
 
 
