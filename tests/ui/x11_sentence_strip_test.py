@@ -19,10 +19,7 @@ from real_program import _main_rect, expect, inside_corner, px  # noqa: E402
 
 x11 = real_program.display
 
-SENTENCES_RADIO = _main_rect(real_program.FRAME7, (120, 1200, 975, 255))
-STRIP_FRAME = (180, 5550)  # the strip's frame, at the foot of the window as it was
-READING_CHECK = _main_rect(STRIP_FRAME, (180, 300, 1635, 255))
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1500))
+READING_CHECK = _main_rect(real_program.STRIP_FRAME, (180, 300, 1635, 255))
 WITH_STRIP = (px(10350), px(5550) + px(1950))
 PANEL, TITLE_BAR = 32, 30
 
@@ -43,7 +40,7 @@ def check_on_screen(program):
 
 def panel_painted(program):
     image = program.main_image()
-    return image.pixel(*inside_corner(program.main_origin(), SENTENCE_PANEL)) == real_program.WHITE
+    return image.pixel(*inside_corner(program.main_origin(), real_program.SENTENCE_PANEL)) == real_program.WHITE
 
 
 def main():
@@ -55,7 +52,7 @@ def main():
         try:
             program.wait_for_main_window()
             expect(main_size(program) == real_program.MAIN_SIZE, "the window is %dx%d" % main_size(program))
-            program.click_main(SENTENCES_RADIO)
+            program.click_main(real_program.SENTENCES_RADIO)
             x11.wait_for("the window grown by the strip", lambda: main_size(program) == WITH_STRIP)
             check_on_screen(program)
             x11.wait_for("the strip's room painted", lambda: panel_painted(program))
