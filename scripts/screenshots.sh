@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program on a private virtual X server: the main
 # window during a timed run, the statistics window after it, the ranking window with the run's
-# new record marked and a name typed, and the main window with a かな and a ことば question part
-# typed. Builds nothing.
+# new record marked and a name typed, the main window with a かな, a ことば and a 文章 question part
+# typed, and the 検定結果 window after a 1分 検定 typed at a learner's pace (it takes a minute).
+# Builds nothing.
 #
 #   scripts/screenshots.sh [PROGRAM]    (default: build/ci/src/yubimaru)
 #
 # Writes docs/images/main-window.png, statistics-window.png, ranking-window.png,
-# kana-question.png and word-question.png. The program runs in a temporary folder with a
-# prepared "Key.conf" and the shipped word list; no sound server is needed.
+# kana-question.png, word-question.png, sentence-question.png and exam-result.png. The program
+# runs in a temporary folder with a prepared "Key.conf" and the shipped word and sentence lists;
+# no sound server is needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/ci/src/yubimaru}
@@ -37,6 +39,8 @@ places = [("佐藤", " 2.4 "), ("山田", " 48.5 "), ("鈴木", " 63.2 "), ("Smi
 questions = 20
 missed_at = {2, 9}       # a wrong key first at these questions, so some accuracies fall below 1
 pictured_at = 12         # the main window's picture, with this question asked
+EXAM_CHECK = real_program._main_rect(real_program.STRIP_FRAME, (180, 1080, 735, 255))
+EXAM_RESULT_OK = tuple(real_program.px(v) for v in ((5700 - 1575) // 2, 240 + 360 * 11, 1575, 375))
 
 
 def save(window, name):
@@ -52,7 +56,8 @@ def wrong_key_for(char):
 def prepare_folder(key_conf_path):
     with open(key_conf_path, "wb") as f:
         f.write(real_program.key_conf_bytes(places, " 20 "))
-    shutil.copy(os.path.join(root, "data", "words.txt"), os.path.dirname(key_conf_path))
+    for name in ("words.txt", "sentences.txt"):
+        shutil.copy(os.path.join(root, "data", name), os.path.dirname(key_conf_path))
 
 
 def picture_romaji_run(kind_radio, typed, name):
@@ -61,13 +66,43 @@ def picture_romaji_run(kind_radio, typed, name):
     program.click_main(real_program.SEQUENTIAL_RADIO)
     program.click_main(real_program.START_BUTTON)
     program.dismiss_message()
-    for count in range(typed):
-        image = program.wait_for_image("the guide", lambda img: len(program.asked_keys(img)) == 1)
-        x11.key(real_program.KEY_NAMES[program.asked_keys(image)[0]])
-        time.sleep(0.3)
+    press_guided_keys(typed, 0.3)
     save(program.main, name)
     program.click_main(real_program.END_BUTTON)  # 中断
     program.dismiss_message()
+
+
+def press_guided_keys(count, pause, missed_at=()):
+    """`count` keys pressed as the keyboard picture asks them, a wrong key first at the presses
+    numbered in missed_at."""
+    for number in range(count):
+        image = program.wait_for_image("the guide", lambda img: len(program.asked_keys(img)) == 1)
+        asked = program.asked_keys(image)[0]
+        if number in missed_at:
+            x11.key(real_program.KEY_NAMES[wrong_key_for(asked)])
+            time.sleep(0.4)
+            image = program.wait_for_image("the guide", lambda img: len(program.asked_keys(img)) == 1)
+            asked = program.asked_keys(image)[0]
+        x11.key(real_program.KEY_NAMES[asked])
+        time.sleep(pause)
+
+
+def picture_exam(name):
+    """A 1分 検定 of 文章 typed at a learner's pace with a few misses, then its result window."""
+    program.click_main(EXAM_CHECK)
+    program.click_main(real_program.START_BUTTON)
+    program.dismiss_message()
+    started = time.monotonic()
+    pressed = 0
+    while time.monotonic() - started < 58:
+        press_guided_keys(1, 0.17, missed_at={0} if pressed % 50 == 25 else ())
+        pressed += 1
+    program.dismiss_message(timeout=30)  # the 検定's end
+    window = program.wait_for_window("検定結果")
+    time.sleep(0.5)  # let it paint
+    save(window, name)
+    program.click_in(window, EXAM_RESULT_OK)
+    program.click_main(EXAM_CHECK)
 
 
 program = real_program.Program(program_path, os.path.join(root, "data"), prepare_folder)
@@ -108,6 +143,9 @@ try:
 
     picture_romaji_run(real_program.KANA_RADIO, 6, "kana-question.png")   # あ い う え お, then か with k typed
     picture_romaji_run(real_program.WORDS_RADIO, 1, "word-question.png")  # 朝 あさ with a typed
+    # 毎朝六時に起きて、… with 毎朝 and 六時 typed and the "n" of に
+    picture_romaji_run(real_program.SENTENCES_RADIO, 13, "sentence-question.png")
+    picture_exam("exam-result.png")
     program.end()
 finally:
     program.stop()

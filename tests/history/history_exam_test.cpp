@@ -49,7 +49,7 @@ using HistoryExamTest = HistoryFolder;
 
 TEST_F(HistoryExamTest, ASentenceRunAndAnExamComeBackWithTheirFigures) {
     const RecordedRun practice = sentenceRun(now - hourMs);
-    const RecordedRun exam = examRun(now - 30 * 60'000, 3, false, {ofSentence(rain, 0, "あ", 'A', 'A', 400)}, 1);
+    const RecordedRun exam = examRun(now - 30 * minuteMs, 3, false, {ofSentence(rain, 0, "あ", 'A', 'A', 400)}, 1);
     {
         HistoryStore store(path_);
         ASSERT_EQ(store.open(now, tokyo).state, HistoryState::Keeping);
@@ -93,7 +93,7 @@ TEST_F(HistoryExamTest, ASentenceRunAndAnExamComeBackWithTheirFigures) {
 
     // The records read them back alike from the file, through the store and on a connection of
     // their own, and from a run not yet in the file.
-    const RecordedRun waiting = examRun(now - 60'000, 1, true, {ofSentence(rain, 0, "あ", 'A', 'A', 400)}, 40);
+    const RecordedRun waiting = examRun(now - minuteMs, 1, true, {ofSentence(rain, 0, "あ", 'A', 'A', 400)}, 40);
     // In this order: the run waits for the first read, and is in the file for the second.
     const struct {
         const char* from;
@@ -144,8 +144,9 @@ TEST_F(HistoryExamTest, ASentenceRunAndAnExamComeBackWithTheirFigures) {
 // A 検定 of `minutes` with `presses` presses of which `misses` missed, `characters` completed.
 RecordedRun examOf(std::int64_t startedMs, int minutes, bool ranToEnd, int characters, int presses, int misses) {
     std::vector<RecordedPress> made;
+    made.reserve(static_cast<std::size_t>(presses));
     for (int p = 0; p < presses; ++p) {
-        made.push_back(ofSentence(rain, 0, "あ", 'A', p < misses ? 'S' : 'A', p * 100));
+        made.push_back(ofSentence(rain, 0, "あ", 'A', p < misses ? 'S' : 'A', std::int64_t{p} * 100));
     }
     return examRun(startedMs, minutes, ranToEnd, std::move(made), characters);
 }
@@ -171,9 +172,9 @@ TEST_F(HistoryExamTest, TheBestExamOfATimeRanToItsEndWithTheMostNetCharacters) {
         for (const RecordedRun& run : keptExams()) ASSERT_TRUE(store.keepRun(run).ok());
     }
     const std::vector<RecordedRun> pending = {
-        examOf(now - 30 * 60'000, 1, true, 60, 70, 15),  // net 45: short of the file's 50
-        examOf(now - 20 * 60'000, 5, true, 300, 300, 0),
-        examOf(now - 10 * 60'000, 10, true, 3, 20, 17),  // more misses than characters: net 0
+        examOf(now - 30 * minuteMs, 1, true, 60, 70, 15),  // net 45: short of the file's 50
+        examOf(now - 20 * minuteMs, 5, true, 300, 300, 0),
+        examOf(now - 10 * minuteMs, 10, true, 3, 20, 17),  // more misses than characters: net 0
     };
     const struct {
         const char* what;

@@ -24,6 +24,7 @@ namespace yubimaru::testing {
 // 2026-12-13 00:00:00 UTC.
 inline constexpr std::int64_t dec13Utc = 1'797'120'000'000;
 inline constexpr std::int64_t hourMs = 3'600'000;
+inline constexpr std::int64_t minuteMs = 60'000;
 inline constexpr std::int64_t dayMs = 24 * hourMs;
 inline constexpr int tokyo = 540;  // UTC+9, in minutes
 

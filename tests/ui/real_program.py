@@ -85,16 +85,15 @@ WEAK_KEYS_RADIO = _main_rect(FRAME5, (120, 900, 1275, 255))
 KEYS_RADIO = _main_rect(FRAME7, (120, 300, 975, 255))
 KANA_RADIO = _main_rect(FRAME7, (120, 600, 975, 255))
 WORDS_RADIO = _main_rect(FRAME7, (120, 900, 975, 255))
+SENTENCES_RADIO = _main_rect(FRAME7, (120, 1200, 975, 255))
 COUNT_BOX = _main_rect((7920, 1560), (960, 960, 735, 315))  # in the option frame
 TOTAL_CLOCK = _main_rect(FRAME2, (2400, 300, 1155, 315))
 QUESTION_CLOCK = _main_rect(FRAME2, (2400, 780, 1155, 315))
 TYPED_LABEL = _main_rect((0, 0), (4020, 1140, 1155, 795))
 QUESTION_BOX = _main_rect((0, 0), (1560, 420, 1995, 1515))
-SENTENCES_RADIO = _main_rect(FRAME7, (120, 1200, 975, 255))
-# The sentence strip below the window as it was, shown while 文章 is chosen: its frame, the room of
-# the lines, and in the row below it 自分の文章 and 文章を読み込む….
-STRIP_FRAME = (180, 5550)
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))
+STRIP_FRAME = (180, 5550)  # the sentence strip's frame, at the foot of the window as it was
+SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))  # the room of the sentence's lines
+# Below that room: 自分の文章 and 文章を読み込む….
 OWN_SENTENCES_RADIO = _main_rect(STRIP_FRAME, (3360, 1590, 1335, 255))
 LOAD_SENTENCES_BUTTON = _main_rect(STRIP_FRAME, (4800, 1545, 2055, 345))
 FINGER_LABELS = [_main_rect(FRAME6, (left, 300, 555, 255)) for left in (180, 840, 1500, 2160, 3000, 3660, 4320, 4980)]
@@ -572,7 +571,7 @@ def recorded_program(binary, data_dir, key_conf, **options):
 # --- "History.db" --------------------------------------------------------------------------------
 
 HISTORY = "History.db"
-MODE_CODES = {"sequential": 0, "timed": 1, "weak keys": 2}
+MODE_CODES = {"sequential": 0, "timed": 1, "weak keys": 2, "exam": 3}
 KIND_CODES = {"keys": 0, "kana": 1, "words": 2, "sentences": 3}
 
 

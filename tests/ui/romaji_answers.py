@@ -128,6 +128,17 @@ class Question:
         raise AssertionError("every letter goes on from %r in %r" % (typed, self.text))
 
 
+def check_kept_presses(path, run_id, presses):
+    """The presses of a run of text as the History.db at `path` keeps them agree with the
+    presses typed, each as (asked, pressed, typed, hit, miss sounded, question, place, kana)."""
+    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run_id)
+    keys = real_program.KEY_CHARS
+    kept = [(keys[r["asked"] - 1], keys[r["pressed"] - 1], r["typed"], bool(r["hit"]), bool(r["miss_sounded"]),
+             r["question"], r["place"], r["kana"]) for r in rows]
+    real_program.expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % (
+        "\n  ".join(map(str, kept)), "\n  ".join(map(str, presses))))
+
+
 def key_char(letter):
     """The drill key's character for a romaji letter."""
     return letter.upper()

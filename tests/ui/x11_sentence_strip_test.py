@@ -15,11 +15,11 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import real_program  # noqa: E402
-from real_program import SENTENCE_PANEL, SENTENCES_RADIO, STRIP_FRAME, _main_rect, expect, inside_corner, px  # noqa
+from real_program import _main_rect, expect, inside_corner, px  # noqa: E402
 
 x11 = real_program.display
 
-READING_CHECK = _main_rect(STRIP_FRAME, (180, 300, 1635, 255))
+READING_CHECK = _main_rect(real_program.STRIP_FRAME, (180, 300, 1635, 255))
 WITH_STRIP = (px(10350), px(5550) + px(2070))
 PANEL, TITLE_BAR = 32, 30
 
@@ -40,7 +40,7 @@ def check_on_screen(program):
 
 def panel_painted(program):
     image = program.main_image()
-    return image.pixel(*inside_corner(program.main_origin(), SENTENCE_PANEL)) == real_program.WHITE
+    return image.pixel(*inside_corner(program.main_origin(), real_program.SENTENCE_PANEL)) == real_program.WHITE
 
 
 def main():
@@ -52,7 +52,7 @@ def main():
         try:
             program.wait_for_main_window()
             expect(main_size(program) == real_program.MAIN_SIZE, "the window is %dx%d" % main_size(program))
-            program.click_main(SENTENCES_RADIO)
+            program.click_main(real_program.SENTENCES_RADIO)
             x11.wait_for("the window grown by the strip", lambda: main_size(program) == WITH_STRIP)
             check_on_screen(program)
             x11.wait_for("the strip's room painted", lambda: panel_painted(program))

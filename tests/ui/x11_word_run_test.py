@@ -22,7 +22,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accessibility  # noqa: E402
 import real_program  # noqa: E402
-from real_program import KEY_CHARS  # noqa: E402
 import romaji_answers  # noqa: E402
 from romaji_answers import Question, key_char, key_name  # noqa: E402
 
@@ -89,11 +88,7 @@ def check_history(path, presses):
            "finished %(finished)r, time %(time)r" % run)
     expect((run["presses"], run["hits"]) == (len(presses), len(presses)),
            "the run counts %d presses and %d hits, all %d were hits" % (run["presses"], run["hits"], len(presses)))
-    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run["id"])
-    kept = [(KEY_CHARS[r["asked"] - 1], KEY_CHARS[r["pressed"] - 1], r["typed"], bool(r["hit"]),
-             bool(r["miss_sounded"]), r["question"], r["place"], r["kana"]) for r in rows]
-    expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % ("\n  ".join(map(str, kept)),
-                                                                          "\n  ".join(map(str, presses))))
+    romaji_answers.check_kept_presses(path, run["id"], presses)
 
 
 def main():
