@@ -7,7 +7,7 @@ text file is opened through the file dialog. MeCab leaves the 3 of 3月 unread a
 reading, typed through as the guide spells them, read from the strip over the accessibility
 bus; History.db keeps the run as a 文章 run with the written sentences as its questions.
 
-    x11_own_sentences_test.py PROGRAM DATA_DIR
+    x11_own_sentences_test.py PROGRAM DATA_DIR SPELLING_TABLE_TOOL
 
 Run it through tests/support/with_pulseaudio.sh, tests/support/with_xvfb.sh and
 dbus-run-session."""
@@ -21,22 +21,20 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import accessibility  # noqa: E402
 import real_program  # noqa: E402
-from real_program import KEY_CHARS, LOAD_SENTENCES_BUTTON, OWN_SENTENCES_RADIO, SENTENCE_PANEL, expect  # noqa
+from real_program import LOAD_SENTENCES_BUTTON, OWN_SENTENCES_RADIO, SENTENCE_PANEL, expect  # noqa: E402
 import romaji_answers  # noqa: E402
+from sentence_answers import Sentence, StripScreen, type_sentence  # noqa: E402
 
 x11 = real_program.display
 
 REVIEW_TITLE = "自分の文章"
 DIALOG_TITLE = "文章を読み込む"
 TEXT = "3月に雨が降る。\n海へ行く。\n"
-# Each sentence as the run is to ask it: written, and its reading with the mends.
+# The readings mended: MeCab leaves 3 unread and reads 月 as つき.
 MENDS = [("3", "さん"), ("月", "がつ")]
-SENTENCES = [("3月に雨が降る。", "さんがつにあめがふる。"), ("海へ行く。", "うみへいく。")]
-SIGN_KEYS = {",": "comma", ".": "period", "-": "minus"}
-
-
-def key_name(letter):
-    return SIGN_KEYS.get(letter) or real_program.KEY_NAMES[letter.upper()]
+# The sentences as "MySentences.txt" is to hold them once saved, and the run to ask them.
+LINES = ["3|さん 月|がつ に 雨|あめ が 降る|ふる 。", "海|うみ へ 行く|いく 。"]
+SENTENCES = [Sentence(line) for line in LINES]
 
 
 def cells(window):
@@ -103,57 +101,27 @@ def load_and_mend(program, bus, text_file):
     x11.wait_for("the review window closed", lambda: bus.window(pid, REVIEW_TITLE) is None)
     with open(saved, encoding="utf-8") as f:
         lines = [line for line in f.read().splitlines() if line and not line.startswith("#")]
-    expect(lines == ["3|さん 月|がつ に 雨|あめ が 降る|ふる 。", "海|うみ へ 行く|いく 。"],
-           "MySentences.txt holds %r" % lines)
+    expect(lines == LINES, "MySentences.txt holds %r" % lines)
 
 
-def strip_lines(screen):
-    """The strip's lines as a screen reader hears them: written, reading, romaji."""
-    texts = ["".join(lines) for lines in screen.box_texts(SENTENCE_PANEL)]
-    romaji = [t for t in texts if t and all(ord(c) < 0x80 for c in t)]
-    kana = [t for t in texts if romaji_answers.is_kana_text(t.replace("。", "").replace("、", ""))]
-    written = [t for t in texts if t not in romaji and t not in kana]
-    return (written[0] if written else None, kana[0] if kana else None, romaji[0] if romaji else None)
-
-
-def play_run(program, screen):
-    """Types each sentence as the guide spells it, each key once the keyboard picture asks it;
-    returns the presses as History.db is to keep them: asked, question."""
+def play_run(screen, table):
+    """Types both sentences as the guide spells them; returns the presses as History.db is to
+    keep them."""
     presses = []
-    for number, (written, reading) in enumerate(SENTENCES, 1):
-        lines = x11.wait_for("sentence %d in the strip" % number,
-                             lambda: (lambda shown: shown if shown[0] == written and shown[2] else None)(
-                                 strip_lines(screen)))
-        expect(lines[1] == reading, "sentence %d is read %r, not %r" % (number, lines[1], reading))
-        spelling = lines[2]
-        for at, letter in enumerate(spelling):
-            char = letter.upper()
-            program.wait_for_image("sentence %d after %r: the key %s asked" % (number, spelling[:at], char),
-                                   lambda image: program.asked_keys(image) == [char], timeout=10)
-            x11.key(key_name(letter))
-            presses.append((char, written))
+    previous = None
+    for number in range(len(SENTENCES)):
+        what = "sentence %d" % (number + 1)
+        sentence = screen.wait_for_sentence(what + " in the strip", SENTENCES, previous)
+        expect(sentence is SENTENCES[number], "%s is %r" % (what, sentence.written))
+        presses += type_sentence(screen, sentence, table, what).presses
+        previous = sentence
     return presses
 
 
-def check_history(path, presses):
-    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
-    expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
-    run = runs[0]
-    expect((run["mode"], run["kind"], run["question_count"], run["asked"], run["finished"])
-           == (real_program.MODE_CODES["sequential"], real_program.KIND_CODES["sentences"], len(SENTENCES),
-               len(SENTENCES), 1),
-           "the run is kept as mode %(mode)r, kind %(kind)r, %(question_count)r questions, %(asked)r asked, "
-           "finished %(finished)r" % run)
-    expect((run["presses"], run["hits"]) == (len(presses), len(presses)),
-           "the run counts %d presses and %d hits, all %d were hits" % (run["presses"], run["hits"], len(presses)))
-    rows = real_program.sqlite(path, "SELECT * FROM presses WHERE run_id = %d ORDER BY seq" % run["id"])
-    kept = [(KEY_CHARS[r["asked"] - 1], r["question"]) for r in rows]
-    expect(kept == presses, "the presses kept\n  %s\nnot as typed\n  %s" % (kept, presses))
-
-
 def main():
-    binary, data_dir = sys.argv[1:3]
+    binary, data_dir, tool = sys.argv[1:4]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    table = romaji_answers.table_of(tool)
     program = None
     try:
         program = real_program.Program(binary, data_dir, real_program.key_conf_bytes([], " 5 "),
@@ -163,7 +131,7 @@ def main():
             f.write(TEXT)
         program.wait_for_main_window()
         bus = accessibility.Bus()
-        screen = romaji_answers.QuestionScreen(program, bus)
+        screen = StripScreen(program, bus)
 
         program.click_main(real_program.SENTENCES_RADIO)
         program.wait_for_image("the strip's room painted", lambda image: image.pixel(
@@ -172,9 +140,9 @@ def main():
         load_and_mend(program, bus, text_file)
 
         real_program.start_run(program, real_program.SEQUENTIAL_RADIO)
-        presses = play_run(program, screen)
+        presses = play_run(screen, table)
         program.wait_for_message()  # finished: the run is kept before it shows
-        check_history(program.history_path, presses)
+        romaji_answers.check_sequential_run(program.history_path, "sentences", len(SENTENCES), presses)
         program.dismiss_message()
         with open(os.path.join(program.folder, "Options.conf"), encoding="utf-8") as f:
             options = f.read()
