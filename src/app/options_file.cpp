@@ -19,9 +19,12 @@ constexpr std::string_view readingKey = "reading";
 constexpr std::string_view romajiKey = "romaji";
 constexpr std::string_view examKey = "exam";
 constexpr std::string_view examMinutesKey = "examMinutes";
+constexpr std::string_view sentencesKey = "sentences";
 
 constexpr std::string_view yes = "yes";
 constexpr std::string_view no = "no";
+constexpr std::string_view bundled = "bundled";
+constexpr std::string_view own = "own";
 
 std::string_view trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r");
@@ -79,10 +82,16 @@ int examMinutesIn(std::string_view bytes, int otherwise) {
     return error == std::errc{} && end == value.data() + value.size() && offered ? minutes : otherwise;
 }
 
+// The learner's own sentences only when the file says so: a file of an older version asks the
+// bundled ones.
+SentenceSource sentencesIn(std::string_view bytes) {
+    return valueOf(bytes, sentencesKey) == own ? SentenceSource::Own : SentenceSource::Bundled;
+}
+
 StripOptions stripOptionsIn(std::string_view bytes) {
     const StripOptions first;
     return {switchIn(bytes, readingKey, first.readingShown), switchIn(bytes, romajiKey, first.romajiShown),
-            switchIn(bytes, examKey, first.exam), examMinutesIn(bytes, first.examMinutes)};
+            switchIn(bytes, examKey, first.exam), examMinutesIn(bytes, first.examMinutes), sentencesIn(bytes)};
 }
 
 // `bytes` with `key`'s line saying `value`, added at the end when there was none; an empty
@@ -138,6 +147,7 @@ Status OptionsFile::remember(const StripOptions& options) {
     bytes = withValue(bytes, romajiKey, switchWord(options.romajiShown));
     bytes = withValue(bytes, examKey, switchWord(options.exam));
     bytes = withValue(bytes, examMinutesKey, std::to_string(options.examMinutes));
+    bytes = withValue(bytes, sentencesKey, options.sentences == SentenceSource::Own ? own : bundled);
     if (Status written = write(std::move(bytes)); !written.ok()) return written;
     strip_ = options;
     return {};

@@ -2,8 +2,9 @@
 // "Options.conf": what the program remembers from one start to the next besides "Key.conf",
 // whose format stays as it is. One choice a line, `name=value`: the kind of question (`kind=keys`,
 // `kind=kana`, `kind=words` or `kind=sentences`), the sentence strip's options (`reading=yes`,
-// `romaji=yes`, `exam=no`, `examMinutes=1`), and what else the program keeps by name; a file of an
-// older version, with a kind alone, gives the strip its first options. A choice that cannot be read
+// `romaji=yes`, `exam=no`, `examMinutes=1`, `sentences=bundled` or `sentences=own`), and what else
+// the program keeps by name; a file of an older version, with a kind alone, gives the strip its
+// first options. A choice that cannot be read
 // is its default, without a word: forgetting it costs the learner one click. A file that is there
 // but cannot be read is never written over, and lines this program does not know are kept as they
 // are. A symbolic link in the file's place is read through but never written, nor what it points

@@ -90,11 +90,11 @@ void Program::connectWindows() {
     connectRun(mainWindow_, run_, [this] { return readyToStart(); });
     QObject::connect(&mainWindow_, &MainWindow::kindPicked, &mainWindow_,
                      [this](QuestionKind kind) { rememberKind(kind); });
-    QObject::connect(&mainWindow_, &MainWindow::stripOptionsPicked, &mainWindow_, [this](const StripOptions& options) {
-        if (const Status remembered = options_.remember(options); !remembered.ok()) {
-            printLine(remembered.failure().words());
-        }
-    });
+    QObject::connect(&mainWindow_, &MainWindow::stripOptionsPicked, &mainWindow_,
+                     [this](const StripOptions& options) { rememberStripOptions(options); });
+    QObject::connect(&mainWindow_, &MainWindow::loadSentencesRequested, &mainWindow_,
+                     [this] { own_.loadText(&mainWindow_); });
+    own_.setOnSaved([this] { ownSentencesSaved(); });
     QObject::connect(&mainWindow_, &MainWindow::statisticsRequested, &mainWindow_,
                      [this] { statisticsWithLastRun().showStatisticsFromCommand(); });
     QObject::connect(&mainWindow_, &MainWindow::rankingRequested, &mainWindow_,
@@ -230,6 +230,7 @@ bool Program::readyToStart() {
             return words.status();
         });
     case QuestionKind::Sentences:
+        if (mainWindow_.stripOptions().sentences == SentenceSource::Own) return takeOwnSentences();
         return takeList(sentenceList, sentencesRead_, [this](const std::filesystem::path& file) {
             auto sentences = readSentenceList(file, files_);
             if (sentences.ok()) run_.setSentences(sentences.value());
@@ -237,6 +238,31 @@ bool Program::readyToStart() {
         });
     default: return true;
     }
+}
+
+// The learner's own sentences, read at each run, so a save or a change by hand is asked at once.
+// None yet, or a file that cannot be used: the message says why and offers the loading, and 文章
+// stays, as the learner may load a text or choose the bundled sentences.
+bool Program::takeOwnSentences() {
+    auto sentences = own_.readOwnSentences();
+    if (!sentences.ok()) {
+        if (offerInMessageBox(&mainWindow_, sentences.failure().words(), "文章を読み込む…")) {
+            own_.loadText(&mainWindow_);
+        }
+        return false;
+    }
+    run_.setSentences(sentences.value());
+    sentencesRead_ = false;  // the bundled list is read again when it is chosen again
+    return true;
+}
+
+// Sentences just saved are the ones to practise: 自分の文章 is chosen and remembered.
+void Program::ownSentencesSaved() {
+    StripOptions options = mainWindow_.stripOptions();
+    if (options.sentences == SentenceSource::Own) return;
+    options.sentences = SentenceSource::Own;
+    mainWindow_.showStripOptions(options);
+    rememberStripOptions(options);
 }
 
 // The shipped list, or the learner's own. A list that cannot be used is said once, and its kind is
@@ -279,6 +305,11 @@ void Program::tellOfOwnList(const QuestionList& list, const QuestionListFile& fi
 // stderr is all that is said.
 void Program::rememberKind(QuestionKind kind) {
     if (const Status remembered = options_.remember(kind); !remembered.ok()) printLine(remembered.failure().words());
+}
+
+// Likewise the sentence strip's options.
+void Program::rememberStripOptions(const StripOptions& options) {
+    if (const Status remembered = options_.remember(options); !remembered.ok()) printLine(remembered.failure().words());
 }
 
 // The display is gone and the process ends right after this: what a stop signal saves is saved,

@@ -19,6 +19,7 @@
 #include "app/exit_saves.h"
 #include "app/lazy_window.h"
 #include "app/options_file.h"
+#include "app/own_sentences.h"
 #include "app/question_list_file.h"
 #include "app/ranking_flow.h"
 #include "app/run_log_fan.h"
@@ -52,7 +53,9 @@ public:
     // last) are read from and written to the working folder. The lists of questions ("words.txt",
     // "sentences.txt") are read from `shippedFolder`, where the launcher found the shipped data,
     // unless the learner has a list of their own in the working folder (question_list_file.h).
-    // Without a shipped folder they are read from the working folder.
+    // Without a shipped folder they are read from the working folder. While "自分の文章" is chosen,
+    // 文章 asks the learner's own sentences ("MySentences.txt" in the working folder), read at each
+    // 文章 run.
     explicit Program(SoundPlayer& sound, std::filesystem::path shippedFolder = {});
     ~Program();
     Program(const Program&) = delete;
@@ -87,10 +90,13 @@ private:
     void bringToFront(const LaunchToken& launch);
 
     bool readyToStart();
+    bool takeOwnSentences();
+    void ownSentencesSaved();
     bool takeList(const QuestionList& list, bool& taken,
                   const std::function<Status(const std::filesystem::path&)>& readIntoRun);
     void tellOfOwnList(const QuestionList& list, const QuestionListFile& file);
     void rememberKind(QuestionKind kind);
+    void rememberStripOptions(const StripOptions& options);
     void openHistoryAfterFirstPaint();
     void takeHistoryOpeningLater(std::function<void()> take);
     void historyOpened();
@@ -117,10 +123,11 @@ private:
     RunResults results_{[this](int minutes) { return history_.bestExam(minutes); }};
     RunLogFan runLog_{history_, [this](double seconds) { ranking_.recordTime(seconds); }, &results_};
     PracticeRun run_;
+    OwnSentences own_{std::filesystem::path(), files_};  // in the working folder, as "Key.conf"
     ExitSaves exitSaves_{keeper_, history_, run_, mainWindow_, ranking_};
     std::filesystem::path shippedFolder_;  // the shipped lists; empty when not known
     bool wordsRead_ = false;               // the word list went to the engine; read when a ことば run first starts
-    bool sentencesRead_ = false;           // the sentence list went to the engine; read when a 文章 run first starts
+    bool sentencesRead_ = false;  // the bundled sentence list went to the engine; read when a 文章 run first starts
     StopSignals stopSignals_;
     DisplayLoss displayLoss_{[this] { displayLost(); }};
     std::unique_ptr<AfterFirstPaint> historyOpening_;  // opens the history once the window is painted

@@ -206,6 +206,7 @@ void MainWindow::connectEvents() {
     });
     connect(strip_, &SentenceStrip::examChanged, this, &MainWindow::examChoiceChanged);
     connect(strip_, &SentenceStrip::optionsPicked, this, &MainWindow::stripOptionsPicked);
+    connect(strip_, &SentenceStrip::loadRequested, this, &MainWindow::loadSentencesRequested);
     connect(keyboardOption_, &QCheckBox::toggled, this, &MainWindow::showKeyLabels);
     connect(fingerOption_, &QCheckBox::toggled, this, &MainWindow::showFingerLabels);
     connect(clockTimer_, &QTimer::timeout, this, &MainWindow::clocksDue);
@@ -290,7 +291,7 @@ void MainWindow::setChoicesEnabled(bool enabled) {
         if (option != nullptr) option->setEnabled(enabled && !examApplies());
     }
     countBox_->setEnabled(!examApplies());
-    strip_->lockExam(!enabled);
+    strip_->lockChoices(!enabled);
     for (QRadioButton* option : kindOptions_) option->setEnabled(enabled);
     if (wordsRefused_) kindOptions_[static_cast<int>(QuestionKind::Words)]->setEnabled(false);
     if (sentencesRefused_) kindOptions_[static_cast<int>(QuestionKind::Sentences)]->setEnabled(false);

@@ -5,7 +5,8 @@
 // engine's view) and reports the user's commands as signals; the program owns the run and
 // the records. Its End command, when no run is in progress, is the only way out of the
 // program, which saves the records first. While 文章 is chosen the window grows by the sentence
-// strip at its foot (sentence_strip.h), which also holds the 文章 options and the 検定 choice.
+// strip at its foot (sentence_strip.h), which also holds the 文章 options, the 検定 choice and the
+// choice of the sentences asked.
 
 #include <QWidget>
 #include <array>
@@ -104,6 +105,8 @@ signals:
     void examChosen(int minutes);
     // The learner changed an option of the sentence strip.
     void stripOptionsPicked(const yubimaru::StripOptions& options);
+    // "文章を読み込む…" in the sentence strip was clicked: the learner's text is to be loaded.
+    void loadSentencesRequested();
     // Time to bring the clocks on screen up to date; due while a timed run is in progress.
     void clocksDue();
     // "成績一覧" was clicked; the window stays shown.

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "platform/fonts.h"
@@ -19,10 +21,15 @@ namespace {
 constexpr Color aheadColor = 0x000000;
 constexpr Color roomColor = 0xFFFFFF;
 
-// The strip's height, its frame inside it and, in the frame, the room of the lines (twips).
-constexpr int stripHeight = 1950;
-const QRect framePlace = twipRect(180, 0, 9915, 1860);
-const QRect panelPlace = twipRect(1920, 240, 7815, 1500);
+// The strip's height, its frame inside it and, in the frame, the room of the lines with the row
+// of the sentences' source below it (twips). The window with the strip still fits a screen 600
+// high under a panel and a title bar.
+constexpr int stripHeight = 2070;
+const QRect framePlace = twipRect(180, 0, 9915, 1980);
+const QRect panelPlace = twipRect(1920, 240, 7815, 1260);
+const QRect bundledPlace = twipRect(1920, 1590, 1335, 255);
+const QRect ownPlace = twipRect(3360, 1590, 1335, 255);
+const QRect loadPlace = twipRect(4800, 1545, 2055, 345);
 constexpr int panelPadding = 4;
 
 int length(const QString& text) { return static_cast<int>(text.size()); }
@@ -77,6 +84,13 @@ void SentenceStrip::buildOptions(QWidget* frame) {
     readingOption_->setChecked(true);
     romajiOption_->setChecked(true);
     examMinutesBox_->setEnabled(false);
+    bundledOption_ = control<QRadioButton>(frame, QStringLiteral("bundledSentencesRadio"), bundledPlace,
+                                           QStringLiteral("同梱の文章"));
+    ownOption_ =
+        control<QRadioButton>(frame, QStringLiteral("ownSentencesRadio"), ownPlace, QStringLiteral("自分の文章"));
+    loadButton_ = control<QPushButton>(frame, QStringLiteral("loadSentencesButton"), loadPlace,
+                                       QStringLiteral("文章を読み込む…"));
+    bundledOption_->setChecked(true);
 
     connect(readingOption_, &QCheckBox::toggled, this, &SentenceStrip::layOut);
     connect(romajiOption_, &QCheckBox::toggled, this, &SentenceStrip::layOut);
@@ -85,10 +99,12 @@ void SentenceStrip::buildOptions(QWidget* frame) {
         emit examChanged();
     });
     connect(examMinutesBox_, &QComboBox::currentIndexChanged, this, &SentenceStrip::examChanged);
-    for (QCheckBox* option : {readingOption_, romajiOption_, examOption_}) {
-        connect(option, &QCheckBox::clicked, this, [this] { emit optionsPicked(options()); });
+    for (QAbstractButton* option : std::initializer_list<QAbstractButton*>{readingOption_, romajiOption_, examOption_,
+                                                                           bundledOption_, ownOption_}) {
+        connect(option, &QAbstractButton::clicked, this, [this] { emit optionsPicked(options()); });
     }
     connect(examMinutesBox_, &QComboBox::activated, this, [this] { emit optionsPicked(options()); });
+    connect(loadButton_, &QPushButton::clicked, this, &SentenceStrip::loadRequested);
 }
 
 void SentenceStrip::buildLines(QWidget* frame) {
@@ -124,7 +140,8 @@ bool SentenceStrip::eventFilter(QObject* watched, QEvent* event) {
 
 StripOptions SentenceStrip::options() const {
     return {readingOption_->isChecked(), romajiOption_->isChecked(), examOption_->isChecked(),
-            examMinutesBox_->currentData().toInt()};
+            examMinutesBox_->currentData().toInt(),
+            ownOption_->isChecked() ? SentenceSource::Own : SentenceSource::Bundled};
 }
 
 void SentenceStrip::showOptions(const StripOptions& options) {
@@ -133,12 +150,16 @@ void SentenceStrip::showOptions(const StripOptions& options) {
     const int index = examMinutesBox_->findData(options.examMinutes);
     if (index >= 0) examMinutesBox_->setCurrentIndex(index);
     examOption_->setChecked(options.exam);
+    (options.sentences == SentenceSource::Own ? ownOption_ : bundledOption_)->setChecked(true);
 }
 
-void SentenceStrip::lockExam(bool locked) {
+void SentenceStrip::lockChoices(bool locked) {
     examLocked_ = locked;
     examOption_->setEnabled(!locked);
     examMinutesBox_->setEnabled(!locked && examOption_->isChecked());
+    for (QWidget* choice : std::initializer_list<QWidget*>{bundledOption_, ownOption_, loadButton_}) {
+        choice->setEnabled(!locked);
+    }
 }
 
 void SentenceStrip::showSentence(const Sentence& sentence, const SentenceGuide& guide) {

@@ -4,7 +4,8 @@
 // and the romaji of the reading; what has been typed is marked in all three, so the written text
 // fills in as the learner types. Each line is a label whose text is the line as it reads, for a
 // screen reader; the label draws the marked line itself. Beside the lines: whether the reading and
-// the romaji show, and the 検定 choice with its time.
+// the romaji show, and the 検定 choice with its time; below them, which sentences 文章 asks (the
+// bundled ones or the learner's own) and the button that loads the learner's text.
 
 #include <QLabel>
 #include <QString>
@@ -21,6 +22,8 @@
 class QCheckBox;
 class QComboBox;
 class QPainter;
+class QPushButton;
+class QRadioButton;
 
 namespace yubimaru {
 
@@ -63,8 +66,8 @@ public:
     StripOptions options() const;
     // Shows options remembered from the last start; optionsPicked is not told.
     void showOptions(const StripOptions& options);
-    // A run is in progress: the 検定 choice stands still.
-    void lockExam(bool locked);
+    // A run is in progress: the 検定 choice, the sentences' source and the loading stand still.
+    void lockChoices(bool locked);
 
 protected:
     // The room of the lines drawn smaller (scaleForm): the sentence is laid out in it anew.
@@ -75,6 +78,8 @@ signals:
     void optionsPicked(const yubimaru::StripOptions& options);
     // The 検定 choice or its time changed, by the learner or by showOptions.
     void examChanged();
+    // "文章を読み込む…" was clicked.
+    void loadRequested();
 
 private:
     void buildOptions(QWidget* frame);
@@ -105,6 +110,9 @@ private:
     QCheckBox* romajiOption_ = nullptr;
     QCheckBox* examOption_ = nullptr;
     QComboBox* examMinutesBox_ = nullptr;
+    QRadioButton* bundledOption_ = nullptr;
+    QRadioButton* ownOption_ = nullptr;
+    QPushButton* loadButton_ = nullptr;
 };
 
 }  // namespace yubimaru

@@ -93,6 +93,8 @@ TEST_F(OptionsFileTest, TheStripOptionsAreReadFromTheirLinesAndAnythingElseIsThe
         {"a time of none", "examMinutes=\n", {}},
         {"words this program does not write", "reading=off\nromaji=0\nexam=true\n", {}},
         {"the first line of each counts", "romaji=no\nromaji=yes\n", {true, false, false, 1}},
+        {"the learner's own sentences", "sentences=own\n", {true, true, false, 1, SentenceSource::Own}},
+        {"sentences this program does not know", "sentences=mine\n", {}},
     };
     for (const auto& c : cases) {
         writeFile(c.bytes);
@@ -110,14 +112,15 @@ TEST_F(OptionsFileTest, StripOptionsAreWrittenBesideTheKindAndReadBackAtTheNextS
     EXPECT_EQ(readFile(), "kind=sentences\r\n# mine\n") << "the defaults are not written";
 
     EXPECT_TRUE(first.remember(StripOptions{false, true, true, 5}).ok());
-    EXPECT_EQ(readFile(), "kind=sentences\r\n# mine\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\n");
-    EXPECT_TRUE(first.remember(StripOptions{false, true, false, 5}).ok());
+    EXPECT_EQ(readFile(),
+              "kind=sentences\r\n# mine\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\nsentences=bundled\n");
+    EXPECT_TRUE(first.remember(StripOptions{false, true, false, 5, SentenceSource::Own}).ok());
     EXPECT_TRUE(first.remember(QuestionKind::Kana).ok());
-    EXPECT_EQ(readFile(), "kind=kana\r\n# mine\nreading=no\nromaji=yes\nexam=no\nexamMinutes=5\n");
+    EXPECT_EQ(readFile(), "kind=kana\r\n# mine\nreading=no\nromaji=yes\nexam=no\nexamMinutes=5\nsentences=own\n");
 
     OptionsFile next(path_, files_);
     EXPECT_EQ(next.load(), QuestionKind::Kana);
-    EXPECT_EQ(next.stripOptions(), (StripOptions{false, true, false, 5}));
+    EXPECT_EQ(next.stripOptions(), (StripOptions{false, true, false, 5, SentenceSource::Own}));
 }
 
 TEST_F(OptionsFileTest, OtherLinesAndTheirLineEndsAreKept) {

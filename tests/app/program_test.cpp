@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -27,8 +28,10 @@
 #include "app/program_windows.h"
 #include "common/number_format.h"
 #include "platform/folder_owner.h"
+#include "practice/sentence_list_reader.h"
 #include "support/sound_fakes.h"
 #include "ui/form_layout.h"
+#include "ui/sentence_review_window.h"
 #include "ui/window_test_driver.h"
 #include "ui/working_folder.h"
 #include "ui/x_key_presses.h"
@@ -233,7 +236,8 @@ TEST(ProgramTest, TheSentenceStripsOptionsAreTheNextStartsToo) {
         minutes.setFocus();
         QTest::keyClick(&minutes, Qt::Key_Down);
         QTest::keyClick(&minutes, Qt::Key_Down);
-        EXPECT_EQ(folder.read("Options.conf"), "kind=sentences\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\n");
+        EXPECT_EQ(folder.read("Options.conf"),
+                  "kind=sentences\nreading=no\nromaji=yes\nexam=yes\nexamMinutes=5\nsentences=bundled\n");
     }
     Program second(sound);
     ASSERT_EQ(second.start(), 0);
@@ -347,6 +351,128 @@ TEST(ProgramTest, AListThatCannotBeUsedTurnsItsKindOff) {
         child<QRadioButton>(main, "kindRadio_0").click();
         EXPECT_EQ(folder.read("Options.conf"), "kind=keys\n");
     }
+}
+
+// What the sentence strip's written line shows: the 文章 question asked now.
+QString sentenceShown() { return child<QLabel>(mainWindow(), "sentenceWrittenLabel").text(); }
+
+// A 文章 練習モード run asked from the sentences chosen in the strip.
+void chooseSentencesToWalk(const char* source) {
+    child<QRadioButton>(mainWindow(), "kindRadio_3").click();
+    child<QRadioButton>(mainWindow(), "modeRadio_0").click();
+    child<QRadioButton>(mainWindow(), source).click();
+}
+
+// 自分の文章 asks the sentences of "MySentences.txt". With none yet, or a file damaged by hand, the
+// message says why (the line, for a damaged file) and offers the loading; no run starts and 文章
+// stays, for the learner to load a text. The choice is the next start's too.
+TEST(ProgramTest, OwnSentencesAreAskedFromTheLearnersFile) {
+    const struct {
+        const char* what;
+        const char* mine;  // "MySentences.txt"; nullptr: none
+        QString firstShown;
+        QString said;  // the start of the message; empty when the run starts
+        QString saidToo;
+    } cases[] = {
+        {"the learner's sentences",
+         "# 自分の\n空|そら が 青い|あおい 。\n海|うみ 。\n",
+         QStringLiteral("空が青い。"),
+         {},
+         {}},
+        {"none yet",
+         nullptr,
+         {},
+         QStringLiteral("自分の文章はまだありません。"),
+         QStringLiteral("「文章を読み込む…」")},
+        {"damaged by hand",
+         "空|そら 。\n海|umi 。\n",
+         {},
+         QStringLiteral("「MySentences.txt」を読み込めません。"),
+         QStringLiteral("2行目")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder;
+        folder.write("Key.conf", testing::keyConf({}, " 30 "));
+        if (c.mine) folder.write("MySentences.txt", c.mine);
+        RecordingSound sound;
+        MessageBoxHand boxes;
+        {
+            Program program(sound, YUBIMARU_DATA_DIR);
+            ASSERT_EQ(program.start(), 0);
+            chooseSentencesToWalk("ownSentencesRadio");
+            boxes.seen.clear();
+            child<QPushButton>(mainWindow(), "StartButton").click();
+            if (c.said.isEmpty()) {
+                EXPECT_TRUE(runGoing());
+                EXPECT_EQ(sentenceShown(), c.firstShown);
+                child<QPushButton>(mainWindow(), "EndButton").click();
+            } else {
+                EXPECT_FALSE(runGoing());
+                ASSERT_FALSE(boxes.seen.empty());
+                EXPECT_TRUE(boxes.seen[0].text.startsWith(c.said)) << boxes.seen[0].text.toStdString();
+                EXPECT_TRUE(boxes.seen[0].text.contains(c.saidToo)) << boxes.seen[0].text.toStdString();
+                EXPECT_EQ(boxes.seen[0].buttonCount, 2) << "OK, and the loading offered";
+                EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_3").isEnabled());
+                EXPECT_TRUE(child<QRadioButton>(mainWindow(), "kindRadio_3").isChecked());
+            }
+            if (c.mine) {
+                EXPECT_EQ(folder.read("MySentences.txt"), c.mine) << "never written";
+            }
+            EXPECT_TRUE(folder.read("Options.conf").find("sentences=own\n") != std::string::npos);
+        }
+        Program next(sound, YUBIMARU_DATA_DIR);
+        ASSERT_EQ(next.start(), 0);
+        EXPECT_TRUE(child<QRadioButton>(mainWindow(), "ownSentencesRadio").isChecked());
+    }
+}
+
+// The loading offered when there are no sentences of the learner's yet opens the review window;
+// the sentences saved there are chosen and asked by the next run, and the bundled ones again
+// once chosen again.
+TEST(ProgramTest, SentencesSavedInTheReviewWindowAreAskedNext) {
+    WorkingFolder folder;
+    folder.write("Key.conf", testing::keyConf({}, " 30 "));
+    RecordingSound sound;
+    MessageBoxHand boxes;
+    boxes.onSeen = [](const QMessageBox& box) {
+        for (QAbstractButton* button : box.buttons()) {
+            if (button->text() == QStringLiteral("文章を読み込む…")) button->click();
+        }
+    };
+    Program program(sound, YUBIMARU_DATA_DIR);
+    ASSERT_EQ(program.start(), 0);
+    chooseSentencesToWalk("ownSentencesRadio");
+    child<QPushButton>(mainWindow(), "StartButton").click();
+    EXPECT_FALSE(runGoing());
+    QWidget* review = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == QStringLiteral("sentenceReviewWindow") && window->isVisible()) review = window;
+    }
+    ASSERT_NE(review, nullptr) << "the loading offered was taken";
+    boxes.onSeen = nullptr;
+
+    // The learner turns back to the bundled sentences, then saves a text of their own.
+    child<QRadioButton>(mainWindow(), "bundledSentencesRadio").click();
+    EXPECT_TRUE(folder.read("Options.conf").find("sentences=bundled\n") != std::string::npos);
+    auto& window = dynamic_cast<SentenceReviewWindow&>(*review);
+    window.showDrafts({{{{{"海", "うみ"}, {"へ", "へ"}, {"行く", "いく"}, {"。", "。"}}}}, {}});
+    child<QPushButton>(window, "saveSentencesButton").click();
+    ASSERT_TRUE(std::filesystem::exists(folder.file("MySentences.txt")));
+    EXPECT_TRUE(child<QRadioButton>(mainWindow(), "ownSentencesRadio").isChecked());
+    EXPECT_TRUE(folder.read("Options.conf").find("sentences=own\n") != std::string::npos);
+
+    testing::startRun();
+    EXPECT_EQ(sentenceShown(), QStringLiteral("海へ行く。"));
+    child<QPushButton>(mainWindow(), "EndButton").click();
+
+    child<QRadioButton>(mainWindow(), "bundledSentencesRadio").click();
+    testing::startRun();
+    const auto bundled =
+        readSentenceList(std::filesystem::path(YUBIMARU_DATA_DIR) / "sentences.txt", PosixFileAccess());
+    ASSERT_TRUE(bundled.ok());
+    EXPECT_EQ(sentenceShown().toStdString(), bundled.value().front().written());
+    child<QPushButton>(mainWindow(), "EndButton").click();
 }
 
 // A folder of shipped data, as the launcher names it: a word list of its own, newer than the one

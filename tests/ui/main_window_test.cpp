@@ -1053,6 +1053,66 @@ TEST_F(SentenceStripTest, AnExamTurnsOffTheModesAndTheCountAndIsToldItsMinutes) 
     EXPECT_FALSE(minutesBox.isEnabled());
 }
 
+// Below the lines, which sentences 文章 asks and the button that loads the learner's text: each
+// inside the frame, over nothing else in it; a click on a choice is told to be remembered, the
+// button asks for the loading, and all stand still during a run.
+TEST_F(SentenceStripTest, TheSentencesChoiceAndTheLoadingAreToldAndStandStillDuringARun) {
+    QSignalSpy picked(&window, &MainWindow::stripOptionsPicked);
+    QSignalSpy loading(&window, &MainWindow::loadSentencesRequested);
+    chooseSentences();
+    auto& bundled = child<QRadioButton>("bundledSentencesRadio");
+    auto& own = child<QRadioButton>("ownSentencesRadio");
+    auto& load = child<QPushButton>("loadSentencesButton");
+    EXPECT_EQ(bundled.text(), "同梱の文章");
+    EXPECT_EQ(own.text(), "自分の文章");
+    EXPECT_EQ(load.text(), "文章を読み込む…");
+    EXPECT_TRUE(bundled.isChecked()) << "the bundled sentences at first";
+
+    auto& frame = child<QWidget>("Frame8");
+    const QList<QWidget*> inFrame = frame.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* one : inFrame) {
+        EXPECT_TRUE(frame.rect().contains(one->geometry())) << one->objectName().toStdString();
+        for (QWidget* other : inFrame) {
+            if (one != other && one->isVisibleTo(&frame) && other->isVisibleTo(&frame)) {
+                EXPECT_FALSE(one->geometry().intersects(other->geometry()))
+                    << one->objectName().toStdString() << " over " << other->objectName().toStdString();
+            }
+        }
+    }
+    for (QAbstractButton* button : std::initializer_list<QAbstractButton*>{&bundled, &own, &load}) {
+        EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString() << " cut";
+    }
+
+    const struct {
+        QRadioButton* option;
+        SentenceSource told;
+    } clicks[] = {{&own, SentenceSource::Own}, {&bundled, SentenceSource::Bundled}, {&own, SentenceSource::Own}};
+    for (const auto& click : clicks) {
+        click.option->click();
+        ASSERT_EQ(picked.size(), 1);
+        EXPECT_EQ(picked.takeFirst().at(0).value<StripOptions>().sentences, click.told);
+        EXPECT_EQ(window.stripOptions().sentences, click.told);
+    }
+    load.click();
+    EXPECT_EQ(loading.size(), 1);
+
+    window.runStarted(PracticeMode::Sequential);
+    for (QWidget* choice : std::initializer_list<QWidget*>{&bundled, &own, &load, &child<QWidget>("examCheck")}) {
+        EXPECT_FALSE(choice->isEnabled()) << choice->objectName().toStdString();
+    }
+    window.runEnded();
+    for (QWidget* choice : std::initializer_list<QWidget*>{&bundled, &own, &load, &child<QWidget>("examCheck")}) {
+        EXPECT_TRUE(choice->isEnabled()) << choice->objectName().toStdString();
+    }
+
+    // Remembered from the last start: shown, not told.
+    window.showStripOptions({});
+    EXPECT_TRUE(bundled.isChecked());
+    window.showStripOptions({true, true, false, 1, SentenceSource::Own});
+    EXPECT_TRUE(own.isChecked());
+    EXPECT_TRUE(picked.isEmpty());
+}
+
 }  // namespace
 }  // namespace yubimaru
 

@@ -92,7 +92,10 @@ QUESTION_CLOCK = _main_rect(FRAME2, (2400, 780, 1155, 315))
 TYPED_LABEL = _main_rect((0, 0), (4020, 1140, 1155, 795))
 QUESTION_BOX = _main_rect((0, 0), (1560, 420, 1995, 1515))
 STRIP_FRAME = (180, 5550)  # the sentence strip's frame, at the foot of the window as it was
-SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1500))  # the room of the sentence's lines
+SENTENCE_PANEL = _main_rect(STRIP_FRAME, (1920, 240, 7815, 1260))  # the room of the sentence's lines
+# Below that room: 自分の文章 and 文章を読み込む….
+OWN_SENTENCES_RADIO = _main_rect(STRIP_FRAME, (3360, 1590, 1335, 255))
+LOAD_SENTENCES_BUTTON = _main_rect(STRIP_FRAME, (4800, 1545, 2055, 345))
 FINGER_LABELS = [_main_rect(FRAME6, (left, 300, 555, 255)) for left in (180, 840, 1500, 2160, 3000, 3660, 4320, 4980)]
 
 KEY_ROWS = [(300, 180, "1234567890-"), (780, 360, "QWERTYUIOP"), (1260, 540, "ASDFGHJKL"),

@@ -139,6 +139,23 @@ def check_kept_presses(path, run_id, presses):
         "\n  ".join(map(str, kept)), "\n  ".join(map(str, presses))))
 
 
+def check_sequential_run(path, kind, questions, presses):
+    """History.db at `path` holds one run: a finished 練習モード run of `kind` (a KIND_CODES name)
+    asking `questions` questions, untimed, whose presses were all hits and are kept as typed."""
+    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
+    real_program.expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
+    run = runs[0]
+    real_program.expect(
+        (run["mode"], run["kind"], run["question_count"], run["asked"], run["finished"], run["time"])
+        == (real_program.MODE_CODES["sequential"], real_program.KIND_CODES[kind], questions, questions, 1, 0),
+        "the run is kept as mode %(mode)r, kind %(kind)r, %(question_count)r questions, %(asked)r asked, "
+        "finished %(finished)r, time %(time)r" % run)
+    real_program.expect((run["presses"], run["hits"]) == (len(presses), len(presses)),
+                        "the run counts %d presses and %d hits, all %d were hits" % (
+                            run["presses"], run["hits"], len(presses)))
+    check_kept_presses(path, run["id"], presses)
+
+
 def key_char(letter):
     """The drill key's character for a romaji letter."""
     return letter.upper()

@@ -20,7 +20,7 @@ from real_program import _main_rect, expect, inside_corner, px  # noqa: E402
 x11 = real_program.display
 
 READING_CHECK = _main_rect(real_program.STRIP_FRAME, (180, 300, 1635, 255))
-WITH_STRIP = (px(10350), px(5550) + px(1950))
+WITH_STRIP = (px(10350), px(5550) + px(2070))
 PANEL, TITLE_BAR = 32, 30
 
 
@@ -57,7 +57,7 @@ def main():
             check_on_screen(program)
             x11.wait_for("the strip's room painted", lambda: panel_painted(program))
             program.click_main(READING_CHECK)
-            expected = b"kind=sentences\nreading=no\nromaji=yes\nexam=no\nexamMinutes=1\n"
+            expected = b"kind=sentences\nreading=no\nromaji=yes\nexam=no\nexamMinutes=1\nsentences=bundled\n"
 
             def remembered():
                 with open(options, "rb") as f:

@@ -78,19 +78,6 @@ def play_run(screen, table):
     return presses
 
 
-def check_history(path, presses):
-    runs = real_program.sqlite(path, "SELECT * FROM runs ORDER BY id")
-    expect(len(runs) == 1, "History.db holds %d runs after one" % len(runs))
-    run = runs[0]
-    expect((run["mode"], run["kind"], run["question_count"], run["asked"], run["finished"], run["time"])
-           == (real_program.MODE_CODES["sequential"], real_program.KIND_CODES["words"], len(WORDS), len(WORDS), 1, 0),
-           "the run is kept as mode %(mode)r, kind %(kind)r, %(question_count)r questions, %(asked)r asked, "
-           "finished %(finished)r, time %(time)r" % run)
-    expect((run["presses"], run["hits"]) == (len(presses), len(presses)),
-           "the run counts %d presses and %d hits, all %d were hits" % (run["presses"], run["hits"], len(presses)))
-    romaji_answers.check_kept_presses(path, run["id"], presses)
-
-
 def main():
     binary, data_dir, tool = sys.argv[1:4]
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
@@ -108,7 +95,7 @@ def main():
         real_program.start_run(program, real_program.SEQUENTIAL_RADIO)
         presses = play_run(screen, table)
         program.wait_for_message()  # finished: the run is kept before it shows
-        check_history(program.history_path, presses)
+        romaji_answers.check_sequential_run(program.history_path, "words", len(WORDS), presses)
         program.dismiss_message()
         program.end()
         print("%d words, %d keys typed in %.1f s" % (len(WORDS), len(presses), time.monotonic() - started))
