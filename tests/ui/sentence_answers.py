@@ -236,8 +236,14 @@ def type_sentence(screen, sentence, table, what, miss_at=None, half=False, until
                 for line, now, before in zip(("reading", "written", "romaji"), ink, ink_before):
                     real_program.expect(now > before, "%s: the %s line has %d pixels of the typed colour, %d before "
                                         "the part was typed" % (step, line, now, before))
-            box = screen.question_box_text()
             written = [w for w, r in sentence.parts[parts:] if r][0]
+            # The box's two lines reach the accessibility bus one after the other: give the
+            # second a moment before judging.
+            deadline = time.monotonic() + 5
+            box = screen.question_box_text()
+            while written not in box and time.monotonic() < deadline:
+                time.sleep(0.05)
+                box = screen.question_box_text()
             real_program.expect(written in box, "%s: the question box shows %r, not the part %s" % (step, box, written))
             ink_before, parts_before = ink, parts
         char = key_char(letter)
