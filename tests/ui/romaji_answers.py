@@ -225,6 +225,10 @@ class QuestionScreen:
             self._labels.pop(rect, None)
             return []
 
+    def forget_labels(self, rect):
+        """Finds the labels inside `rect` anew at the next look: one hidden before may show now."""
+        self._labels.pop(rect, None)
+
     def question(self):
         """The kana the question box shows (its last line of kana only), or None."""
         for lines in self.box_texts(real_program.QUESTION_BOX):

@@ -237,12 +237,13 @@ def type_sentence(screen, sentence, table, what, miss_at=None, half=False, until
                     real_program.expect(now > before, "%s: the %s line has %d pixels of the typed colour, %d before "
                                         "the part was typed" % (step, line, now, before))
             written = [w for w, r in sentence.parts[parts:] if r][0]
-            # The box's two lines reach the accessibility bus one after the other: give the
-            # second a moment before judging.
+            # The box's written line is hidden for a part of plain kana, so the labels found in
+            # the box before may lack it: look for them again until it shows.
             deadline = time.monotonic() + 5
             box = screen.question_box_text()
             while written not in box and time.monotonic() < deadline:
                 time.sleep(0.05)
+                screen.forget_labels(real_program.QUESTION_BOX)
                 box = screen.question_box_text()
             real_program.expect(written in box, "%s: the question box shows %r, not the part %s" % (step, box, written))
             ink_before, parts_before = ink, parts
